@@ -1,0 +1,31 @@
+# Shared by the README's commands: installs what is missing and builds.
+# Sourced, not run. Leaves LYO_ROOT and LYO_BUILD set.
+set -euo pipefail
+LYO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+LYO_BUILD="${LYO_BUILD:-$LYO_ROOT/build}"
+
+lyo_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev
+  qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl-dev fonts-dejavu-core
+  qt6-translations-l10n xvfb xauth)
+
+lyo_install_missing() {
+  local missing=()
+  for p in "${lyo_packages[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing Debian packages. Run as root:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+lyo_build() {
+  cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$LYO_BUILD" -j "$(nproc)"
+}
