@@ -1,0 +1,84 @@
+#include "link/poller.h"
+
+#include "link/frame.h"
+#include "link/linkport.h"
+#include "link/statusdecoder.h"
+
+namespace {
+constexpr int MinPollAnswer = 17;
+constexpr int TypeIdentification = 1;
+constexpr int TypeStatus = 2;
+} // namespace
+
+QByteArray PollRequestFor(int address, const aparelho &e) {
+    if (!e.Online || !e.hasKnownFamily())
+        return BuildRequest(address, TypeIdentification);
+    return BuildRequest(address, TypeStatus, e.LastPage == 1 ? "0" : "1");
+}
+
+Poller::Poller(Equipments &equipments, LinkPort &port, const LinkTimings &timings,
+               QObject *parent)
+    : QObject(parent), equipments_(equipments), port_(port) {
+    timer_.setInterval(timings.pollMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &Poller::Execute);
+}
+
+void Poller::setEquipmentCount(int count) {
+    equipmentCount_ = qBound(0, count, Equipments::LastAddress);
+    if (currentAddress_ > equipmentCount_)
+        currentAddress_ = 1;
+}
+
+void Poller::SuspendPolling() {
+    suspended_ = true;
+    timer_.stop();
+}
+
+void Poller::ResumePolling() {
+    suspended_ = false;
+    AttachPollParser();
+    timer_.start();
+}
+
+void Poller::AttachPollParser() {
+    port_.setHandler([this](const QByteArray &burst) { OnPollAnswer(burst); });
+}
+
+void Poller::Execute() {
+    if (!port_.isOpen() || suspended_ || equipmentCount_ < 1)
+        return;
+    const int address = currentAddress_;
+    aparelho &e = equipments_[address];
+    const QByteArray request = PollRequestFor(address, e);
+    port_.write(request);
+    Q_EMIT requestSent(address, request);
+    if (e.LinkCounter > 0) {
+        --e.LinkCounter;
+        if (e.LinkCounter <= 0) {
+            e.Online = false;
+            e.Running = false;
+            Q_EMIT linkLost(address);
+        }
+    }
+    currentAddress_ = address >= equipmentCount_ ? 1 : address + 1;
+}
+
+void Poller::OnPollAnswer(const QByteArray &burst) {
+    if (suspended_ || burst.size() < MinPollAnswer)
+        return;
+    const QByteArray frame = DropBeforeSoh(burst);
+    if (!CheckTrailer(frame))
+        return;
+    const auto view = SplitFrame(frame);
+    if (!view || !Equipments::isValidAddress(view->address))
+        return;
+    aparelho &e = equipments_[view->address];
+    e.LinkCounter = LinkCounterFull;
+    e.Online = true;
+    if (view->type == TypeIdentification)
+        DecodeIdentification(e, view->body, &equipments_.ModelVariant);
+    else if (view->type == TypeStatus)
+        DecodeStatusPage(e, view->body);
+    Q_EMIT frameDecoded(view->address, view->type);
+}

@@ -1,0 +1,20 @@
+#include "link/startstop.h"
+
+#include "link/frame.h"
+
+TransferPlan StartStopPlan(int address, bool start) {
+    Exchange x;
+    x.request = BuildRequest(address, start ? 4 : 5, "0");
+    x.expectedType = "14";
+    x.minLength = 11;
+    x.takesErrorCode = true;
+    TransferPlan plan;
+    plan.exchanges.append(x);
+    return plan;
+}
+
+StartStopOutcome ClassifyStartStop(quint8 replyFlag, int lastErrorCode) {
+    if (lastErrorCode != 0)
+        return StartStopOutcome::Refused;
+    return replyFlag ? StartStopOutcome::Acknowledged : StartStopOutcome::NoAnswer;
+}
