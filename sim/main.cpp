@@ -1,0 +1,112 @@
+#include "simline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+int fail(const QString &message) {
+    QTextStream(stderr) << "lyosim: " << message << "\n";
+    return 2;
+}
+
+int signalPipe[2] = {-1, -1};
+// Only write() is safe in a signal handler; the event loop reads the pipe and quits.
+void quitOnSignal(int) { [[maybe_unused]] auto n = ::write(signalPipe[1], "q", 1); }
+
+// The default line: one controller of each kind the console tells apart.
+QStringList defaultLine() {
+    return {
+        QStringLiteral("address=1 model='KV2101 LIOTOP' version='Vers. 3.02' trays=4 products=3"),
+        QStringLiteral("address=2 model='L101/A' version='Vers. 1.00' trays=1 products=1"),
+        QStringLiteral("address=3 model='KT4100 PILOTO' version='Vers. 2.10' emark trays=2 "
+                       "products=2"),
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lyosim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LYO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated line of freeze-dryer controllers on a pseudo-terminal.\n"
+        "Prints the terminal's path on its first line of output.\n\n"
+        "An equipment is a list of key=value words: address=1..32 model='TEXT'\n"
+        "version='TEXT' emark trays=0..10 products=0..10 state=N vacuum=N alarms=N,\n"
+        "and faults: silent refuse=CODE badsum trailer000 garbage split delay=MS.\n"
+        "Without --equipment or --config a line of three controllers is simulated."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption equipmentOpt(QStringLiteral("equipment"),
+                                    QStringLiteral("One equipment (repeatable)."),
+                                    QStringLiteral("SPEC"));
+    QCommandLineOption configOpt(QStringLiteral("config"),
+                                 QStringLiteral("File with one equipment per line (# comments)."),
+                                 QStringLiteral("FILE"));
+    QCommandLineOption linkOpt(QStringLiteral("link"),
+                               QStringLiteral("Also make a symbolic link to the terminal."),
+                               QStringLiteral("PATH"));
+    QCommandLineOption verboseOpt(QStringLiteral("verbose"),
+                                  QStringLiteral("Log every request and answer to stderr."));
+    parser.addOptions({equipmentOpt, configOpt, linkOpt, verboseOpt});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    QStringList specs = parser.values(equipmentOpt);
+    if (parser.isSet(configOpt)) {
+        QFile file(parser.value(configOpt));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (!line.isEmpty() && !line.startsWith(u'#'))
+                specs << line;
+        }
+    }
+    if (specs.isEmpty())
+        specs = defaultLine();
+
+    sim::Line line;
+    line.setVerbose(parser.isSet(verboseOpt));
+    for (const QString &spec : specs) {
+        QString error;
+        const auto e = sim::parseEquipmentSpec(spec, &error);
+        if (!e)
+            return fail(QStringLiteral("equipment '%1': %2").arg(spec, error));
+        line.addEquipment(*e);
+    }
+    QString error;
+    if (!line.open(&error))
+        return fail(error);
+
+    QString linkPath;
+    if (parser.isSet(linkOpt)) {
+        linkPath = parser.value(linkOpt);
+        QFile::remove(linkPath);
+        if (!QFile::link(line.path(), linkPath))
+            return fail(QStringLiteral("cannot create the link %1").arg(linkPath));
+    }
+    QTextStream(stdout) << line.path() << Qt::endl;
+
+    if (::pipe(signalPipe) != 0)
+        return fail(QStringLiteral("cannot create a pipe"));
+    QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&quitNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+    const int rc = app.exec();
+    if (!linkPath.isEmpty())
+        QFile::remove(linkPath);
+    return rc;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "simcodec.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace sim {
+
+// Faults a controller can be told to show on the line.
+struct Faults {
+    bool silent = false;
+    int refuseCode = 0;      // start/stop answered "15" with this code
+    bool badSum = false;     // every answer with a wrong sum
+    bool zeroTrailer = false; // "000" trailer instead of the sum
+    bool garbage = false;    // bytes after the trailer
+    bool split = false;      // answer written in two pieces with a pause between
+    int delayMs = 0;         // extra time before answering
+};
+
+// One controller on the simulated line, with fixed readings.
+struct Equipment {
+    int address = 1;
+    QString model = QStringLiteral("KV2101");
+    QString version = QStringLiteral("Vers. 1.00");
+    bool eMark = false;
+    int trays = 1;
+    int products = 1;
+    Faults faults;
+
+    int processState = 0;
+    int elapsedMinutes = 0;
+    double voltage = 220;
+    double vacuum = 2000; // uHg: chamber at rest
+    double condenser = 22.0;
+    double freezer = 21.5;
+    quint32 alarmBits = 0;
+    quint32 outputBits = 0;
+    std::array<double, 10> trayTemp{};
+    std::array<int, 10> traySetpoint{};
+    std::array<int, 10> trayStep{};
+    std::array<int, 10> trayPower{};
+    std::array<double, 10> productTemp{};
+
+    char family() const;
+    int versionLevel() const;
+    void setIdleReadings();
+
+    QByteArray identificationBody() const;
+    QByteArray statusBody(char page) const;
+};
+
+// The answer body and type for a request, or nothing when the controller keeps quiet.
+struct Answer {
+    int type = 0;
+    QByteArray body;
+};
+std::optional<Answer> answerTo(Equipment &e, const Request &r);
+
+// Parses "address=3 model='KV2101 X' trays=4 silent ..." (one line of a line file).
+std::optional<Equipment> parseEquipmentSpec(const QString &spec, QString *error);
+
+} // namespace sim
