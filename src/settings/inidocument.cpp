@@ -1,0 +1,240 @@
+#include "settings/inidocument.h"
+
+namespace {
+
+bool isBlank(QChar ch) {
+    return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\v' || ch == u'\f';
+}
+
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString unquote(QStringView value) {
+    value = trimBlanks(value);
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        value = value.sliced(1, value.size() - 2);
+    return value.toString();
+}
+
+QString quoteIfNeeded(const QString &value) {
+    const bool loosesBlanks = trimBlanks(value).size() != value.size();
+    const bool looksQuoted = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+    if (loosesBlanks || looksQuoted)
+        return u'"' + value + u'"';
+    return value;
+}
+
+bool isAscii(QStringView text) {
+    for (QChar ch : text) {
+        if (ch.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringView trimBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
+    IniDocument doc;
+    doc.m_encoding = detectEncoding(bytes);
+    QByteArrayView rest(bytes);
+    if (hasUtf8Bom(rest)) {
+        doc.m_bom = bytes.left(3);
+        rest = rest.sliced(3);
+    }
+    bool eolSeen = false;
+    while (!rest.isEmpty()) {
+        Line line;
+        const qsizetype nl = rest.indexOf('\n');
+        QByteArrayView content = nl < 0 ? rest : rest.first(nl);
+        if (nl >= 0) {
+            if (content.endsWith('\r')) {
+                content.chop(1);
+                line.eol = "\r\n";
+            } else {
+                line.eol = "\n";
+            }
+            if (!eolSeen) {
+                doc.m_eol = line.eol;
+                eolSeen = true;
+            }
+        }
+        line.content = content.toByteArray();
+        doc.parseLine(line);
+        doc.m_lines.append(line);
+        rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
+    }
+    return doc;
+}
+
+QByteArray IniDocument::toBytes() const {
+    QByteArray out = m_bom;
+    for (const Line &line : m_lines)
+        out += line.content + line.eol;
+    return out;
+}
+
+QString IniDocument::decode(QByteArrayView bytes) const {
+    return decodeAs(bytes, m_encoding);
+}
+
+void IniDocument::parseLine(Line &line) const {
+    line.kind = Kind::Other;
+    line.name.clear();
+    const QString text = decode(line.content);
+    const QStringView trimmed = trimBlanks(text);
+    if (trimmed.startsWith(u'[')) {
+        QStringView name = trimmed.sliced(1);
+        const qsizetype close = name.indexOf(u']');
+        if (close >= 0)
+            name = name.first(close);
+        line.kind = Kind::Section;
+        line.name = trimBlanks(name).toString();
+        return;
+    }
+    if (trimmed.startsWith(u';'))
+        return;
+    // '=' is one byte in both encodings, so the byte offset splits the raw line safely.
+    const qsizetype eq = line.content.indexOf('=');
+    if (eq < 0)
+        return;
+    const QString key = trimBlanks(decode(QByteArrayView(line.content).first(eq))).toString();
+    if (key.isEmpty())
+        return;
+    line.kind = Kind::Key;
+    line.name = key;
+    line.valueAt = eq + 1;
+}
+
+int IniDocument::findSection(QStringView section, int from) const {
+    for (int i = from; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, section))
+            return i;
+    }
+    return -1;
+}
+
+int IniDocument::sectionEnd(int headerIndex) const {
+    int i = headerIndex + 1;
+    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
+        ++i;
+    return i;
+}
+
+std::optional<QString> IniDocument::value(QStringView section, QStringView key) const {
+    for (int s = findSection(section, 0); s >= 0; s = findSection(section, sectionEnd(s))) {
+        const int end = sectionEnd(s);
+        for (int i = s + 1; i < end; ++i) {
+            const Line &line = m_lines[i];
+            if (line.kind == Kind::Key && sameName(line.name, key))
+                return unquote(decode(QByteArrayView(line.content).sliced(line.valueAt)));
+        }
+    }
+    return std::nullopt;
+}
+
+QString IniDocument::value(QStringView section, QStringView key, const QString &def) const {
+    return value(section, key).value_or(def);
+}
+
+QStringList IniDocument::sections() const {
+    QStringList out;
+    for (const Line &line : m_lines) {
+        if (line.kind == Kind::Section && !out.contains(line.name, Qt::CaseInsensitive))
+            out.append(line.name);
+    }
+    return out;
+}
+
+QStringList IniDocument::keys(QStringView section) const {
+    QStringList out;
+    for (int s = findSection(section, 0); s >= 0; s = findSection(section, sectionEnd(s))) {
+        const int end = sectionEnd(s);
+        for (int i = s + 1; i < end; ++i) {
+            const Line &line = m_lines[i];
+            if (line.kind == Kind::Key && !out.contains(line.name, Qt::CaseInsensitive))
+                out.append(line.name);
+        }
+    }
+    return out;
+}
+
+QByteArray IniDocument::encodeValue(const QString &text) {
+    if (m_encoding == TextEncoding::Ascii && !isAscii(text)) {
+        const bool fits1252 = canEncodeWindows1252(text);
+        m_encoding = m_preferred == TextEncoding::Windows1252 && fits1252
+                         ? TextEncoding::Windows1252
+                         : TextEncoding::Utf8;
+    }
+    return encodeAs(text, m_encoding);
+}
+
+void IniDocument::ensureLastLineEnds() {
+    if (!m_lines.isEmpty() && m_lines.last().eol.isEmpty())
+        m_lines.last().eol = m_eol;
+}
+
+void IniDocument::setValue(const QString &section, const QString &key, const QString &value) {
+    QString clean = value;
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString stored = quoteIfNeeded(clean);
+
+    for (int s = findSection(section, 0); s >= 0; s = findSection(section, sectionEnd(s))) {
+        const int end = sectionEnd(s);
+        for (int i = s + 1; i < end; ++i) {
+            Line &line = m_lines[i];
+            if (line.kind != Kind::Key || !sameName(line.name, key))
+                continue;
+            // Keep the key as spelt and the blanks that followed '='.
+            qsizetype valueBegin = line.valueAt;
+            while (valueBegin < line.content.size() &&
+                   (line.content[valueBegin] == ' ' || line.content[valueBegin] == '\t'))
+                ++valueBegin;
+            line.content = line.content.left(valueBegin) + encodeValue(stored);
+            return;
+        }
+    }
+
+    Line added;
+    added.content = encodeValue(key) + '=' + encodeValue(stored);
+    added.eol = m_eol;
+    parseLine(added);
+
+    const int header = findSection(section, 0);
+    if (header >= 0) {
+        const int end = sectionEnd(header);
+        int after = header;
+        for (int i = header + 1; i < end; ++i) {
+            if (m_lines[i].kind == Kind::Key)
+                after = i;
+        }
+        if (after == m_lines.size() - 1)
+            ensureLastLineEnds();
+        m_lines.insert(after + 1, added);
+        return;
+    }
+
+    ensureLastLineEnds();
+    if (!m_lines.isEmpty() && !trimBlanks(decode(m_lines.last().content)).isEmpty()) {
+        Line blank;
+        blank.eol = m_eol;
+        m_lines.append(blank);
+    }
+    Line header2;
+    header2.content = '[' + encodeValue(section) + ']';
+    header2.eol = m_eol;
+    parseLine(header2);
+    m_lines.append(header2);
+    m_lines.append(added);
+}

@@ -1,0 +1,91 @@
+#include "settings/inifile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+std::optional<int> parseDecimalInt(QStringView text) {
+    text = trimBlanks(text);
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == u'+' || text[0] == u'-') {
+        negative = text[0] == u'-';
+        i = 1;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+        value = value * 10 + (ch - u'0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return int(value);
+}
+
+IniFile::IniFile(const QString &path) : m_path(path) {}
+
+bool IniFile::exists() const {
+    return QFileInfo(m_path).isFile();
+}
+
+IniDocument IniFile::load() const {
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return IniDocument::fromBytes(file.readAll());
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const {
+    return load().value(section, key, def);
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const {
+    const std::optional<QString> text = load().value(section, key);
+    if (!text)
+        return def;
+    return parseDecimalInt(*text).value_or(def);
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value) {
+    QByteArray original;
+    if (QFileInfo::exists(m_path)) {
+        QFile file(m_path);
+        // Never replace a file we could not read: that would lose every other key.
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        original = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+    }
+    IniDocument doc = IniDocument::fromBytes(original);
+    doc.setPreferredEncoding(m_preferred);
+    doc.setValue(section, key, value);
+    const QByteArray updated = doc.toBytes();
+    if (updated == original && QFileInfo::exists(m_path))
+        return true;
+
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(updated) != updated.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+bool IniFile::writeInteger(const QString &section, const QString &key, int value) {
+    return writeString(section, key, QString::number(value));
+}

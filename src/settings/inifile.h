@@ -1,0 +1,36 @@
+#pragma once
+
+#include "settings/inidocument.h"
+
+#include <QString>
+
+// One INI file on disk with the Windows profile rules (see IniDocument). Every call reads
+// the file afresh: the files are tiny, and another window or program may have changed them.
+// A write edits the one key in place and replaces the file atomically, so a failed write
+// leaves the old file whole.
+class IniFile {
+public:
+    explicit IniFile(const QString &path);
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    // A value that is not a decimal integer (or does not fit) yields the default.
+    int readInteger(const QString &section, const QString &key, int def) const;
+    // Creates the file, the section and the key as needed; false when the file could not
+    // be read or written (a missing folder is not created).
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool exists() const;
+
+    QString path() const { return m_path; }
+    // The whole file, for readers of many keys. Empty when missing or unreadable.
+    IniDocument load() const;
+    // Encoding of a new or plain-ASCII file when a value needs more than ASCII.
+    void setPreferredEncoding(TextEncoding encoding) { m_preferred = encoding; }
+
+private:
+    QString m_path;
+    TextEncoding m_preferred = TextEncoding::Windows1252;
+};
+
+// A trimmed decimal integer with an optional sign; nullopt for anything else.
+std::optional<int> parseDecimalInt(QStringView text);
