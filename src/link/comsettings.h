@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QString>
+
+// The serial settings of the line, as COM.INI keeps them in section "ComPort1".
+struct ComSettings {
+    QString Port = QStringLiteral("COM8");
+    QString BaudText = QStringLiteral("38400"); // "Custom" or a standard rate
+    qint32 CustomBaudRate = 9600;
+    QSerialPort::StopBits StopBits = QSerialPort::OneStop;
+    QSerialPort::DataBits DataBits = QSerialPort::Data8;
+    QSerialPort::Parity Parity = QSerialPort::NoParity;
+    QSerialPort::FlowControl FlowControl = QSerialPort::NoFlowControl;
+    bool CustomFlow = false; // "Custom" flow control: keep what the port has
+
+    qint32 baudRate() const;
+};
+
+inline const QString ComIniSection = QStringLiteral("ComPort1");
+inline const QString ComIniName = QStringLiteral("COM.INI");
+
+// Applies one COM.INI value to the settings. Texts compare without regard to case; an
+// unrecognised text gives 9600 baud, 1 stop bit, 8 data bits, no parity or "Custom" flow.
+void ApplyComValue(ComSettings &s, const QString &key, const QString &text);
+
+// Reads every key of COM.INI present in the file over the given settings: a missing key
+// keeps what the settings had.
+ComSettings LoadComSettings(const QString &comIniPath, ComSettings current = {});
+
+// The texts the settings are written back with.
+QString BaudTextOf(const ComSettings &s);
+QString StopBitsText(QSerialPort::StopBits v);
+QString DataBitsText(QSerialPort::DataBits v);
+QString ParityText(QSerialPort::Parity v);
+QString FlowControlText(const ComSettings &s);
+
+// The rates offered, "Custom" first.
+const QStringList &BaudTexts();
