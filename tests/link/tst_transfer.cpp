@@ -1,0 +1,184 @@
+#include "fakeline.h"
+#include "link/linkport.h"
+#include "link/poller.h"
+#include "link/startstop.h"
+#include "link/transfer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+struct Rig {
+    LinkTimings timings = fastTimings();
+    Equipments table;
+    FakeLine line;
+    LinkPort port{timings};
+    Poller poller{table, port, timings};
+    TransferEngine engine{poller, port, timings};
+    // answers given to the n-th frame the engine writes (empty: no answer)
+    QList<QByteArray> script;
+    int writes = 0;
+
+    Rig() {
+        port.attach(&line);
+        poller.setEquipmentCount(1);
+        line.onWrite = [this](const QByteArray &) {
+            const int n = writes++;
+            if (n < script.size() && !script.at(n).isEmpty())
+                line.feedLater(3, script.at(n));
+        };
+    }
+    TransferResult run(const TransferPlan &plan) {
+        QSignalSpy done(&engine, &TransferEngine::finished);
+        if (engine.start(plan) != TransferEngine::StartOutcome::Started)
+            qFatal("transfer did not start");
+        if (!done.wait(5000))
+            qFatal("transfer did not finish");
+        return done.first().first().value<TransferResult>();
+    }
+};
+
+const QByteArray ack = answerFrame(5, "14");
+QByteArray refusal(int code) {
+    return answerFrame(5, "15" + QByteArray("000000") + QByteArray::number(code).rightJustified(4, '0'));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TransferResult)
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<TransferResult>(); }
+
+    void acknowledgedOnTheThirdSend() {
+        Rig rig;
+        rig.script = {{}, {}, ack};
+        const TransferResult r = rig.run(StartStopPlan(5, true));
+        QVERIFY(r.ok);
+        QCOMPARE(rig.writes, 3);
+        QCOMPARE(rig.line.written.first(), BuildRequest(5, 4, "0"));
+        QCOMPARE(rig.engine.ReplyFlag, quint8(1));
+        QCOMPARE(ClassifyStartStop(rig.engine.ReplyFlag, rig.engine.LastErrorCode),
+                 StartStopOutcome::Acknowledged);
+        // polling is back, exactly once
+        QVERIFY(!rig.poller.PollingSuspended());
+        QVERIFY(rig.poller.PollTimer().isActive());
+        QVERIFY(!rig.engine.isBusy());
+    }
+
+    void givesUpAfterThreeSends() {
+        Rig rig;
+        QElapsedTimer clock;
+        clock.start();
+        const TransferResult r = rig.run(StartStopPlan(5, false));
+        QVERIFY(!r.ok);
+        QCOMPARE(r.failedExchange, 0);
+        QCOMPARE(rig.writes, 3);
+        QCOMPARE(rig.line.written.first(), BuildRequest(5, 5, "0"));
+        QVERIFY(clock.elapsed() >= 3 * rig.timings.answerWaitMs + rig.timings.suspendPauseMs);
+        QCOMPARE(ClassifyStartStop(rig.engine.ReplyFlag, rig.engine.LastErrorCode),
+                 StartStopOutcome::NoAnswer);
+        QVERIFY(!rig.poller.PollingSuspended());
+    }
+
+    void refusalIsReportedAndTheCommandRepeated() {
+        Rig rig;
+        rig.script = {refusal(12), ack};
+        QSignalSpy status(&rig.engine, &TransferEngine::statusText);
+        const TransferResult r = rig.run(StartStopPlan(5, true));
+        QVERIFY(r.ok);
+        QCOMPARE(rig.writes, 2);
+        QCOMPARE(rig.engine.LastErrorCode, 12);
+        QCOMPARE(status.first().first().toString(), QString("Erro: 12"));
+        QCOMPARE(status.last().first().toString(), QString()); // the acknowledgement clears it
+        QCOMPARE(ClassifyStartStop(rig.engine.ReplyFlag, rig.engine.LastErrorCode),
+                 StartStopOutcome::Refused);
+    }
+
+    void oldErrorCodeIsNeverReportedAgain() {
+        Rig rig;
+        rig.engine.LastErrorCode = 77;
+        rig.script = {ack};
+        QVERIFY(rig.run(StartStopPlan(5, true)).ok);
+        QCOMPARE(rig.engine.LastErrorCode, 0);
+    }
+
+    void oneTransferAtATimeAndPortChecked() {
+        Rig rig;
+        QCOMPARE(rig.engine.start(StartStopPlan(5, true)), TransferEngine::StartOutcome::Started);
+        QCOMPARE(rig.engine.start(StartStopPlan(5, false)), TransferEngine::StartOutcome::Busy);
+        QSignalSpy done(&rig.engine, &TransferEngine::finished);
+        QVERIFY(done.wait(2000));
+
+        rig.line.close();
+        rig.poller.ResumePolling();
+        QCOMPARE(rig.engine.start(StartStopPlan(5, true)),
+                 TransferEngine::StartOutcome::PortClosed);
+        QVERIFY(!rig.poller.PollingSuspended()); // a closed port leaves polling alone
+    }
+
+    void readingExchangesDecodeInOrder() {
+        Rig rig;
+        QList<QByteArray> decoded;
+        TransferPlan plan;
+        plan.pauseBeforeFirstMs = rig.timings.preReceivePauseMs;
+        for (const QByteArray sel : {"1", "2"}) {
+            Exchange x;
+            x.request = BuildRequest(5, 16, "1" + sel);
+            x.expectedType = "16";
+            x.minLength = 18;
+            x.pauseBeforeMs = 10;
+            x.decode = [&decoded](const QByteArray &body) {
+                decoded << body;
+                return true;
+            };
+            plan.exchanges << x;
+        }
+        // an answer of another type and a stale poll answer are not the expected answer
+        rig.script = {answerFrame(5, "17abcdefghij"), answerFrame(5, "16block-one"),
+                      answerFrame(5, "16block-two")};
+        QSignalSpy sending(&rig.engine, &TransferEngine::sending);
+        const TransferResult r = rig.run(plan);
+        QVERIFY(r.ok);
+        QCOMPARE(decoded, (QList<QByteArray>{"block-one", "block-two"}));
+        QCOMPARE(sending.count(), 3);
+        QCOMPARE(sending.at(1).at(1).toInt(), 1); // second send of the first exchange
+    }
+
+    void aFailedExchangeStopsTheRest() {
+        Rig rig;
+        TransferPlan plan;
+        for (int i = 0; i < 3; ++i) {
+            Exchange x;
+            x.request = BuildRequest(5, 32, "0" + QByteArray::number(i));
+            x.expectedType = "14";
+            plan.exchanges << x;
+        }
+        rig.script = {ack, {}, {}, {}};
+        const TransferResult r = rig.run(plan);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.failedExchange, 1);
+        QCOMPARE(rig.writes, 4); // the third exchange never left
+    }
+
+    void splitAnswerIsNotRecognised() {
+        Rig rig;
+        TransferPlan plan = StartStopPlan(5, true);
+        rig.line.onWrite = [&rig](const QByteArray &) {
+            if (rig.writes++ == 0) {
+                // a pause longer than the character gap cuts the answer in two
+                rig.line.feedLater(2, ack.left(5));
+                rig.line.feedLater(40, ack.mid(5));
+            } else {
+                rig.line.feedLater(2, ack);
+            }
+        };
+        QVERIFY(rig.run(plan).ok);
+        QCOMPARE(rig.writes, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransfer)
+#include "tst_transfer.moc"
