@@ -1,0 +1,102 @@
+#include "lyoctl_common.h"
+
+#include "settings/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <csignal>
+#include <unistd.h>
+
+int usageError(const QString &message) {
+    QTextStream(stderr) << "lyoctl: " << message << "\nTry 'lyoctl --help'.\n";
+    return ExitUsage;
+}
+
+int portError(const QString &message) {
+    QTextStream(stderr) << "lyoctl: " << message << "\n";
+    return ExitPort;
+}
+
+void addLineOptions(QCommandLineParser &parser) {
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Serial port (default: Port of COM.INI)."),
+                      QStringLiteral("PATH")});
+    parser.addOption({QStringLiteral("baud"),
+                      QStringLiteral("Baud rate (default: BaudRate of COM.INI, else 38400)."),
+                      QStringLiteral("RATE")});
+    parser.addOption({QStringLiteral("settings-dir"),
+                      QStringLiteral("Folder of COM.INI (default: the program's folder, else the "
+                                     "user's configuration folder)."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("work-dir"),
+                      QStringLiteral("Folder of CONFIG.INI (default: the current folder)."),
+                      QStringLiteral("DIR")});
+}
+
+namespace {
+QString defaultSettingsDir() {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(findFileNoCase(exeDir, ComIniName)))
+        return exeDir;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString lyoconsole = QFileInfo(config).dir().filePath(QStringLiteral("lyoconsole"));
+    if (QFileInfo::exists(findFileNoCase(lyoconsole, ComIniName)))
+        return lyoconsole;
+    return exeDir;
+}
+} // namespace
+
+bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString *error) {
+    out->settingsDir = parser.isSet("settings-dir") ? parser.value("settings-dir")
+                                                    : defaultSettingsDir();
+    out->workDir = parser.isSet("work-dir") ? parser.value("work-dir") : QDir::currentPath();
+    if (!QFileInfo(out->workDir).isDir()) {
+        *error = QStringLiteral("working folder %1 does not exist").arg(out->workDir);
+        return false;
+    }
+    out->com = LoadComSettings(findFileNoCase(out->settingsDir, ComIniName));
+    if (parser.isSet("port"))
+        out->com.Port = parser.value("port");
+    if (parser.isSet("baud")) {
+        bool ok = false;
+        const int rate = parser.value("baud").toInt(&ok);
+        if (!ok || rate <= 0) {
+            *error = QStringLiteral("bad baud rate '%1'").arg(parser.value("baud"));
+            return false;
+        }
+        out->com.BaudText = QStringLiteral("Custom");
+        out->com.CustomBaudRate = rate;
+    }
+    return true;
+}
+
+QString printableBytes(const QByteArray &bytes) {
+    QString out;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && u != '<')
+            out += QChar(u);
+        else
+            out += QStringLiteral("<%1>").arg(u, 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+namespace {
+int quitPipe[2] = {-1, -1};
+void onSignal(int) { [[maybe_unused]] auto n = ::write(quitPipe[1], "q", 1); }
+} // namespace
+
+void quitOnSignals() {
+    if (quitPipe[0] >= 0 || ::pipe(quitPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}

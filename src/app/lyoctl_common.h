@@ -1,0 +1,38 @@
+#pragma once
+
+#include "link/comsettings.h"
+
+#include <QCommandLineParser>
+#include <QString>
+
+// Exit statuses of lyoctl, named in its help text.
+enum ExitStatus {
+    ExitOk = 0,
+    ExitRefused = 1,
+    ExitNoAnswer = 2,
+    ExitPort = 3,
+    ExitUsage = 64,
+};
+
+int usageError(const QString &message);
+int portError(const QString &message);
+
+// Options shared by the commands that use the line.
+struct LineOptions {
+    QString settingsDir;
+    QString workDir;
+    ComSettings com;
+};
+void addLineOptions(QCommandLineParser &parser);
+// Fills the serial settings from COM.INI of the settings folder, then from the options.
+bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString *error);
+
+// Printable form of raw frame bytes: control and non-ASCII bytes as <hh>.
+QString printableBytes(const QByteArray &bytes);
+
+// Runs the event loop until SIGINT/SIGTERM or quit(); installs the handlers once.
+void quitOnSignals();
+
+int runPoll(const QStringList &arguments);
+int runStartStop(const QStringList &arguments, bool start);
+int runPorts(const QStringList &arguments);

@@ -1,0 +1,156 @@
+#include "lyoctl_common.h"
+#include "lyoctl_format.h"
+
+#include "link/devicelink.h"
+#include "settings/configfile.h"
+#include "settings/paths.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+QString openFailure(DeviceLink::OpenResult result, const DeviceLink &link) {
+    if (result == DeviceLink::OpenResult::NotFound)
+        return QStringLiteral("the port %1 was not found").arg(link.portName());
+    return QStringLiteral("cannot open the port %1: %2").arg(link.portName(), link.errorText());
+}
+
+} // namespace
+
+// Opens the line of the options; prints why when it cannot.
+bool openLine(DeviceLink &link, const LineOptions &line) {
+    const auto result = link.OpenPort(line.com);
+    if (result == DeviceLink::OpenResult::Opened || result == DeviceLink::OpenResult::AlreadyOpen)
+        return true;
+    portError(openFailure(result, link));
+    return false;
+}
+
+int runPoll(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Polls addresses 1..N exactly as the console does: one request every 500 ms,\n"
+        "identification until a controller is known, then status pages 1 and 0 in turn.\n"
+        "Without --json a table of the readings is shown (refreshed every second on a\n"
+        "terminal, printed at the end otherwise)."));
+    parser.addHelpOption();
+    addLineOptions(parser);
+    parser.addOption({QStringLiteral("count"),
+                      QStringLiteral("Poll addresses 1..N (default: the count of CONFIG.INI)."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("seconds"),
+                      QStringLiteral("Stop after S seconds (default with --json: 10; otherwise "
+                                     "run until interrupted)."),
+                      QStringLiteral("S")});
+    parser.addOption({QStringLiteral("json"),
+                      QStringLiteral("At the end print every address as one JSON array.")});
+    parser.addOption({QStringLiteral("trace"),
+                      QStringLiteral("Print every frame sent and received, with the time in "
+                                     "seconds (to stderr with --json).")});
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet("help")) {
+        QTextStream(stdout) << parser.helpText();
+        return ExitOk;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    LineOptions line;
+    QString error;
+    if (!readLineOptions(parser, &line, &error))
+        return usageError(error);
+
+    ConfigData config;
+    LoadConfigFile(findFileNoCase(line.workDir, QStringLiteral("CONFIG.INI")), config);
+    int count = config.EquipmentCount;
+    if (parser.isSet("count")) {
+        bool ok = false;
+        count = parser.value("count").toInt(&ok);
+        if (!ok || count < 1 || count > MaxConfiguredEquipments)
+            return usageError(QStringLiteral("--count takes 1..%1").arg(MaxConfiguredEquipments));
+    }
+    if (count < 1)
+        return usageError(QStringLiteral("no equipment to poll: give --count N or a CONFIG.INI "
+                                         "in the working folder"));
+    const bool json = parser.isSet("json");
+    double seconds = json ? 10 : 0;
+    if (parser.isSet("seconds")) {
+        bool ok = false;
+        seconds = parser.value("seconds").toDouble(&ok);
+        if (!ok || seconds <= 0)
+            return usageError(QStringLiteral("--seconds takes a positive number"));
+    }
+
+    DeviceLink link;
+    for (int a = 1; a <= ConfigNameCount; ++a)
+        link.equipments()[a].Name = config.Names[std::size_t(a - 1)];
+    link.poller().setEquipmentCount(count);
+    if (!openLine(link, line))
+        return ExitPort;
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QElapsedTimer clock;
+    clock.start();
+    if (parser.isSet("trace")) {
+        QTextStream &trace = json ? err : out;
+        QObject::connect(&link.port(), &LinkPort::frameWritten, [&](const QByteArray &f) {
+            trace << QString::asprintf("%9.3f  -> ", clock.elapsed() / 1000.0) << printableBytes(f)
+                  << Qt::endl;
+        });
+        QObject::connect(&link.port(), &LinkPort::burstReceived, [&](const QByteArray &f) {
+            trace << QString::asprintf("%9.3f  <- ", clock.elapsed() / 1000.0) << printableBytes(f)
+                  << Qt::endl;
+        });
+    }
+    int status = ExitOk;
+    QObject::connect(&link, &DeviceLink::portLost, [&](const QString &reason) {
+        err << "lyoctl: the line was lost: " << reason << Qt::endl;
+        status = ExitPort;
+        QCoreApplication::quit();
+    });
+
+    auto table = [&] {
+        QString text;
+        for (int a = 1; a <= count; ++a)
+            text += EquipmentText(a, link.equipments()[a]);
+        return text;
+    };
+    const bool live = !json && ::isatty(STDOUT_FILENO);
+    QTimer refresh;
+    if (live) {
+        QObject::connect(&refresh, &QTimer::timeout, [&] {
+            out << "\x1b[H\x1b[2J"
+                << QStringLiteral("lyoctl poll  %1  %2 s  (Ctrl-C to stop)\n\n")
+                       .arg(link.portName())
+                       .arg(clock.elapsed() / 1000)
+                << table() << Qt::flush;
+        });
+        refresh.start(1000);
+    }
+    if (seconds > 0)
+        QTimer::singleShot(int(seconds * 1000), qApp, &QCoreApplication::quit);
+    quitOnSignals();
+    link.poller().ResumePolling();
+    QCoreApplication::exec();
+    link.poller().SuspendPolling();
+
+    if (json) {
+        QJsonArray all;
+        for (int a = 1; a <= count; ++a)
+            all.append(EquipmentJson(a, link.equipments()[a]));
+        out << QJsonDocument(all).toJson(QJsonDocument::Indented) << Qt::flush;
+    } else if (!live) {
+        out << table() << Qt::flush;
+    }
+    return status;
+}

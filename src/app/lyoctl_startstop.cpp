@@ -1,0 +1,65 @@
+#include "lyoctl_common.h"
+
+#include "link/devicelink.h"
+#include "link/startstop.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+bool openLine(DeviceLink &link, const LineOptions &line);
+
+int runStartStop(const QStringList &arguments, bool start) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        start ? QStringLiteral("Starts the process of one controller (command 04).")
+              : QStringLiteral("Stops the process of one controller (command 05)."));
+    parser.addHelpOption();
+    addLineOptions(parser);
+    parser.addOption({QStringLiteral("address"), QStringLiteral("Controller address, 1..32."),
+                      QStringLiteral("A")});
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet("help")) {
+        QTextStream(stdout) << parser.helpText();
+        return ExitOk;
+    }
+    bool ok = false;
+    const int address = parser.value("address").toInt(&ok);
+    if (!parser.isSet("address") || !ok || !Equipments::isValidAddress(address))
+        return usageError(QStringLiteral("--address takes 1..32"));
+    LineOptions line;
+    QString error;
+    if (!readLineOptions(parser, &line, &error))
+        return usageError(error);
+
+    DeviceLink link;
+    if (!openLine(link, line))
+        return ExitPort;
+    QTextStream out(stdout);
+    QObject::connect(&link.engine(), &TransferEngine::finished, qApp, &QCoreApplication::quit);
+    // The console starts polling before anything else; so does this, so that the command
+    // meets the line exactly as it would there.
+    link.poller().setEquipmentCount(0);
+    link.poller().ResumePolling();
+    if (link.engine().start(StartStopPlan(address, start)) !=
+        TransferEngine::StartOutcome::Started)
+        return portError(QStringLiteral("the port is not open"));
+    quitOnSignals();
+    QCoreApplication::exec();
+
+    const TransferEngine &engine = link.engine();
+    switch (ClassifyStartStop(engine.ReplyFlag, engine.LastErrorCode)) {
+    case StartStopOutcome::Acknowledged:
+        out << (start ? "started" : "stopped") << " (address " << address << ")\n";
+        return ExitOk;
+    case StartStopOutcome::Refused:
+        out << "Erro: " << engine.LastErrorCode << "\n";
+        return ExitRefused;
+    case StartStopOutcome::NoAnswer:
+        break;
+    }
+    QTextStream(stderr) << "lyoctl: the controller at address " << address
+                        << " did not acknowledge the " << (start ? "start" : "stop")
+                        << " request\n";
+    return ExitNoAnswer;
+}
