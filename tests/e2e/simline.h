@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+// A lyosim process for the length of a test; its pseudo-terminal path is known once it
+// has started.
+class SimLine {
+public:
+    explicit SimLine(const QStringList &equipments) {
+        QStringList args;
+        for (const QString &e : equipments)
+            args << "--equipment" << e;
+        process_.setProgram(QStringLiteral(LYOSIM_PATH));
+        process_.setArguments(args);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start();
+        if (process_.waitForReadyRead(5000))
+            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~SimLine() {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+    }
+    QString path() const { return path_; }
+
+private:
+    QProcess process_;
+    QString path_;
+};
+
+struct CtlRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline CtlRun runLyoctl(const QStringList &args, int timeoutMs = 30000) {
+    QProcess p;
+    p.start(QStringLiteral(LYOCTL_PATH), args);
+    CtlRun run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
