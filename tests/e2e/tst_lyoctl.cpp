@@ -117,6 +117,23 @@ private Q_SLOTS:
         QVERIFY(runLyoctl({"poll", "--help"}).out.contains("--count"));
     }
 
+    // When the line goes away (adapter pulled, simulator gone) the port is closed at once,
+    // the poll ends with the port status and nothing spins.
+    void lostLineEndsThePoll() {
+        auto sim = std::make_unique<SimLine>(QStringList{"address=1 model=KV2101"});
+        QProcess ctl;
+        QTemporaryDir empty;
+        ctl.start(QStringLiteral(LYOCTL_PATH),
+                  {"poll", "--port", sim->path(), "--count", "1", "--seconds", "20", "--json",
+                   "--settings-dir", empty.path()});
+        QVERIFY(ctl.waitForStarted());
+        QTest::qWait(1500);
+        sim.reset();
+        QVERIFY(ctl.waitForFinished(5000));
+        QCOMPARE(ctl.exitCode(), 3);
+        QVERIFY(ctl.readAllStandardError().contains("lost"));
+    }
+
     void comIniAndConfigIniAreTheDefaults() {
         SimLine sim({"address=1 model=KV2101", "address=2 model='X/C'"});
         QTemporaryDir dir;
