@@ -44,6 +44,8 @@ int main(int argc, char *argv[]) {
         "An equipment is a list of key=value words: address=1..32 model='TEXT'\n"
         "version='TEXT' emark trays=0..10 products=0..10 state=N vacuum=N alarms=N,\n"
         "and faults: silent refuse=CODE badsum trailer000 garbage split delay=MS.\n"
+        "A controller runs a freeze-drying cycle from the start command on; state=N or\n"
+        "alarms=N pin those readings instead.\n"
         "Without --equipment or --config a line of three controllers is simulated."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -58,7 +60,11 @@ int main(int argc, char *argv[]) {
                                QStringLiteral("PATH"));
     QCommandLineOption verboseOpt(QStringLiteral("verbose"),
                                   QStringLiteral("Log every request and answer to stderr."));
-    parser.addOptions({equipmentOpt, configOpt, linkOpt, verboseOpt});
+    QCommandLineOption speedOpt(QStringLiteral("speed"),
+                                QStringLiteral("Run the controllers' process K times faster than "
+                                               "real time (default 1)."),
+                                QStringLiteral("K"), QStringLiteral("1"));
+    parser.addOptions({equipmentOpt, configOpt, linkOpt, verboseOpt, speedOpt});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
@@ -86,6 +92,11 @@ int main(int argc, char *argv[]) {
             return fail(QStringLiteral("equipment '%1': %2").arg(spec, error));
         line.addEquipment(*e);
     }
+    bool speedOk = false;
+    const double speed = parser.value(speedOpt).toDouble(&speedOk);
+    if (!speedOk || speed <= 0 || speed > 100000)
+        return fail(QStringLiteral("--speed takes a positive number up to 100000"));
+    line.startModel(speed);
     QString error;
     if (!line.open(&error))
         return fail(error);

@@ -1,5 +1,7 @@
 #include "simequipment.h"
 
+#include "simprocess.h"
+
 #include <QStringList>
 
 namespace sim {
@@ -98,9 +100,10 @@ std::optional<Answer> answerTo(Equipment &e, const Request &r) {
             refusal = 1; // already running
         if (refusal)
             return Answer{15, QByteArray("000000") + digits(refusal, 4)};
-        e.processState = start ? 1 : 0;
         if (start)
-            e.elapsedMinutes = 0;
+            startProcess(e);
+        else
+            stopProcess(e);
         return Answer{14, {}};
     }
     default:
@@ -194,6 +197,7 @@ std::optional<Equipment> parseEquipmentSpec(const QString &spec, QString *error)
             ok = toInt(value, 0, 60000, &e.faults.delayMs);
         } else if (key == "state") {
             ok = toInt(value, 0, 99, &e.processState);
+            e.fixedState = true;
         } else if (key == "vacuum") {
             int v = 0;
             ok = toInt(value, 0, 9999, &v);
@@ -202,6 +206,7 @@ std::optional<Equipment> parseEquipmentSpec(const QString &spec, QString *error)
             int v = 0;
             ok = toInt(value, 0, 0xFFFF, &v);
             e.alarmBits = quint32(v);
+            e.fixedAlarms = true;
         } else {
             *error = QStringLiteral("unknown key '%1'").arg(key);
             return std::nullopt;

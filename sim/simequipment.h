@@ -45,6 +45,15 @@ struct Equipment {
     std::array<int, 10> trayPower{};
     std::array<double, 10> productTemp{};
 
+    // Process model (simprocess.cpp).
+    bool fixedAlarms = false; // alarms given on the command line stay as given
+    bool fixedState = false;  // a state given on the command line: fixed readings
+    int phase = 0;            // 0 idle, 1 freezing, 2 condenser, 3 vacuum, 4 drying, 5 done
+    double phaseSeconds = 0;
+    double runSeconds = 0;
+    int dryingStep = 0; // 1.. while drying
+    std::array<bool, 16> alarm{}; // meaning of each element as the console reads it
+
     char family() const;
     int versionLevel() const;
     void setIdleReadings();

@@ -1,5 +1,7 @@
 #include "simline.h"
 
+#include "simprocess.h"
+
 #include <QTextStream>
 #include <QTimer>
 
@@ -55,6 +57,15 @@ bool Line::open(QString *error) {
     notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &Line::onReadable);
     return true;
+}
+
+void Line::startModel(double speed) {
+    constexpr int tickMs = 250;
+    connect(&modelTimer_, &QTimer::timeout, this, [this, speed] {
+        for (Equipment &e : equipments_)
+            advanceProcess(e, speed * tickMs / 1000.0);
+    });
+    modelTimer_.start(tickMs);
 }
 
 void Line::onReadable() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
     QString path() const { return slavePath_; }
     void addEquipment(const Equipment &e) { equipments_.insert(e.address, e); }
     void setVerbose(bool on) { verbose_ = on; }
+    // Runs the process model of every controller, speed times faster than real time.
+    void startModel(double speed);
     int answerDelayMs = 5; // a controller's own reaction time
 
 private:
@@ -36,6 +39,7 @@ private:
     QByteArray input_;
     QMap<int, Equipment> equipments_;
     bool verbose_ = false;
+    QTimer modelTimer_;
 };
 
 QString printable(const QByteArray &bytes);

@@ -8,8 +8,8 @@
 // has started.
 class SimLine {
 public:
-    explicit SimLine(const QStringList &equipments) {
-        QStringList args;
+    explicit SimLine(const QStringList &equipments, const QStringList &extra = {}) {
+        QStringList args = extra;
         for (const QString &e : equipments)
             args << "--equipment" << e;
         process_.setProgram(QStringLiteral(LYOSIM_PATH));

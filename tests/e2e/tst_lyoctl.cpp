@@ -104,6 +104,29 @@ private Q_SLOTS:
             QVERIFY2(run.out.contains(output.toLatin1()), run.out.constData());
     }
 
+    // A started controller runs its cycle: it leaves standby, pumps the chamber down and
+    // the products follow the shelves; "05" brings it back to standby.
+    void startedControllerRunsItsCycle() {
+        SimLine sim({"address=1 model='KV2101' version='Vers. 3.00' trays=2 products=2"},
+                    {"--speed", "3000"});
+        QTemporaryDir empty;
+        const QStringList line{"--port", sim.path(), "--settings-dir", empty.path()};
+        QCOMPARE(runLyoctl(QStringList{"start", "--address", "1"} + line).exitCode, 0);
+        QTest::qWait(4000); // about three hours of the cycle
+        const CtlRun run = runLyoctl(QStringList{"poll", "--count", "1", "--seconds", "2.2",
+                                                 "--json"} + line);
+        const QJsonObject e = QJsonDocument::fromJson(run.out).array().at(0).toObject();
+        QVERIFY(e["Running"].toBool());
+        QCOMPARE(e["ProcessState"].toInt(), 4); // drying steps
+        QVERIFY2(e["Vacuum"].toDouble() < 200, qPrintable(QString::number(e["Vacuum"].toDouble())));
+        QVERIFY(e["Condenser"].toDouble() < -40);
+        QCOMPARE(runLyoctl(QStringList{"stop", "--address", "1"} + line).exitCode, 0);
+        const CtlRun after = runLyoctl(QStringList{"poll", "--count", "1", "--seconds", "1.2",
+                                                   "--json"} + line);
+        QCOMPARE(QJsonDocument::fromJson(after.out).array().at(0).toObject()["ProcessState"].toInt(),
+                 0);
+    }
+
     void badArgumentsAndMissingPort() {
         QTemporaryDir empty;
         QCOMPARE(runLyoctl({"frobnicate"}).exitCode, 64);
