@@ -100,6 +100,8 @@ bool SaveConfigFile(const QString &path, const ConfigData &data) {
         bytes += encodeWindows1252(line) + "\r\n";
 
     QSaveFile out(path);
+    // A writable file in a folder we may not create files in is still written, in place.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     if (out.write(bytes) != bytes.size()) {

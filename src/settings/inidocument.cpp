@@ -157,6 +157,22 @@ QStringList IniDocument::sections() const {
     return out;
 }
 
+QList<IniDocument::Entry> IniDocument::entries() const {
+    QList<Entry> out;
+    QString section;
+    bool inSection = false;
+    for (const Line &line : m_lines) {
+        if (line.kind == Kind::Section) {
+            section = line.name;
+            inSection = true;
+        } else if (line.kind == Kind::Key && inSection) {
+            out.append({section, line.name,
+                        unquote(decode(QByteArrayView(line.content).sliced(line.valueAt)))});
+        }
+    }
+    return out;
+}
+
 QStringList IniDocument::keys(QStringView section) const {
     QStringList out;
     for (int s = findSection(section, 0); s >= 0; s = findSection(section, sectionEnd(s))) {

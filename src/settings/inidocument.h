@@ -29,6 +29,13 @@ public:
     QString value(QStringView section, QStringView key, const QString &def) const;
     // Section names in file order, each once, spelt as first seen.
     QStringList sections() const;
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Every key line in file order, duplicates included (a reader takes the first).
+    QList<Entry> entries() const;
     // Key names of a section (of every section of that name), each once, spelt as first seen.
     QStringList keys(QStringView section) const;
 

@@ -77,6 +77,8 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         return true;
 
     QSaveFile out(m_path);
+    // A writable file in a folder we may not create files in is still written, in place.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     if (out.write(updated) != updated.size()) {

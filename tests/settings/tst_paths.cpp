@@ -1,0 +1,165 @@
+#include "settings/appsettings.h"
+#include "settings/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPaths : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_share;
+    QString makeDir(const QString &name) {
+        const QString dir = m_root.filePath(name);
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+private slots:
+    void initTestCase();
+    void findFileNoCase_data();
+    void findFileNoCase();
+    void overrideIsTakenAsItIs();
+    void executableFolderWithFiles();
+    void writableExecutableFolderIsSeeded();
+    void unusableExecutableFolderFallsBackToConfig();
+    void arguments();
+    void passwordPathIgnoresCase();
+};
+
+void TestPaths::initTestCase() {
+    QVERIFY(m_root.isValid());
+    m_share = makeDir(QStringLiteral("share"));
+    writeFile(m_share + "/password.ini", "[Idiomas]\r\nLanguage=1\r\n");
+    writeFile(m_share + "/ptbr.ini", "[Main]\r\ntitulo=x\r\n");
+    writeFile(m_share + "/spn.ini", "[Main]\r\ntitulo=y\r\n");
+    writeFile(m_share + "/readme.txt", "not a settings file");
+}
+
+void TestPaths::findFileNoCase_data() {
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("other case") << QStringList{"Password.ini"} << "password.ini"
+                                << "Password.ini";
+    QTest::newRow("folder") << QStringList{"dados/"} << "Dados"
+                            << "dados";
+    QTest::newRow("exact wins") << QStringList{"CONFIG.INI", "config.ini"} << "config.ini"
+                                << "config.ini";
+    QTest::newRow("absent keeps spelling") << QStringList{"other.ini"} << "COM.INI"
+                                           << "COM.INI";
+}
+
+void TestPaths::findFileNoCase() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    for (const QString &entry : present) {
+        if (entry.endsWith(u'/'))
+            QDir(dir.path()).mkdir(entry.chopped(1));
+        else
+            writeFile(dir.filePath(entry), "x");
+    }
+    QCOMPARE(::findFileNoCase(dir.path(), asked), QDir(dir.path()).filePath(found));
+}
+
+void TestPaths::overrideIsTakenAsItIs() {
+    FolderOptions options;
+    options.settingsDirOverride = makeDir(QStringLiteral("override"));
+    options.workDirOverride = QStringLiteral("/some/work");
+    options.currentDir = QStringLiteral("/current");
+    options.executableDir = makeDir(QStringLiteral("exe-override"));
+    options.shareDir = m_share;
+    const AppFolders folders = resolveAppFolders(options);
+    QCOMPARE(folders.settingsDir, options.settingsDirOverride);
+    QCOMPARE(folders.workDir, QStringLiteral("/some/work"));
+    QVERIFY(folders.seededFiles.isEmpty());
+    QVERIFY(QDir(options.settingsDirOverride).isEmpty());
+}
+
+void TestPaths::executableFolderWithFiles() {
+    const QString exe = makeDir(QStringLiteral("exe-with-files"));
+    writeFile(exe + "/PASSWORD.INI", "[Idiomas]\r\nLanguage=3\r\n");
+    FolderOptions options;
+    options.executableDir = exe;
+    options.currentDir = QStringLiteral("/current");
+    options.configDir = makeDir(QStringLiteral("config-unused"));
+    options.shareDir = m_share;
+    const AppFolders folders = resolveAppFolders(options);
+    QCOMPARE(folders.settingsDir, exe);
+    QCOMPARE(folders.workDir, QStringLiteral("/current"));
+    // Missing files come from the share folder; the operator's own file is never replaced.
+    QCOMPARE(folders.seededFiles, (QStringList{"ptbr.ini", "spn.ini"}));
+    QCOMPARE(readAll(exe + "/PASSWORD.INI"), QByteArray("[Idiomas]\r\nLanguage=3\r\n"));
+    QCOMPARE(QDir(exe).entryList(QDir::Files).size(), 3);
+    QVERIFY(!QFile::exists(exe + "/readme.txt"));
+}
+
+void TestPaths::writableExecutableFolderIsSeeded() {
+    const QString exe = makeDir(QStringLiteral("exe-empty"));
+    FolderOptions options;
+    options.executableDir = exe;
+    options.shareDir = m_share;
+    const AppFolders folders = resolveAppFolders(options);
+    QCOMPARE(folders.settingsDir, exe);
+    QCOMPARE(folders.seededFiles.size(), 3);
+    QCOMPARE(readAll(exe + "/password.ini"), readAll(m_share + "/password.ini"));
+    // A second start copies nothing.
+    QVERIFY(resolveAppFolders(options).seededFiles.isEmpty());
+}
+
+void TestPaths::unusableExecutableFolderFallsBackToConfig() {
+    FolderOptions options;
+    options.executableDir = m_root.filePath(QStringLiteral("no-such-exe-dir"));
+    options.configDir = m_root.filePath(QStringLiteral("config/lyoconsole"));
+    options.shareDir = m_share;
+    const AppFolders folders = resolveAppFolders(options);
+    QCOMPARE(folders.settingsDir, options.configDir);
+    QCOMPARE(folders.seededFiles.size(), 3);
+    QVERIFY(QFile::exists(options.configDir + "/ptbr.ini"));
+}
+
+void TestPaths::arguments() {
+    const FolderOptions a = folderOptionsFromArguments(
+        {"lyoconsole", "--settings-dir", "/etc/lyo", "--work-dir=/srv/plant"});
+    QCOMPARE(a.settingsDirOverride, QStringLiteral("/etc/lyo"));
+    QCOMPARE(a.workDirOverride, QStringLiteral("/srv/plant"));
+    QCOMPARE(a.currentDir, QDir::currentPath());
+    const FolderOptions b = folderOptionsFromArguments({"lyoconsole", "--settings-dir"});
+    QVERIFY(b.settingsDirOverride.isEmpty());
+}
+
+void TestPaths::passwordPathIgnoresCase() {
+    const QString dir = makeDir(QStringLiteral("case"));
+    writeFile(dir + "/Password.ini", "[Idiomas]\r\nLanguage=2\r\n");
+    appSettings().settingsDir = dir;
+    QCOMPARE(passwordIniPath(), dir + "/Password.ini");
+    QCOMPARE(LoadLanguageIndex(), 2);
+    QCOMPARE(appSettings().LanguageIndex, 2);
+    QVERIFY(SaveZoneLimits(15, 85));
+    QCOMPARE(appSettings().Zones.low, 15);
+    QCOMPARE(LoadZoneLimits().high, 85);
+    QVERIFY(!QFile::exists(dir + "/password.ini"));
+}
+
+QTEST_GUILESS_MAIN(TestPaths)
+#include "tst_paths.moc"
