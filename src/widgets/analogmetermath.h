@@ -68,6 +68,10 @@ Geometry ComputeGeometry(int w, int h, int lineHeight, float startAngle);
 // Length by which the ticks reach inward from the inner ellipse: (W + H) div 35.
 int TickLength(int w, int h);
 
+// Labels sit this far inside the inner end of their tick: touching it, the tick reads as a
+// minus sign ("-20" for 20) or a dash.
+constexpr int TickLabelGap = 2;
+
 // Knob radius: knobSize * (W + H) div 400.
 int KnobRadius(int knobSize, int w, int h);
 

@@ -172,7 +172,8 @@ private:
         for (int i = 0; i < count; ++i) {
             const QString text = m.TickText(meter::TickLabelValue(m.Scale(), i, count));
             const float e = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), i, count));
-            const QPoint anchor = c + meter::PointOffset(r.width() - len, r.height() - len, e);
+            const int inset = len + meter::TickLabelGap;
+            const QPoint anchor = c + meter::PointOffset(r.width() - inset, r.height() - inset, e);
             const QSize size(fm.horizontalAdvance(text), fm.height());
             const QPoint topLeft = meter::TickLabelTopLeft(anchor, size, e);
             p.drawText(topLeft + QPoint(0, fm.ascent()), text);
