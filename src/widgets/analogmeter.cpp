@@ -454,6 +454,11 @@ void TAnalogMeter::requestDynamic() {
 
 void TAnalogMeter::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    // Qt also sends resize events without a change of size (each render of a hidden widget
+    // does); those are no resize for the meter's listeners and cost no redraw.
+    if (size() == m_resizedTo)
+        return;
+    m_resizedTo = size();
     emit onResize();
     layoutGeometry();
     allocateBuffers();

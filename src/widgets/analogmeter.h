@@ -225,6 +225,7 @@ private:
     bool m_showBackground = false;
     bool m_enableZoneEvents = true;
 
+    QSize m_resizedTo; // size of the last resize event acted upon
     int m_lineHeight = 8;
     meter::Geometry m_geometry;
 

@@ -60,6 +60,8 @@ struct Geometry {
     int CenterY = 0;
     QSize OuterRadii; // width = horizontal radius, height = vertical radius
     QSize InnerRadii;
+
+    friend bool operator==(const Geometry &, const Geometry &) = default;
 };
 
 // Layout of a dial of w x h pixels whose text lines are lineHeight high.
