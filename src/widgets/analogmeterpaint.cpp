@@ -1,0 +1,300 @@
+// Painting of TAnalogMeter: the static layer (background and zone ring), the dynamic layer
+// (face, ticks, labels, caption, needle, knob, value, frame) and the combination with a
+// background picture. Everything here reads the meter through its public interface.
+
+#include "widgets/analogmeter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QColor kMaskOn(Qt::white);
+const QColor kMaskOff(Qt::black);
+
+bool drawable(QSize radii) {
+    return radii.width() > 0 && radii.height() > 0;
+}
+
+// Points of the ellipse from angle a0 to a1, no more than a degree apart: fine enough to be
+// indistinguishable from a true arc at any size the gauge is shown at.
+template <typename Add> void walkEllipse(QPointF c, QSize r, float a0, float a1, Add add) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0))));
+    for (int k = 0; k <= steps; ++k) {
+        const double a = a0 + (a1 - a0) * static_cast<double>(k) / steps;
+        add(c + meter::PointOffsetF(r.width(), r.height(), a));
+    }
+}
+
+// The ellipse's sector between two directions. Qt's own pie works with the ellipse's
+// parametric angle, which would not meet the ticks placed along true directions.
+QPainterPath sectorPath(QPointF c, QSize r, float a0, float a1) {
+    QPainterPath path(c);
+    walkEllipse(c, r, a0, a1, [&](QPointF p) { path.lineTo(p); });
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath arcPath(QPointF c, QSize r, float a0, float a1) {
+    QPainterPath path;
+    bool first = true;
+    walkEllipse(c, r, a0, a1, [&](QPointF p) {
+        if (first)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+        first = false;
+    });
+    return path;
+}
+
+// Paints one buffer: either the picture itself or, with a background picture, the mask that
+// says which pixels of the picture cover the background (white) and which let it through
+// (black). The mask is strictly black and white, so it is drawn without antialiasing.
+class LayerPainter {
+public:
+    LayerPainter(const TAnalogMeter &meter, QImage &target, bool mask)
+        : m(meter), g(meter.Geometry()), p(&target), m_mask(mask),
+          // Antialiased edges would not match a black-and-white mask: with a background the
+          // picture is drawn as crisply as its mask.
+          m_smooth(!meter.ShowBackground()), c(g.CenterX, g.CenterY) {
+        p.setRenderHint(QPainter::Antialiasing, m_smooth);
+        m_font = meter.font();
+        if (!m_smooth)
+            m_font.setStyleStrategy(QFont::NoAntialias);
+        // The old value text is removed by drawing it again in the face colour; that only
+        // leaves nothing behind when the glyphs have no blended edges.
+        m_valueFont = meter.font();
+        m_valueFont.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(m_font);
+    }
+
+    void staticLayer() {
+        p.fillRect(m.rect(), ink(m.Color(), kMaskOff));
+        if (!m.ShowZones() || !drawable(g.OuterRadii))
+            return;
+        const float aMin = m.ValueToAngle(m.Min());
+        const float aMax = m.ValueToAngle(m.Max());
+        if (m_mask) {
+            p.setPen(QPen(kMaskOn, 2));
+            p.setBrush(kMaskOn);
+            p.drawPath(sectorPath(c, g.OuterRadii, aMin, aMax));
+            return;
+        }
+        p.setPen(QPen(outlineColor(), 2));
+        const float low = m.LowZoneValue();
+        const float high = m.HighZoneValue();
+        auto sector = [&](float a0, float a1, const QColor &fill) {
+            p.setBrush(fill);
+            p.drawPath(sectorPath(c, g.OuterRadii, a0, a1));
+        };
+        if (low > m.Min())
+            sector(aMin, m.ValueToAngle(low), m.LowZoneColor());
+        if (high > low)
+            sector(m.ValueToAngle(low), m.ValueToAngle(high), m.OKZoneColor());
+        if (high < m.Max())
+            sector(m.ValueToAngle(high), aMax, m.HighZoneColor());
+    }
+
+    void dynamicLayer() {
+        face();
+        ticks();
+        tickLabels();
+        caption();
+        if (m.ShowValue())
+            valueText(m.PreviousValue(), ink(m.Color(), kMaskOff));
+        needle();
+        knob();
+        if (m.ShowValue())
+            valueText(m.Value(), ink(m.FontColor(), kMaskOn));
+        frame();
+    }
+
+private:
+    QColor ink(const QColor &picture, const QColor &onMask) const {
+        return m_mask ? onMask : picture;
+    }
+
+    QColor outlineColor() const {
+        const QPalette &pal = m.palette();
+        return m.Color() == pal.color(QPalette::Dark) ? pal.color(QPalette::Midlight)
+                                                      : pal.color(QPalette::Dark);
+    }
+
+    // Offsets a one-pixel line onto pixel centres so it stays one pixel wide when smoothed.
+    QPointF crisp(QPoint pt) const { return m_smooth ? QPointF(pt) + QPointF(0.5, 0.5) : pt; }
+
+    int tickLength() const { return meter::TickLength(m.width(), m.height()); }
+
+    void face() {
+        const QSize r = g.InnerRadii;
+        if (m.ShowZones() && drawable(r)) {
+            p.setPen(QPen(ink(outlineColor(), kMaskOn), 2));
+            p.setBrush(Qt::NoBrush);
+            const float start = m.StartAngle();
+            p.drawPath(arcPath(c, r, start, start + static_cast<float>(m.AngularRange())));
+        }
+        // Filled up to the inner edge of that arc: covers the old needle and leaves of the
+        // zone sectors only the ring.
+        if (r.width() > 1 && r.height() > 1) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink(m.Color(), kMaskOff));
+            p.drawEllipse(QPointF(c), r.width() - 1, r.height() - 1);
+        }
+    }
+
+    void ticks() {
+        const int count = m.TickCount();
+        if (!m.ShowTicks() || count < 2)
+            return;
+        const int len = tickLength();
+        const QSize r = g.InnerRadii;
+        p.setPen(QPen(ink(m.TickColor(), kMaskOn), 1));
+        for (int i = 0; i < count; ++i) {
+            const double e = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), i, count));
+            const QPoint outer = c + meter::PointOffset(r.width(), r.height(), e);
+            const QPoint inner = c + meter::PointOffset(r.width() - len, r.height() - len, e);
+            p.drawLine(crisp(outer), crisp(inner));
+        }
+    }
+
+    void tickLabels() {
+        const int count = m.TickCount();
+        if (!m.ShowTicksScale() || count < 2)
+            return;
+        const int len = tickLength();
+        const QSize r = g.InnerRadii;
+        const QFontMetrics fm(p.font());
+        p.setPen(ink(m.TickColor(), kMaskOn));
+        for (int i = 0; i < count; ++i) {
+            const QString text = m.TickText(meter::TickLabelValue(m.Scale(), i, count));
+            const float e = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), i, count));
+            const int inset = len + meter::TickLabelGap;
+            const QPoint anchor = c + meter::PointOffset(r.width() - inset, r.height() - inset, e);
+            const QSize size(fm.horizontalAdvance(text), fm.height());
+            const QPoint topLeft = meter::TickLabelTopLeft(anchor, size, e);
+            p.drawText(topLeft + QPoint(0, fm.ascent()), text);
+        }
+    }
+
+    void caption() {
+        const QString text = m.Caption();
+        if (text.isEmpty())
+            return;
+        const QFontMetrics fm(p.font());
+        const int w = fm.horizontalAdvance(text);
+        const int h = fm.height();
+        const int top =
+            m.CaptionPosition() == TAnalogMeter::cpBottom
+                ? meter::CaptionTopBottom(g, m.height(), m.LineHeight(), h, m.CaptionVertAdj())
+                : meter::CaptionTopTop(g, m.CaptionVertAdj());
+        const int left = g.CenterX - w / 2;
+        p.fillRect(QRect(left, top, w, h), ink(m.Color(), kMaskOff));
+        p.setPen(ink(m.FontColor(), kMaskOn));
+        p.drawText(QPoint(left, top + fm.ascent()), text);
+    }
+
+    void valueText(float v, const QColor &color) {
+        const QString text = m.ValueText(v);
+        p.save();
+        p.setFont(m_valueFont);
+        const QFontMetrics fm(m_valueFont);
+        const int left = g.CenterX - fm.horizontalAdvance(text) / 2;
+        const int top = m.height() - g.Margin - m.LineHeight() - 1;
+        p.setPen(color);
+        p.drawText(QPoint(left, top + fm.ascent()), text);
+        p.restore();
+    }
+
+    void needle() {
+        const int w = m.NeedleWidth();
+        const QSize r = g.InnerRadii - QSize(w + 1, w + 1);
+        const QPoint tip = c + meter::PointOffset(r.width(), r.height(), m.ValueToAngle(m.Value()));
+        p.setPen(QPen(ink(m.TickColor(), kMaskOn), w, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c, tip);
+    }
+
+    void knob() {
+        const int k = meter::KnobRadius(m.KnobSize(), m.width(), m.height());
+        if (k <= 0)
+            return;
+        const QColor shadow = m.palette().color(QPalette::Dark);
+        // A thick outline one pixel to the right, then the knob itself over it: a small
+        // shadow that makes the knob stand out of the face.
+        p.setPen(QPen(ink(shadow, kMaskOn), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRect(c.x() - k + 1, c.y() - k, 2 * k, 2 * k));
+        p.setPen(QPen(ink(shadow, kMaskOn), 1));
+        p.setBrush(ink(m.ZoneColorOf(m.Value()), kMaskOn));
+        p.drawEllipse(QRect(c.x() - k, c.y() - k, 2 * k, 2 * k));
+    }
+
+    void frame() {
+        if (!m.ShowFrame())
+            return;
+        const int w = m.width();
+        const int h = m.height();
+        const QColor shadow = ink(m.palette().color(QPalette::Dark), kMaskOn);
+        const QColor light = ink(m.palette().color(QPalette::Light), kMaskOn);
+        p.fillRect(QRect(0, 0, w, 1), shadow);
+        p.fillRect(QRect(0, 0, 1, h), shadow);
+        p.fillRect(QRect(w - 1, 0, 1, h), light);
+        p.fillRect(QRect(0, h - 1, w, 1), light);
+    }
+
+    const TAnalogMeter &m;
+    const meter::Geometry &g;
+    QPainter p;
+    bool m_mask;
+    bool m_smooth;
+    QPoint c;
+    QFont m_font;
+    QFont m_valueFont;
+};
+
+} // namespace
+
+void TAnalogMeter::drawStaticLayer() {
+    LayerPainter(*this, m_faceBuffer, false).staticLayer();
+    if (!m_showBackground)
+        return;
+    LayerPainter(*this, m_maskBuffer, true).staticLayer();
+    // The picture keeps its own size: laid at the top left, the rest in the control's colour.
+    m_backgroundFitted = QImage(m_faceBuffer.size(), QImage::Format_RGB32);
+    m_backgroundFitted.setDevicePixelRatio(m_faceBuffer.devicePixelRatio());
+    QPainter bp(&m_backgroundFitted);
+    bp.fillRect(rect(), m_color);
+    if (!m_background.isNull())
+        bp.drawImage(QPoint(0, 0), m_background);
+}
+
+void TAnalogMeter::drawDynamicLayer() {
+    LayerPainter(*this, m_faceBuffer, false).dynamicLayer();
+    if (m_showBackground)
+        LayerPainter(*this, m_maskBuffer, true).dynamicLayer();
+}
+
+void TAnalogMeter::present() {
+    if (m_showBackground)
+        composeBackground();
+    update();
+}
+
+// Picture where the mask is white, background where it is black:
+// (BackGround AND NOT mask) OR (face AND mask).
+void TAnalogMeter::composeBackground() {
+    if (m_backgroundFitted.size() != m_faceBuffer.size())
+        return; // not laid out yet; the next full redraw builds it
+    const int w = m_faceBuffer.width();
+    for (int y = 0; y < m_faceBuffer.height(); ++y) {
+        const auto *face = reinterpret_cast<const quint32 *>(m_faceBuffer.constScanLine(y));
+        const auto *mask = reinterpret_cast<const quint32 *>(m_maskBuffer.constScanLine(y));
+        const auto *back = reinterpret_cast<const quint32 *>(m_backgroundFitted.constScanLine(y));
+        auto *out = reinterpret_cast<quint32 *>(m_compositeBuffer.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            out[x] = (back[x] & ~mask[x]) | (face[x] & mask[x]);
+    }
+}

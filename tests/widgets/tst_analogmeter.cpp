@@ -1,0 +1,805 @@
+#include <QLocale>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "widgets/analogmeter.h"
+#include "widgets/analogmetermath.h"
+
+namespace {
+
+const QColor kGreen(0, 128, 0);
+
+// The vacuum gauge as the console sets it up: 0..2000 uHg, five labelled ticks, zones at
+// 20 % and 80 %.
+std::unique_ptr<TAnalogMeter> makeVacuumGauge() {
+    auto m = std::make_unique<TAnalogMeter>();
+    m->resize(167, 149);
+    m->setCaption(QStringLiteral("uHg"));
+    m->setCaptionPosition(TAnalogMeter::cpBottom);
+    m->setCaptionVertAdj(15);
+    m->setTickDigits(0);
+    m->setValueDigits(0);
+    m->setShowValue(false);
+    m->setLowZoneColor(kGreen);
+    m->setOKZoneColor(QColor(Qt::yellow));
+    m->setHighZoneColor(QColor(Qt::red));
+    m->setShowTicksScale(true);
+    m->setMin(0);
+    m->setMax(2000);
+    m->setTickCount(5);
+    m->setLowZone(20);
+    m->setHighZone(80);
+    return m;
+}
+
+QImage shot(TAnalogMeter &m) {
+    return m.grab().toImage();
+}
+
+// A meter whose pending first resize has been delivered, so that counting redraws from here
+// counts only what the test does.
+std::unique_ptr<TAnalogMeter> settledMeter() {
+    auto m = std::make_unique<TAnalogMeter>();
+    m->resize(167, 149);
+    shot(*m);
+    return m;
+}
+
+} // namespace
+
+class TestAnalogMeter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // ---- the arithmetic -----------------------------------------------------------------
+
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void pointOffset_data();
+    void pointOffset();
+    void ellipseRadius();
+    void fitVerticalRadius_data();
+    void fitVerticalRadius();
+    void computeGeometry_data();
+    void computeGeometry();
+    void valueToAngle_data();
+    void valueToAngle();
+    void tickLabelTopLeft_data();
+    void tickLabelTopLeft();
+    void formatNumber_data();
+    void formatNumber();
+    void logTickLabels();
+
+    // ---- the widget's rules -------------------------------------------------------------
+
+    void initialState();
+    void setterRedraws_data();
+    void setterRedraws();
+    void valueIsClamped();
+    void rangeChangeKeepsZonePercentages();
+    void rangeEndsNeverCross();
+    void zoneLimitsStayOrdered();
+    void zonePercentReading();
+    void logScaleRaisesMin();
+    void angularRange_data();
+    void angularRange();
+    void minimumSize();
+    void captionRules();
+    void fontChangeMovesDial();
+    void valueEvents_data();
+    void valueEvents();
+    void crossingBothLimitsWithoutLowListener();
+    void zoneEventsDisabled();
+    void zoneLimitEvents();
+
+    // ---- what it looks like -------------------------------------------------------------
+
+    void knobTakesZoneColour_data();
+    void knobTakesZoneColour();
+    void newValueLeavesRingAlone();
+    void valueTextLeavesNoTrace();
+    void fewerThanTwoTicksDrawNone();
+    void backgroundShowsThroughFace();
+};
+
+void TestAnalogMeter::roundHalfEven_data() {
+    QTest::addColumn<double>("v");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("2.5") << 2.5 << 2;
+    QTest::newRow("3.5") << 3.5 << 4;
+    QTest::newRow("0.5") << 0.5 << 0;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("-3.5") << -3.5 << -4;
+    QTest::newRow("2.49") << 2.49 << 2;
+    QTest::newRow("-2.51") << -2.51 << -3;
+}
+
+void TestAnalogMeter::roundHalfEven() {
+    QFETCH(double, v);
+    QFETCH(int, expected);
+    QCOMPARE(meter::RoundHalfEven(v), expected);
+}
+
+void TestAnalogMeter::pointOffset_data() {
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("theta");
+    QTest::addColumn<QPoint>("expected");
+    // Straight down is +y, growing clockwise on screen: down, left, up, right.
+    QTest::newRow("ellipse 0") << 10.0 << 5.0 << 0.0 << QPoint(0, 5);
+    QTest::newRow("ellipse 90") << 10.0 << 5.0 << 90.0 << QPoint(-10, 0);
+    QTest::newRow("ellipse 180") << 10.0 << 5.0 << 180.0 << QPoint(0, -5);
+    QTest::newRow("ellipse 270") << 10.0 << 5.0 << 270.0 << QPoint(10, 0);
+    QTest::newRow("ellipse 45") << 10.0 << 5.0 << 45.0 << QPoint(-4, 4);
+    QTest::newRow("ellipse -90 is 270") << 10.0 << 5.0 << -90.0 << QPoint(10, 0);
+    // x = -2.5 and -3.5: ties go to the even neighbour.
+    QTest::newRow("tie to even -2") << 5.0 << 5.0 << 30.0 << QPoint(-2, 4);
+    QTest::newRow("tie to even -4") << 7.0 << 7.0 << 30.0 << QPoint(-4, 6);
+    QTest::newRow("tie at 210") << 5.0 << 5.0 << 210.0 << QPoint(2, -4);
+    QTest::newRow("no width") << 0.0 << 5.0 << 45.0 << QPoint(0, 0);
+    QTest::newRow("negative height") << 10.0 << -1.0 << 45.0 << QPoint(0, 0);
+}
+
+void TestAnalogMeter::pointOffset() {
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, theta);
+    QFETCH(QPoint, expected);
+    QCOMPARE(meter::PointOffset(a, b, theta), expected);
+}
+
+void TestAnalogMeter::ellipseRadius() {
+    QCOMPARE(meter::EllipseRadius(10, 5, 0), 5.0);
+    QCOMPARE(meter::EllipseRadius(10, 5, 90), 10.0);
+    QVERIFY(std::fabs(meter::EllipseRadius(10, 5, 45) - 50.0 / std::sqrt(62.5)) < 1e-9);
+    QCOMPARE(meter::EllipseRadius(0, 5, 45), 0.0);
+    QCOMPARE(meter::EllipseRadius(10, 0, 45), 0.0);
+}
+
+void TestAnalogMeter::fitVerticalRadius_data() {
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<float>("s");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("console 118") << 118 << 153 << 45.0f << 67;
+    QTest::newRow("console 117") << 117 << 153 << 45.0f << 66;
+    QTest::newRow("tall narrow") << 150 << 100 << 45.0f << 104;
+    QTest::newRow("start 30") << 200 << 300 << 30.0f << 103;
+    QTest::newRow("start 10") << 60 << 40 << 10.0f << 30;
+    QTest::newRow("small") << 16 << 38 << 45.0f << 8;
+    // A full circle reaches twice its radius down: just under half the height.
+    QTest::newRow("360 even") << 100 << 200 << 0.0f << 49;
+    QTest::newRow("360 odd") << 101 << 200 << 0.0f << 50;
+    // From 90 degrees on, the dial ends at or above its centre: the whole height.
+    QTest::newRow("start 90") << 100 << 200 << 90.0f << 100;
+    QTest::newRow("start 120") << 100 << 200 << 120.0f << 100;
+}
+
+void TestAnalogMeter::fitVerticalRadius() {
+    QFETCH(int, h);
+    QFETCH(int, w);
+    QFETCH(float, s);
+    QFETCH(int, expected);
+    QCOMPARE(meter::FitVerticalRadius(h, w, s), expected);
+}
+
+void TestAnalogMeter::computeGeometry_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("lineHeight");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<QPoint>("center");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("inner");
+    QTest::newRow("console") << QSize(167, 149) << 16 << 45.0f << 7 << QPoint(83, 73)
+                             << QSize(76, 66) << QSize(64, 54);
+    QTest::newRow("initial size") << QSize(121, 117) << 15 << 45.0f << 5 << QPoint(60, 57)
+                                  << QSize(55, 52) << QSize(46, 43);
+    // Half a dial: the centre sits at the bottom of the available height (m + 104).
+    QTest::newRow("180") << QSize(220, 140) << 16 << 90.0f << 9 << QPoint(110, 113)
+                         << QSize(101, 104) << QSize(87, 90);
+    QTest::newRow("360") << QSize(200, 200) << 15 << 0.0f << 10 << QPoint(100, 91) << QSize(90, 81)
+                         << QSize(74, 65);
+}
+
+void TestAnalogMeter::computeGeometry() {
+    QFETCH(QSize, size);
+    QFETCH(int, lineHeight);
+    QFETCH(float, start);
+    QFETCH(int, margin);
+    QFETCH(QPoint, center);
+    QFETCH(QSize, outer);
+    QFETCH(QSize, inner);
+    const meter::Geometry g =
+        meter::ComputeGeometry(size.width(), size.height(), lineHeight, start);
+    QCOMPARE(g.Margin, margin);
+    QCOMPARE(QPoint(g.CenterX, g.CenterY), center);
+    QCOMPARE(g.OuterRadii, outer);
+    QCOMPARE(g.InnerRadii, inner);
+}
+
+void TestAnalogMeter::valueToAngle_data() {
+    QTest::addColumn<float>("min");
+    QTest::addColumn<float>("max");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("log");
+    QTest::addColumn<float>("v");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("min at start") << 0.f << 100.f << 270 << false << 0.f << 45.f;
+    QTest::newRow("middle at top") << 0.f << 100.f << 270 << false << 50.f << 180.f;
+    QTest::newRow("max at end") << 0.f << 100.f << 270 << false << 100.f << 315.f;
+    QTest::newRow("offset range") << -50.f << 50.f << 180 << false << 0.f << 180.f;
+    QTest::newRow("log decade 1") << 1.f << 1000.f << 270 << true << 10.f << 135.f;
+    QTest::newRow("log decade 2") << 1.f << 1000.f << 270 << true << 100.f << 225.f;
+    QTest::newRow("log max") << 1.f << 1000.f << 270 << true << 1000.f << 315.f;
+    QTest::newRow("empty range") << 5.f << 5.f << 270 << false << 5.f << 45.f;
+    QTest::newRow("empty log range") << 5.f << 5.f << 270 << true << 5.f << 45.f;
+}
+
+void TestAnalogMeter::valueToAngle() {
+    QFETCH(float, min);
+    QFETCH(float, max);
+    QFETCH(int, range);
+    QFETCH(bool, log);
+    QFETCH(float, v);
+    QFETCH(float, expected);
+    const meter::Scale scale{min, max, range, log};
+    const float angle = meter::ValueToAngle(scale, v);
+    QVERIFY2(std::fabs(angle - expected) < 1e-3f, qPrintable(QString::number(angle)));
+}
+
+void TestAnalogMeter::tickLabelTopLeft_data() {
+    // Anchor (100, 100), label 30 x 12: the label always sits on the dial's side of the tick.
+    QTest::addColumn<float>("e");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("below 45: left and above") << 30.f << QPoint(70, 88);
+    QTest::newRow("45: right and above") << 45.f << QPoint(100, 88);
+    QTest::newRow("90: right, half up") << 90.f << QPoint(100, 94);
+    QTest::newRow("100: truncated") << 100.f << QPoint(100, 96);
+    QTest::newRow("135: right, below") << 135.f << QPoint(100, 100);
+    QTest::newRow("180: centred below") << 180.f << QPoint(85, 100);
+    QTest::newRow("225: left, below") << 225.f << QPoint(70, 100);
+    QTest::newRow("270: left, half up") << 270.f << QPoint(70, 94);
+    QTest::newRow("315: left and above") << 315.f << QPoint(70, 88);
+    QTest::newRow("330: less to the left") << 330.f << QPoint(75, 88);
+}
+
+void TestAnalogMeter::tickLabelTopLeft() {
+    QFETCH(float, e);
+    QFETCH(QPoint, expected);
+    QCOMPARE(meter::TickLabelTopLeft(QPoint(100, 100), QSize(30, 12), e), expected);
+}
+
+void TestAnalogMeter::formatNumber_data() {
+    QTest::addColumn<double>("v");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<bool>("abbreviate");
+    QTest::addColumn<QString>("expected");
+    // A comma as separator shows where the platform's separator is used.
+    QTest::newRow("fixed") << 1234.5 << 7 << 1 << false << "1234,5";
+    QTest::newRow("no decimals") << 1700.0 << 7 << 0 << false << "1700";
+    QTest::newRow("rounds half up") << 2.25 << 7 << 1 << false << "2,3";
+    QTest::newRow("seven digits stay fixed") << 1234567.0 << 7 << 0 << false << "1234567";
+    QTest::newRow("eight digits go scientific") << 12345678.0 << 7 << 0 << false << "1,234568E+07";
+    QTest::newRow("rounding adds a digit") << 9999999.96 << 7 << 1 << false << "1,000000E+07";
+    QTest::newRow("no negative zero") << -0.04 << 7 << 1 << false << "0,0";
+    QTest::newRow("negative") << -12.5 << 7 << 1 << false << "-12,5";
+    QTest::newRow("abbr k") << 2500.0 << 7 << 1 << true << "2k5";
+    QTest::newRow("abbr M") << 1500000.0 << 7 << 1 << true << "1M5";
+    QTest::newRow("abbr without decimals") << 2000.0 << 7 << 0 << true << "2";
+    QTest::newRow("abbr below 1000") << 999.0 << 7 << 1 << true << "999,0";
+    QTest::newRow("abbr ignores negatives") << -5000.0 << 7 << 0 << true << "-5000";
+}
+
+void TestAnalogMeter::formatNumber() {
+    QFETCH(double, v);
+    QFETCH(int, precision);
+    QFETCH(int, digits);
+    QFETCH(bool, abbreviate);
+    QFETCH(QString, expected);
+    QCOMPARE(meter::FormatNumber(v, precision, digits, abbreviate, QStringLiteral(",")), expected);
+}
+
+void TestAnalogMeter::logTickLabels() {
+    TAnalogMeter m;
+    m.setLogScale(true);
+    m.setMin(1);
+    m.setMax(1000);
+    m.setTickCount(4);
+    m.setTickDigits(0);
+    const QStringList expected{"1", "10", "100", "1000"};
+    float previous = -1;
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(m.TickText(meter::TickLabelValue(m.Scale(), i, 4)), expected.at(i));
+        // Ticks are spread evenly whatever the mapping.
+        const float angle = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), i, 4));
+        QVERIFY(std::fabs(angle - (45.f + 90.f * static_cast<float>(i))) < 1e-3f);
+        QVERIFY(angle > previous);
+        previous = angle;
+    }
+    m.setValue(10);
+    const float tick1 = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), 1, 4));
+    QVERIFY(std::fabs(m.ValueToAngle(m.Value()) - tick1) < 1e-3f);
+}
+
+void TestAnalogMeter::initialState() {
+    TAnalogMeter m;
+    QCOMPARE(m.size(), QSize(121, 117));
+    QCOMPARE(m.Min(), 0.f);
+    QCOMPARE(m.Max(), 100.f);
+    QCOMPARE(m.Value(), 0.f);
+    QCOMPARE(m.PreviousValue(), 0.f);
+    QCOMPARE(m.AngularRange(), 270);
+    QCOMPARE(m.StartAngle(), 45.f);
+    QCOMPARE(m.TickCount(), 11);
+    QCOMPARE(m.LowZoneValue(), 10.f);
+    QCOMPARE(m.HighZoneValue(), 90.f);
+    QCOMPARE(m.LowZone(), 10);
+    QCOMPARE(m.HighZone(), 90);
+    QCOMPARE(m.LowZoneColor(), QColor(Qt::yellow));
+    QCOMPARE(m.OKZoneColor(), m.palette().color(QPalette::Midlight));
+    QCOMPARE(m.HighZoneColor(), QColor(Qt::red));
+    QCOMPARE(m.TickColor(), QColor(Qt::black));
+    QCOMPARE(m.Color(), m.palette().color(QPalette::Button));
+    QCOMPARE(m.Caption(), QStringLiteral("mV"));
+    QCOMPARE(m.CaptionPosition(), TAnalogMeter::cpTop);
+    QCOMPARE(m.CaptionVertAdj(), 0);
+    QVERIFY(m.ShowValue());
+    QCOMPARE(m.ValuePrecision(), 7);
+    QCOMPARE(m.ValueDigits(), 1);
+    QVERIFY(m.ShowTicks());
+    QVERIFY(!m.ShowTicksScale());
+    QCOMPARE(m.TickPrecision(), 7);
+    QCOMPARE(m.TickDigits(), 1);
+    QVERIFY(!m.TickValAbbr());
+    QVERIFY(!m.LogScale());
+    QVERIFY(m.ShowZones());
+    QVERIFY(m.ShowFrame());
+    QCOMPARE(m.KnobSize(), 10);
+    QCOMPARE(m.NeedleWidth(), 2);
+    QVERIFY(m.BackGround().isNull());
+    QVERIFY(!m.ShowBackground());
+    QVERIFY(m.EnableZoneEvents());
+    QCOMPARE(m.LineHeight(), QFontMetrics(m.font()).height());
+}
+
+void TestAnalogMeter::setterRedraws_data() {
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("full");
+    QTest::addColumn<int>("dynamic");
+
+    auto row = [](const char *name, const char *property, QVariant v, int full, int dynamic) {
+        QTest::newRow(name) << QByteArray(property) << v << full << dynamic;
+    };
+    // What a live refresh changes costs only the dynamic layer.
+    row("Value", "Value", 42.f, 0, 1);
+    row("TickCount", "TickCount", 5, 0, 1);
+    row("TickPrecision", "TickPrecision", 4, 0, 1);
+    row("TickDigits", "TickDigits", 0, 0, 1);
+    row("Caption", "Caption", QStringLiteral("uHg"), 0, 1);
+    row("KnobSize", "KnobSize", 12, 0, 1);
+    row("NeedleWidth", "NeedleWidth", 3, 0, 1);
+    row("TickColor", "TickColor", QColor(Qt::blue), 0, 1);
+    // Whatever the ring or the layout shows needs both layers.
+    row("Color", "Color", QColor(Qt::white), 1, 0);
+    row("ShowValue", "ShowValue", false, 1, 0);
+    row("ValuePrecision", "ValuePrecision", 3, 1, 0);
+    row("ValueDigits", "ValueDigits", 2, 1, 0);
+    row("LogScale", "LogScale", true, 1, 0);
+    row("TickValAbbr", "TickValAbbr", true, 1, 0);
+    row("LowZoneColor", "LowZoneColor", QColor(Qt::green), 1, 0);
+    row("OKZoneColor", "OKZoneColor", QColor(Qt::green), 1, 0);
+    row("HighZoneColor", "HighZoneColor", QColor(Qt::green), 1, 0);
+    row("ShowTicks", "ShowTicks", false, 1, 0);
+    row("ShowTicksScale", "ShowTicksScale", true, 1, 0);
+    row("ShowFrame", "ShowFrame", false, 1, 0);
+    row("ShowZones", "ShowZones", false, 1, 0);
+    row("LowZoneValue", "LowZoneValue", 20.f, 1, 0);
+    row("HighZoneValue", "HighZoneValue", 80.f, 1, 0);
+    row("LowZone", "LowZone", 30, 1, 0);
+    row("CaptionVertAdj", "CaptionVertAdj", -30, 1, 0);
+    row("CaptionPosition", "CaptionPosition", QVariant::fromValue(TAnalogMeter::cpBottom), 1, 0);
+    row("ShowBackground", "ShowBackground", true, 1, 0);
+    row("AngularRange", "AngularRange", 180, 1, 0);
+    // Zone limits and the picture redraw even when unchanged.
+    row("same LowZoneValue", "LowZoneValue", 10.f, 1, 0);
+    row("same HighZoneValue", "HighZoneValue", 90.f, 1, 0);
+    row("same BackGround", "BackGround", QImage(), 1, 0);
+    // Everything else does nothing when nothing changes.
+    row("same Value", "Value", 0.f, 0, 0);
+    row("Value clamped to same", "Value", -5.f, 0, 0);
+    row("same Color", "Color", QVariant(), 0, 0);
+    row("same Caption after trim", "Caption", QStringLiteral("  mV "), 0, 0);
+    row("same ShowValue", "ShowValue", true, 0, 0);
+    row("same TickCount", "TickCount", 11, 0, 0);
+    row("same LowZone", "LowZone", 10, 0, 0);
+    row("AngularRange 400 is 360 then same", "AngularRange", 400, 1, 0);
+    row("CaptionVertAdj out of range", "CaptionVertAdj", 40, 0, 0);
+    row("same Min", "Min", 0.f, 0, 0);
+}
+
+void TestAnalogMeter::setterRedraws() {
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(int, full);
+    QFETCH(int, dynamic);
+    auto m = settledMeter();
+    if (!value.isValid())
+        value = m->property(property.constData()); // "same" colour: the present one
+    const int full0 = m->FullRedrawCount();
+    const int dynamic0 = m->DynamicRedrawCount();
+    QVERIFY(m->setProperty(property.constData(), value));
+    QCOMPARE(m->FullRedrawCount() - full0, full);
+    QCOMPARE(m->DynamicRedrawCount() - dynamic0, dynamic);
+    if (property == "AngularRange" && value.toInt() == 400) {
+        QCOMPARE(m->AngularRange(), 360);
+        QVERIFY(m->setProperty("AngularRange", 360));
+        QCOMPARE(m->FullRedrawCount() - full0, 1);
+    }
+}
+
+void TestAnalogMeter::valueIsClamped() {
+    auto m = makeVacuumGauge();
+    QSignalSpy changed(m.get(), &TAnalogMeter::onChange);
+    m->setValue(2500);
+    QCOMPARE(m->Value(), 2000.f);
+    QCOMPARE(m->ValueToAngle(m->Value()), 315.f);
+    QCOMPARE(changed.count(), 1);
+    m->setValue(3000); // still the end of the scale: no change
+    QCOMPARE(changed.count(), 1);
+    m->setValue(-10);
+    QCOMPARE(m->Value(), 0.f);
+    QCOMPARE(m->PreviousValue(), 2000.f);
+    m->setValue(std::nanf(""));
+    QCOMPARE(m->Value(), 0.f);
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestAnalogMeter::rangeChangeKeepsZonePercentages() {
+    TAnalogMeter m;
+    m.setLowZone(20);
+    m.setHighZone(80);
+    m.setValue(95);
+    m.setMax(2000);
+    QCOMPARE(m.LowZoneValue(), 400.f);
+    QCOMPARE(m.HighZoneValue(), 1600.f);
+    QCOMPARE(m.LowZone(), 20);
+    QCOMPARE(m.HighZone(), 80);
+    QCOMPARE(m.Value(), 95.f);
+
+    m.setValue(1900);
+    m.setMax(1000); // the value is moved inside the new range
+    QCOMPARE(m.Value(), 1000.f);
+    QCOMPARE(m.HighZoneValue(), 800.f);
+
+    m.setMin(500);
+    QCOMPARE(m.LowZoneValue(), 600.f);
+    QCOMPARE(m.HighZoneValue(), 900.f);
+    QCOMPARE(m.Value(), 1000.f);
+}
+
+void TestAnalogMeter::rangeEndsNeverCross() {
+    TAnalogMeter m;
+    m.setMax(2000);
+    m.setMin(3000);
+    QCOMPARE(m.Min(), 2000.f);
+    QCOMPARE(m.Value(), 2000.f);
+    m.setMax(-5);
+    QCOMPARE(m.Max(), 2000.f);
+    // An empty range does not break the zones or the angles.
+    QCOMPARE(m.LowZone(), 0);
+    QCOMPARE(m.ValueToAngle(m.Value()), m.StartAngle());
+    QVERIFY(!shot(m).isNull());
+}
+
+void TestAnalogMeter::zoneLimitsStayOrdered() {
+    TAnalogMeter m;
+    m.setLowZoneValue(95);
+    QCOMPARE(m.LowZoneValue(), 95.f);
+    QCOMPARE(m.HighZoneValue(), 95.f);
+    m.setHighZoneValue(30);
+    QCOMPARE(m.HighZoneValue(), 30.f);
+    QCOMPARE(m.LowZoneValue(), 30.f);
+    m.setLowZoneValue(-50);
+    QCOMPARE(m.LowZoneValue(), 0.f);
+    m.setHighZoneValue(150);
+    QCOMPARE(m.HighZoneValue(), 100.f);
+    // No low zone at 0 %, no high zone at 100 %: the ends of the scale are OK.
+    m.setLowZone(0);
+    m.setHighZone(100);
+    QCOMPARE(m.ZoneColorOf(m.Min()), m.OKZoneColor());
+    QCOMPARE(m.ZoneColorOf(m.Max()), m.OKZoneColor());
+    m.setLowZone(150); // taken as 100
+    QCOMPARE(m.LowZoneValue(), 100.f);
+}
+
+void TestAnalogMeter::zonePercentReading() {
+    TAnalogMeter m;
+    m.setMax(3);
+    m.setLowZoneValue(1);
+    QCOMPARE(m.LowZone(), 33);
+    m.setHighZoneValue(2);
+    QCOMPARE(m.HighZone(), 67);
+    m.setMax(0);
+    QCOMPARE(m.LowZone(), 0);
+    QCOMPARE(m.HighZone(), 0);
+}
+
+void TestAnalogMeter::logScaleRaisesMin() {
+    TAnalogMeter m;
+    m.setMax(1000);
+    m.setLogScale(true);
+    QCOMPARE(m.Min(), 1.f);
+    QCOMPARE(m.Value(), 1.f);
+    m.setMin(-5);
+    QCOMPARE(m.Min(), 1.f);
+    m.setMin(10);
+    m.setMax(0);
+    QCOMPARE(m.Max(), 10.f);
+}
+
+void TestAnalogMeter::angularRange_data() {
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("expectedRange");
+    QTest::addColumn<float>("start");
+    QTest::newRow("270") << 270 << 270 << 45.f;
+    QTest::newRow("180") << 180 << 180 << 90.f;
+    QTest::newRow("400 is 360") << 400 << 360 << 0.f;
+    QTest::newRow("5 is 10") << 5 << 10 << 175.f;
+}
+
+void TestAnalogMeter::angularRange() {
+    QFETCH(int, range);
+    QFETCH(int, expectedRange);
+    QFETCH(float, start);
+    TAnalogMeter m;
+    m.resize(220, 140);
+    shot(m);
+    m.setAngularRange(range);
+    QCOMPARE(m.AngularRange(), expectedRange);
+    QCOMPARE(m.StartAngle(), start);
+    const meter::Geometry &g = m.Geometry();
+    if (start >= 90) {
+        const int available = m.height() - 2 * g.Margin - (m.LineHeight() + 2);
+        QCOMPARE(g.CenterY, g.Margin + available);
+    }
+    QCOMPARE(g.Margin, (220 + 140) / 40);
+}
+
+void TestAnalogMeter::minimumSize() {
+    TAnalogMeter m;
+    QSignalSpy resized(&m, &TAnalogMeter::onResize);
+    m.resize(40, 30);
+    QCOMPARE(m.size(), QSize(52, 37));
+    shot(m); // delivers the pending resize of a hidden widget
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(m.Geometry().CenterX, 26);
+}
+
+void TestAnalogMeter::captionRules() {
+    TAnalogMeter m;
+    m.setCaption(QStringLiteral("  uHg \t"));
+    QCOMPARE(m.Caption(), QStringLiteral("uHg"));
+    m.setCaptionVertAdj(40);
+    QCOMPARE(m.CaptionVertAdj(), 0);
+    m.setCaptionVertAdj(-30);
+    QCOMPARE(m.CaptionVertAdj(), -30);
+    m.setCaptionVertAdj(31);
+    QCOMPARE(m.CaptionVertAdj(), -30);
+}
+
+void TestAnalogMeter::fontChangeMovesDial() {
+    auto m = settledMeter();
+    const int centerY = m->Geometry().CenterY;
+    QFont big = m->font();
+    big.setPixelSize(30);
+    m->setFont(big);
+    QCOMPARE(m->LineHeight(), QFontMetrics(big).height());
+    // More room for the value line below means a smaller dial, right away.
+    QVERIFY(m->Geometry().CenterY < centerY);
+    QCOMPARE(m->Geometry(), meter::ComputeGeometry(167, 149, m->LineHeight(), 45));
+}
+
+void TestAnalogMeter::valueEvents_data() {
+    // Zones: low below 10, high from 90.
+    QTest::addColumn<float>("from");
+    QTest::addColumn<float>("to");
+    QTest::addColumn<int>("fallBelowLow");
+    QTest::addColumn<int>("riseAboveHigh");
+    QTest::addColumn<int>("fallBelowHigh");
+    QTest::addColumn<int>("riseAboveLow");
+    QTest::newRow("into low") << 50.f << 5.f << 1 << 0 << 0 << 0;
+    QTest::newRow("out of low") << 5.f << 50.f << 0 << 0 << 0 << 1;
+    QTest::newRow("onto the low limit") << 5.f << 10.f << 0 << 0 << 0 << 1;
+    QTest::newRow("into high") << 50.f << 95.f << 0 << 1 << 0 << 0;
+    QTest::newRow("onto the high limit") << 50.f << 90.f << 0 << 1 << 0 << 0;
+    QTest::newRow("out of high") << 95.f << 50.f << 0 << 0 << 1 << 0;
+    QTest::newRow("high to low: reported as low") << 95.f << 5.f << 1 << 0 << 0 << 0;
+    QTest::newRow("low to high: reported as high") << 5.f << 95.f << 0 << 1 << 0 << 0;
+    QTest::newRow("inside OK") << 40.f << 60.f << 0 << 0 << 0 << 0;
+    QTest::newRow("inside low") << 2.f << 8.f << 0 << 0 << 0 << 0;
+}
+
+void TestAnalogMeter::valueEvents() {
+    QFETCH(float, from);
+    QFETCH(float, to);
+    TAnalogMeter m;
+    m.setValue(from);
+    QSignalSpy fbl(&m, &TAnalogMeter::onFallBelowLow);
+    QSignalSpy rah(&m, &TAnalogMeter::onRiseAboveHigh);
+    QSignalSpy fbh(&m, &TAnalogMeter::onFallBelowHigh);
+    QSignalSpy ral(&m, &TAnalogMeter::onRiseAboveLow);
+    m.setValue(to);
+    QTEST(int(fbl.count()), "fallBelowLow");
+    QTEST(int(rah.count()), "riseAboveHigh");
+    QTEST(int(fbh.count()), "fallBelowHigh");
+    QTEST(int(ral.count()), "riseAboveLow");
+}
+
+void TestAnalogMeter::crossingBothLimitsWithoutLowListener() {
+    // Only someone listening for the low crossing takes the report from the high one.
+    TAnalogMeter m;
+    m.setValue(95);
+    QSignalSpy fbh(&m, &TAnalogMeter::onFallBelowHigh);
+    m.setValue(5);
+    QCOMPARE(fbh.count(), 1);
+}
+
+void TestAnalogMeter::zoneEventsDisabled() {
+    TAnalogMeter m;
+    m.setEnableZoneEvents(false);
+    QSignalSpy fbl(&m, &TAnalogMeter::onFallBelowLow);
+    QSignalSpy rah(&m, &TAnalogMeter::onRiseAboveHigh);
+    QSignalSpy changed(&m, &TAnalogMeter::onChange);
+    m.setValue(95);
+    m.setValue(5);
+    m.setLowZoneValue(50);
+    QCOMPARE(fbl.count() + rah.count(), 0);
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestAnalogMeter::zoneLimitEvents() {
+    TAnalogMeter m;
+    m.setValue(50);
+    QSignalSpy fbl(&m, &TAnalogMeter::onFallBelowLow);
+    QSignalSpy ral(&m, &TAnalogMeter::onRiseAboveLow);
+    QSignalSpy fbh(&m, &TAnalogMeter::onFallBelowHigh);
+    QSignalSpy rah(&m, &TAnalogMeter::onRiseAboveHigh);
+
+    m.setLowZoneValue(60); // the limit passes over the value
+    QCOMPARE(fbl.count(), 1);
+    m.setLowZoneValue(70); // already below
+    QCOMPARE(fbl.count(), 1);
+    m.setLowZoneValue(40);
+    QCOMPARE(ral.count(), 1);
+
+    m.setHighZoneValue(45);
+    QCOMPARE(rah.count(), 1);
+    m.setHighZoneValue(70);
+    QCOMPARE(fbh.count(), 1);
+    QCOMPARE(fbl.count() + ral.count() + fbh.count() + rah.count(), 4);
+}
+
+void TestAnalogMeter::knobTakesZoneColour_data() {
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("300 low") << 300.f << kGreen;
+    QTest::newRow("400 on the low limit") << 400.f << kGreen;
+    QTest::newRow("1000 OK") << 1000.f << QColor(Qt::yellow);
+    QTest::newRow("1600 on the high limit") << 1600.f << QColor(Qt::red);
+    QTest::newRow("1700 high") << 1700.f << QColor(Qt::red);
+}
+
+void TestAnalogMeter::knobTakesZoneColour() {
+    QFETCH(float, value);
+    QFETCH(QColor, colour);
+    auto m = makeVacuumGauge();
+    m->setValue(value);
+    const QImage img = shot(*m);
+    const meter::Geometry &g = m->Geometry();
+    QCOMPARE(img.pixelColor(g.CenterX, g.CenterY), colour);
+    QCOMPARE(m->ZoneColorOf(value), colour);
+}
+
+void TestAnalogMeter::newValueLeavesRingAlone() {
+    auto m = makeVacuumGauge();
+    shot(*m);
+    const meter::Geometry &g = m->Geometry();
+    // A point in the middle of the ring, in the high sector.
+    const QSize ring = (g.OuterRadii + g.InnerRadii) / 2;
+    const QPoint inHigh =
+        QPoint(g.CenterX, g.CenterY) + meter::PointOffset(ring.width(), ring.height(), 290);
+    QCOMPARE(shot(*m).pixelColor(inHigh), QColor(Qt::red));
+
+    const int full = m->FullRedrawCount();
+    m->setValue(1800);
+    QCOMPARE(m->FullRedrawCount(), full);
+    QCOMPARE(shot(*m).pixelColor(inHigh), QColor(Qt::red));
+    // Moving the high zone is a full redraw, and the ring follows.
+    m->setHighZone(99);
+    QCOMPARE(m->FullRedrawCount(), full + 1);
+    QCOMPARE(shot(*m).pixelColor(inHigh), QColor(Qt::yellow));
+}
+
+void TestAnalogMeter::valueTextLeavesNoTrace() {
+    // Without zones nothing else accumulates from one redraw to the next: a meter that
+    // showed a long value and then a short one must look like one that only showed the short.
+    auto shown = [](std::initializer_list<float> values) {
+        TAnalogMeter m;
+        m.resize(167, 149);
+        m.setShowZones(false);
+        m.setMax(20000);
+        for (float v : values)
+            m.setValue(v);
+        return shot(m);
+    };
+    const QImage direct = shown({7});
+    const QImage after = shown({18888.8f, 1234.5f, 7});
+    QCOMPARE(after, direct);
+    QVERIFY(shown({1234.5f}) != direct);
+}
+
+void TestAnalogMeter::fewerThanTwoTicksDrawNone() {
+    auto image = [](int ticks) {
+        TAnalogMeter m;
+        m.resize(167, 149);
+        m.setShowTicksScale(true);
+        m.setTickCount(ticks);
+        return shot(m);
+    };
+    const QImage none = image(0);
+    QCOMPARE(image(1), none);
+    QVERIFY(image(2) != none);
+    TAnalogMeter m;
+    m.setTickCount(250);
+    QCOMPARE(m.TickCount(), 100);
+}
+
+void TestAnalogMeter::backgroundShowsThroughFace() {
+    const QColor picture(10, 20, 200);
+    QImage bg(167, 149, QImage::Format_RGB32);
+    bg.fill(picture);
+    auto m = makeVacuumGauge();
+    m->setShowFrame(false);
+    m->setBackGround(bg);
+    m->setShowBackground(true);
+    m->setValue(1700);
+    const QImage img = shot(*m);
+    const meter::Geometry &g = m->Geometry();
+    // Around the dial, and on the face between the centre and the caption.
+    QCOMPARE(img.pixelColor(1, 1), picture);
+    QCOMPARE(img.pixelColor(g.CenterX - 20, g.CenterY + 15), picture);
+    // The ring and the knob cover it.
+    QCOMPARE(img.pixelColor(g.CenterX, g.CenterY), QColor(Qt::red));
+    const int ring = (g.OuterRadii.height() + g.InnerRadii.height()) / 2;
+    QCOMPARE(img.pixelColor(g.CenterX, g.CenterY - ring), QColor(Qt::yellow));
+
+    // A new value moves the needle over the picture without leaving the old one behind.
+    const QPoint onOldNeedle = QPoint(g.CenterX, g.CenterY) +
+                               meter::PointOffset(g.InnerRadii.width() / 2,
+                                                  g.InnerRadii.height() / 2, m->ValueToAngle(1700));
+    auto around = [&](const QImage &image) {
+        int covered = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                covered += image.pixelColor(onOldNeedle + QPoint(dx, dy)) != picture;
+        return covered;
+    };
+    QVERIFY(around(img) > 0);
+    m->setValue(300);
+    QCOMPARE(around(shot(*m)), 0);
+
+    m->setShowBackground(false);
+    QCOMPARE(shot(*m).pixelColor(1, 1), m->Color());
+}
+
+QTEST_MAIN(TestAnalogMeter)
+#include "tst_analogmeter.moc"
