@@ -6,8 +6,8 @@
 
 // One INI file on disk with the Windows profile rules (see IniDocument). Every call reads
 // the file afresh: the files are tiny, and another window or program may have changed them.
-// A write edits the one key in place and swaps the whole file in one step (in place only when
-// its folder takes no new files), so a failed write leaves the old file whole.
+// A write edits the one key and swaps the whole file in one step, so a failed write leaves the
+// old file whole (a file whose folder takes no new files is rewritten in place instead).
 class IniFile {
 public:
     explicit IniFile(const QString &path);
