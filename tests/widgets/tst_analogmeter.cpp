@@ -1,5 +1,6 @@
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +65,7 @@ private slots:
     void pointOffset_data();
     void pointOffset();
     void ellipseRadius();
+    void qtArcMeetsDirections();
     void fitVerticalRadius_data();
     void fitVerticalRadius();
     void computeGeometry_data();
@@ -160,6 +162,33 @@ void TestAnalogMeter::ellipseRadius() {
     QVERIFY(std::fabs(meter::EllipseRadius(10, 5, 45) - 50.0 / std::sqrt(62.5)) < 1e-9);
     QCOMPARE(meter::EllipseRadius(0, 5, 45), 0.0);
     QCOMPARE(meter::EllipseRadius(10, 0, 45), 0.0);
+}
+
+void TestAnalogMeter::qtArcMeetsDirections() {
+    // The zone ring is drawn with Qt's arcs: their ends must be the points the ticks use
+    // (within the error of Qt's Bezier ellipse, a few thousandths of a pixel here).
+    const QSizeF r(80, 50);
+    const QRectF rect(-r.width(), -r.height(), 2 * r.width(), 2 * r.height());
+    for (double a0 : {45.0, 90.0, 100.0, 200.0}) {
+        for (double a1 : {a0 + 10, a0 + 135, 315.0, 360.0}) {
+            if (a1 <= a0)
+                continue;
+            QPainterPath path;
+            path.arcMoveTo(rect, meter::QtArcAngle(r.width(), r.height(), a0));
+            const QPointF start = path.currentPosition();
+            path.arcTo(rect, meter::QtArcAngle(r.width(), r.height(), a0),
+                       meter::QtArcSpan(r.width(), r.height(), a0, a1));
+            const QPointF end = path.currentPosition();
+            const QString where = QStringLiteral("%1..%2").arg(a0).arg(a1);
+            QVERIFY2(QLineF(start, meter::PointOffsetF(r.width(), r.height(), a0)).length() < 0.05,
+                     qPrintable(where));
+            QVERIFY2(QLineF(end, meter::PointOffsetF(r.width(), r.height(), a1)).length() < 0.05,
+                     qPrintable(where));
+            // Clockwise on screen, and as long as the directions say (within a quarter turn).
+            const double span = meter::QtArcSpan(r.width(), r.height(), a0, a1);
+            QVERIFY2(span < 0 && std::fabs(span + (a1 - a0)) < 90, qPrintable(where));
+        }
+    }
 }
 
 void TestAnalogMeter::fitVerticalRadius_data() {
