@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
         m.setTickDigits(0);
         m.setShowTicksScale(true);
         m.setCaption(QStringLiteral("mbar"));
-        m.setValue(30);
+        m.setValue(300);
         ok &= save(m, dir, QStringLiteral("log_1_1000"));
     }
 

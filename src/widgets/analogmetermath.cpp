@@ -69,6 +69,25 @@ QPoint PointOffset(double a, double b, double theta) {
     return {RoundHalfEven(p.x()), RoundHalfEven(p.y())};
 }
 
+double QtArcAngle(double a, double b, double theta) {
+    // Our direction theta is Qt's polar angle 270 - theta; on an ellipse x = a cos t,
+    // y = b sin t, the direction alpha is reached at t = atan2(a sin alpha, b cos alpha).
+    const double alpha = 270.0 - theta;
+    return std::atan2(a * SinDeg(alpha), b * CosDeg(alpha)) * 180.0 / std::numbers::pi;
+}
+
+double QtArcSpan(double a, double b, double a0, double a1) {
+    const double polar = a0 - a1;
+    double span = QtArcAngle(a, b, a1) - QtArcAngle(a, b, a0);
+    // Polar and parametric angles agree on the axes, so the spans differ by less than 90
+    // degrees: bring the parametric one within a half turn of the polar one.
+    while (span - polar > 180.0)
+        span -= 360.0;
+    while (span - polar < -180.0)
+        span += 360.0;
+    return span;
+}
+
 int FitVerticalRadius(int h, int w, float s) {
     if (s >= 90)
         return h;

@@ -29,6 +29,15 @@ QPoint PointOffset(double a, double b, double theta);
 // Same point without rounding, for smooth outlines.
 QPointF PointOffsetF(double a, double b, double theta);
 
+// Qt's arcs (QPainterPath::arcTo, drawArc, drawPie) take the ellipse's parametric angle,
+// in degrees counter-clockwise from 3 o'clock. This is the parametric angle of the point in
+// direction theta (our convention) on the ellipse (a, b).
+double QtArcAngle(double a, double b, double theta);
+
+// Parametric span from direction a0 to direction a1 on the ellipse (a, b): negative, as the
+// dial grows clockwise.
+double QtArcSpan(double a, double b, double a0, double a1);
+
 // Largest vertical radius l such that an ellipse with vertical radius l and horizontal radius
 // w / 2 still fits, from its top down to its points at the start angle s, into the height h.
 int FitVerticalRadius(int h, int w, float s);

@@ -7,9 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
-#include <optional>
-
 namespace {
 
 const QColor kMaskOn(Qt::white);
@@ -19,35 +16,25 @@ bool drawable(QSize radii) {
     return radii.width() > 0 && radii.height() > 0;
 }
 
-// Points of the ellipse from angle a0 to a1, no more than a degree apart: fine enough to be
-// indistinguishable from a true arc at any size the gauge is shown at.
-template <typename Add> void walkEllipse(QPointF c, QSize r, float a0, float a1, Add add) {
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0))));
-    for (int k = 0; k <= steps; ++k) {
-        const double a = a0 + (a1 - a0) * static_cast<double>(k) / steps;
-        add(c + meter::PointOffsetF(r.width(), r.height(), a));
-    }
+QRectF ellipseRect(QPointF c, QSize r) {
+    return {c.x() - r.width(), c.y() - r.height(), 2.0 * r.width(), 2.0 * r.height()};
 }
 
-// The ellipse's sector between two directions. Qt's own pie works with the ellipse's
-// parametric angle, which would not meet the ticks placed along true directions.
+// The ellipse's sector between two directions, so that its edges meet the ticks.
 QPainterPath sectorPath(QPointF c, QSize r, float a0, float a1) {
     QPainterPath path(c);
-    walkEllipse(c, r, a0, a1, [&](QPointF p) { path.lineTo(p); });
+    path.arcTo(ellipseRect(c, r), meter::QtArcAngle(r.width(), r.height(), a0),
+               meter::QtArcSpan(r.width(), r.height(), a0, a1));
     path.closeSubpath();
     return path;
 }
 
 QPainterPath arcPath(QPointF c, QSize r, float a0, float a1) {
     QPainterPath path;
-    bool first = true;
-    walkEllipse(c, r, a0, a1, [&](QPointF p) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    });
+    const QRectF rect = ellipseRect(c, r);
+    const double start = meter::QtArcAngle(r.width(), r.height(), a0);
+    path.arcMoveTo(rect, start);
+    path.arcTo(rect, start, meter::QtArcSpan(r.width(), r.height(), a0, a1));
     return path;
 }
 
@@ -76,27 +63,21 @@ public:
         p.fillRect(m.rect(), ink(m.Color(), kMaskOff));
         if (!m.ShowZones() || !drawable(g.OuterRadii))
             return;
-        const float aMin = m.ValueToAngle(m.Min());
-        const float aMax = m.ValueToAngle(m.Max());
-        if (m_mask) {
-            p.setPen(QPen(kMaskOn, 2));
-            p.setBrush(kMaskOn);
-            p.drawPath(sectorPath(c, g.OuterRadii, aMin, aMax));
-            return;
-        }
-        p.setPen(QPen(outlineColor(), 2));
+        // The mask gets the same three sectors in white, so that its edges are exactly the
+        // picture's.
+        p.setPen(QPen(ink(outlineColor(), kMaskOn), 2));
         const float low = m.LowZoneValue();
         const float high = m.HighZoneValue();
-        auto sector = [&](float a0, float a1, const QColor &fill) {
-            p.setBrush(fill);
-            p.drawPath(sectorPath(c, g.OuterRadii, a0, a1));
+        auto sector = [&](float from, float to, const QColor &fill) {
+            p.setBrush(ink(fill, kMaskOn));
+            p.drawPath(sectorPath(c, g.OuterRadii, m.ValueToAngle(from), m.ValueToAngle(to)));
         };
         if (low > m.Min())
-            sector(aMin, m.ValueToAngle(low), m.LowZoneColor());
+            sector(m.Min(), low, m.LowZoneColor());
         if (high > low)
-            sector(m.ValueToAngle(low), m.ValueToAngle(high), m.OKZoneColor());
+            sector(low, high, m.OKZoneColor());
         if (high < m.Max())
-            sector(m.ValueToAngle(high), aMax, m.HighZoneColor());
+            sector(high, m.Max(), m.HighZoneColor());
     }
 
     void dynamicLayer() {
@@ -130,19 +111,19 @@ private:
     int tickLength() const { return meter::TickLength(m.width(), m.height()); }
 
     void face() {
+        // The fill reaches the middle of the ring's inner edge and the edge is drawn over it,
+        // so no sliver of a sector or of an old needle survives between the two.
         const QSize r = g.InnerRadii;
+        if (drawable(r)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink(m.Color(), kMaskOff));
+            p.drawEllipse(QPointF(c), r.width(), r.height());
+        }
         if (m.ShowZones() && drawable(r)) {
             p.setPen(QPen(ink(outlineColor(), kMaskOn), 2));
             p.setBrush(Qt::NoBrush);
             const float start = m.StartAngle();
             p.drawPath(arcPath(c, r, start, start + static_cast<float>(m.AngularRange())));
-        }
-        // Filled up to the inner edge of that arc: covers the old needle and leaves of the
-        // zone sectors only the ring.
-        if (r.width() > 1 && r.height() > 1) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ink(m.Color(), kMaskOff));
-            p.drawEllipse(QPointF(c), r.width() - 1, r.height() - 1);
         }
     }
 
