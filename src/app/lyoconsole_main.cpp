@@ -1,0 +1,105 @@
+#include "console/ui/messageboxes.h"
+#include "console/ui/splash.h"
+#include "console/ui/tfmain.h"
+#include "settings/appsettings.h"
+#include "settings/paths.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lyoconsole"));
+    QApplication::setApplicationDisplayName(AppTitle);
+    QApplication::setApplicationVersion(QStringLiteral(LYO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Freeze-dryer console."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("work-dir"),
+                      QStringLiteral("Working folder: CONFIG.INI, Dados, Receitas, pictures "
+                                     "(default: the current folder)."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("settings-dir"),
+                      QStringLiteral("Folder of password.ini, COM.INI and the language files."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Save the main window as a PNG picture and quit (with "
+                                     "--quit-after); every box is answered Yes and logged."),
+                      QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("quit-after"),
+                      QStringLiteral("Quit after S seconds without asking."),
+                      QStringLiteral("S")});
+    parser.addOption({QStringLiteral("no-splash"), QStringLiteral("Start without the splash.")});
+    parser.addOption({QStringLiteral("select-tab"),
+                      QStringLiteral("Select the tab of equipment N at start."),
+                      QStringLiteral("N")});
+    parser.process(app);
+
+    double quitAfter = 0;
+    if (parser.isSet("quit-after")) {
+        bool ok = false;
+        quitAfter = parser.value("quit-after").toDouble(&ok);
+        if (!ok || quitAfter <= 0) {
+            QTextStream(stderr) << "lyoconsole: --quit-after takes a positive number of seconds\n";
+            return 64;
+        }
+    }
+    const QString screenshot = parser.value("screenshot");
+    if (!screenshot.isEmpty() && quitAfter <= 0)
+        quitAfter = 5;
+
+    FolderOptions folders = folderOptionsFromArguments(QApplication::arguments());
+    if (folders.shareDir.isEmpty())
+        folders.shareDir = findShareDir(folders.executableDir);
+    const AppFolders resolved = resolveAppFolders(folders);
+    AppSettings &settings = appSettings();
+    settings.settingsDir = resolved.settingsDir;
+    settings.workDir = resolved.workDir;
+    settings.LanguageIndex = LoadLanguageIndex();
+
+    UnattendedBoxes unattended;
+    TFMain::Options options;
+    options.settingsDir = resolved.settingsDir;
+    options.workDir = resolved.workDir;
+    if (!screenshot.isEmpty())
+        options.boxes = &unattended;
+
+    std::unique_ptr<TFMain> window;
+    auto startConsole = [&] {
+        window = std::make_unique<TFMain>(options);
+        // Without a window manager (a bare X server) "maximized" means nothing: size it.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->availableGeometry());
+        window->showMaximized();
+        if (parser.isSet("select-tab"))
+            window->selectTab(parser.value("select-tab").toInt() - 1);
+        if (quitAfter > 0) {
+            QTimer::singleShot(int(quitAfter * 1000), window.get(), [&] {
+                if (!screenshot.isEmpty() && !window->grab().save(screenshot))
+                    QTextStream(stderr) << "lyoconsole: cannot write " << screenshot << "\n";
+                window->closeWithoutAsking();
+                QApplication::quit();
+            });
+        }
+    };
+
+    if (parser.isSet("no-splash") || !screenshot.isEmpty()) {
+        startConsole();
+    } else {
+        auto *splash = new TAbertura;
+        splash->show();
+        splash->repaint();
+        QTimer::singleShot(3000, splash, [splash, &startConsole] {
+            startConsole();
+            splash->deleteLater();
+        });
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "link/equipment.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QLineSeries;
+class QPushButton;
+class QValueAxis;
+class QWidget;
+
+// The two live charts of the main window: temperatures and vacuum (Chart1) and the tray
+// powers (ChartPower), with the button that shows or hides the power chart.
+class LiveCharts : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int TraySeriesCount = 10;
+
+    struct Texts {
+        QString axisL, axisR, series1, series2, series3;
+        std::array<QString, TraySeriesCount> traySeries;
+        QString powerButton;
+    };
+
+    explicit LiveCharts(QWidget *parent);
+
+    QChartView *chartView() const { return chartView_; }
+    QChartView *powerView() const { return powerView_; }
+    QPushButton *btnViewPower() const { return btnViewPower_; }
+    QChart *Chart1() const { return chart_; }
+    QChart *ChartPower() const { return power_; }
+
+    // Series1..Series13 (index 0..12) and LineSeries4..LineSeries13 (index 0..9).
+    QLineSeries *series(int index) const { return series_.at(std::size_t(index)); }
+    QLineSeries *powerSeries(int index) const { return power_series_.at(std::size_t(index)); }
+
+    void applyTexts(const Texts &texts);
+    // A limit pair, in the order that never puts the minimum above the maximum on the way.
+    void applyTemperatureScale(int min, int max);
+    void applyVacuumScale(int min, int max);
+    // Slot 0 colours Series1, 1 Series2, 2 Series3, n + 2 tray series n and power series n.
+    void applyColors(const std::array<QColor, 13> &slotColors);
+
+    // Which series the selected equipment shows (tab rebuild).
+    void arrangeFor(const aparelho &e);
+    void clearVisible();
+
+    bool powerVisible() const;
+    void btnViewPowerClick();
+    void setPowerButtonEnabled(bool on);
+
+    // Whether a series takes part in the chart at all (shown and in the legend).
+    static bool isOnChart(const QLineSeries *s);
+
+private:
+    void refreshSeries(QLineSeries *s);
+    void setOnChart(QLineSeries *s, bool on);
+    void setActive(QLineSeries *s, bool active);
+    void connectLegend(QChart *chart);
+
+    QWidget *parent_;
+    QChart *chart_ = nullptr;
+    QChart *power_ = nullptr;
+    QChartView *chartView_ = nullptr;
+    QChartView *powerView_ = nullptr;
+    QPushButton *btnViewPower_ = nullptr;
+    QDateTimeAxis *timeAxis_ = nullptr;
+    QDateTimeAxis *powerTimeAxis_ = nullptr;
+    QValueAxis *leftAxis_ = nullptr;
+    QValueAxis *rightAxis_ = nullptr;
+    QValueAxis *powerAxis_ = nullptr;
+    std::array<QLineSeries *, 13> series_{};
+    std::array<QLineSeries *, TraySeriesCount> power_series_{};
+};

@@ -1,0 +1,254 @@
+#include "console/ui/tfmain.h"
+
+#include "console/ui/lamp.h"
+#include "console/ui/livecharts.h"
+#include "console/ui/messageboxes.h"
+#include "settings/appsettings.h"
+#include "settings/passwordini.h"
+#include "widgets/analogmeter.h"
+
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFMain::TFMain(const Options &options, QWidget *parent)
+    : QMainWindow(parent), options_(options),
+      boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()) {
+    setObjectName(QStringLiteral("TFMain"));
+    AppSettings &app = appSettings();
+    app.settingsDir = options_.settingsDir;
+    app.workDir = options_.workDir;
+    link_ = new DeviceLink(options_.timings, this);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    buildToolbar();
+    buildTabArea();
+
+    stBarPanel = new QLabel(this);
+    stBarPanel->setObjectName(QStringLiteral("stBarPanel"));
+    statusBar()->setObjectName(QStringLiteral("stBar"));
+    statusBar()->addWidget(stBarPanel, 1);
+
+    loadLanguageTexts();
+    FormCreate();
+
+    Geral.setInterval(1000);
+    connect(&Geral, &QTimer::timeout, this, &TFMain::GeralTimer);
+    Geral.start();
+    connect(&link_->engine(), &TransferEngine::statusText, stBarPanel, &QLabel::setText);
+    connect(link_, &DeviceLink::portLost, this, [this](const QString &reason) {
+        col_.lbStatusPorta->setText(QStringLiteral("---"));
+        statusBar()->showMessage(t(Lang::MSG_msgPortaErro) + ": " + reason);
+    });
+}
+
+TFMain::~TFMain() = default;
+
+QString TFMain::t(const LangKey &key) const {
+    return lang_.applyTexts ? lang_.texts.text(key) : QString::fromUtf8(key.def);
+}
+
+void TFMain::loadLanguageTexts() {
+    lang_ = loadWindowLanguage(options_.settingsDir, appSettings().LanguageIndex);
+    if (lang_.reportMissing)
+        boxes_->error(this, QString(), languageFileMissingText());
+    setWindowTitle(t(Lang::Main_titulo) + " " + t(Lang::Main_version));
+    if (!lang_.applyTexts)
+        return;
+    const struct {
+        QToolButton *button;
+        const LangKey &caption;
+        const LangKey &hint;
+    } buttons[] = {
+        {btnConfig, Lang::Botoes_btnConfigurar, Lang::Main_btnConfigurarHint},
+        {btnProgramar, Lang::Botoes_btnProgramar, Lang::Main_btnProgramarHint},
+        {btnHist, Lang::Botoes_btnHistorico, Lang::Main_btnHistoricoHint},
+        {btnCalc, Lang::Botoes_btnCalculadora, Lang::Main_btnCalculadoraHint},
+        {btnBlocoNotas, Lang::Botoes_btnAnotacoes, Lang::Main_btnAnotacoesHint},
+        {btnExplorer, Lang::Botoes_btnExplorer, Lang::Main_btnExplorerHint},
+        {btnAjuda, Lang::Botoes_btnAjuda, Lang::Main_btnAjudaHint},
+        {btnSair, Lang::Botoes_btnSair, Lang::Main_btnSairHint},
+    };
+    for (const auto &b : buttons) {
+        b.button->setText(t(b.caption));
+        b.button->setToolTip(t(b.hint));
+    }
+    btnStart->setToolTip(t(Lang::Main_btnIniciarHint));
+    col_.lbStatusProc->setToolTip(t(Lang::Main_lbstatusProcHint));
+    col_.PnCond->setToolTip(t(Lang::Main_shapeCondH));
+    col_.PnRede->setToolTip(t(Lang::Main_shapeRedeH));
+    col_.pnFreezer->setToolTip(t(Lang::Main_shapeFreezerH));
+    LabAlm->setToolTip(t(Lang::Main_lbAlmHint));
+    col_.lbstatusgrava->setToolTip(t(Lang::Main_lbStatusGravaHint));
+    col_.lbStatusPorta->setToolTip(t(Lang::Main_lbStatusPorta));
+    lbModelo->setText(t(Lang::Main_lbModelo));
+    col_.lbbInicio->setText(t(Lang::Main_lbInicio));
+    col_.lbbCondensador->setText(t(Lang::Main_lbCond));
+    col_.lbbRede->setText(t(Lang::Main_lbRede));
+    col_.lbbFrezer->setText(t(Lang::Main_lbFreezer));
+    col_.pnBand0->setText(t(Lang::Main_pnBand0));
+    col_.setTrayHeader(t(Lang::Main_pnBand1));
+    col_.pnProd->setText(t(Lang::Main_pnProdutos));
+    lbStatusAlm->setText(t(Lang::Main_titStatusAlm));
+    LbRel[0]->setText(t(Lang::Main_lbRel1));
+    const LangKey *lamps[] = {&Lang::Main_lbRel5, &Lang::Main_lbRel6, &Lang::Main_lbRel7,
+                              &Lang::Main_lbRel8, &Lang::Main_lbRel9, &Lang::Main_lbRel10};
+    for (int k = 0; k < 6; ++k)
+        LbRel[std::size_t(k + 4)]->setText(t(*lamps[k]));
+
+    LiveCharts::Texts chartTexts;
+    chartTexts.axisL = t(Lang::HistGraf_axisL);
+    chartTexts.axisR = t(Lang::HistGraf_axisR);
+    chartTexts.series1 = t(Lang::HistGraf_series1);
+    chartTexts.series2 = t(Lang::HistGraf_series2);
+    chartTexts.series3 = t(Lang::HistGraf_series3);
+    for (int n = 0; n < 10; ++n)
+        chartTexts.traySeries[std::size_t(n)] = t(Lang::HistGrafTraySeries[std::size_t(n)]);
+    charts_->applyTexts(chartTexts);
+    col_.VacuoMeter->setLowZone(lang_.texts.integer(Lang::Vacuo_vlLowZone));
+    col_.VacuoMeter->setHighZone(lang_.texts.integer(Lang::Vacuo_vlHighZone));
+}
+
+void TFMain::buildTabArea() {
+    auto *layout = static_cast<QVBoxLayout *>(centralWidget()->layout());
+    TabControl1 = new QTabBar(centralWidget());
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setExpanding(false);
+    TabControl1->setDrawBase(true);
+    layout->addWidget(TabControl1);
+
+    auto *area = new QWidget(centralWidget());
+    auto *h = new QHBoxLayout(area);
+    h->setContentsMargins(4, 2, 4, 2);
+    auto *Panel1 = new QWidget(area);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *chartColumn = new QVBoxLayout(Panel1);
+    chartColumn->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    lbModelo = new QLabel(QStringLiteral("Modelo:"), Panel1);
+    lbModelo->setObjectName(QStringLiteral("lbModelo"));
+    QFont bold = lbModelo->font();
+    bold.setBold(true);
+    lbModelo->setFont(bold);
+    LabAlm = new QLabel(Panel1);
+    LabAlm->setObjectName(QStringLiteral("LabAlm"));
+    LabAlm->setAlignment(Qt::AlignCenter);
+    LabAlm->setFont(bold);
+    LabAlm->setAutoFillBackground(true);
+    LabAlm->setMinimumHeight(LabAlm->fontMetrics().height() + 6);
+    top->addWidget(lbModelo);
+    top->addWidget(LabAlm, 1);
+    chartColumn->addLayout(top);
+    charts_ = new LiveCharts(Panel1);
+    chartColumn->addWidget(charts_->chartView(), 1);
+    chartColumn->addWidget(charts_->powerView());
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(charts_->btnViewPower());
+    chartColumn->addLayout(bottom);
+    h->addWidget(Panel1, 1);
+
+    col_.build(area);
+    col_.setTrayHeader(QString::fromUtf8(Lang::Main_pnBand1.def));
+    h->addWidget(col_.V);
+    layout->addWidget(area, 1);
+    buildLampStrip(centralWidget());
+
+    connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
+}
+
+void TFMain::buildLampStrip(QWidget *parent) {
+    auto *Panel20 = new QFrame(parent);
+    Panel20->setObjectName(QStringLiteral("Panel20"));
+    Panel20->setFrameShape(QFrame::StyledPanel);
+    auto *h = new QHBoxLayout(Panel20);
+    h->setContentsMargins(8, 4, 8, 4);
+    lbStatusAlm = new QLabel(QStringLiteral("Status Alarmes"), Panel20);
+    lbStatusAlm->setObjectName(QStringLiteral("lbStatusAlm"));
+    QFont bold = lbStatusAlm->font();
+    bold.setBold(true);
+    lbStatusAlm->setFont(bold);
+    h->addWidget(lbStatusAlm);
+    h->addSpacing(12);
+    const char *const captions[] = {"Condensador",  "Freezer",       "Bomba Vac. 1", "Bomba Vac. 2",
+                                    "Fechamento",   "Entrada de Ar", "Descongela",   "Isolamento",
+                                    "Porta Aberta", "Alarme"};
+    for (int k = 0; k < 10; ++k) {
+        Rele[std::size_t(k)] = new Lamp(Panel20);
+        Rele[std::size_t(k)]->setObjectName(QStringLiteral("Rele%1").arg(k));
+        LbRel[std::size_t(k)] = new QLabel(QString::fromUtf8(captions[k]), Panel20);
+        LbRel[std::size_t(k)]->setObjectName(QStringLiteral("LbRel%1").arg(k + 1));
+        h->addWidget(Rele[std::size_t(k)]);
+        h->addWidget(LbRel[std::size_t(k)]);
+        h->addSpacing(6);
+    }
+    h->addStretch();
+    static_cast<QVBoxLayout *>(parent->layout())->addWidget(Panel20);
+}
+
+void TFMain::FormCreate() {
+    LoadConfigFile(configIniPath(), config_);
+    Equipments &table = link_->equipments();
+    for (int a = 1; a <= ConfigNameCount; ++a)
+        table[a].Name = config_.Names[std::size_t(a - 1)];
+    charts_->applyTemperatureScale(config_.TempScaleMin, config_.TempScaleMax);
+    charts_->applyVacuumScale(config_.VacuumScaleMin, config_.VacuumScaleMax);
+
+    {
+        const QSignalBlocker quiet(TabControl1);
+        while (TabControl1->count() > 0)
+            TabControl1->removeTab(0);
+        for (int a = 1; a <= config_.EquipmentCount; ++a) {
+            TabControl1->addTab(table[a].Name);
+            table[a].Online = false;
+        }
+        selectedAddress_ = 1;
+        TabControl1->setCurrentIndex(0);
+    }
+
+    TAnalogMeter *gauge = col_.VacuoMeter;
+    gauge->setShowTicksScale(true);
+    gauge->setMin(0);
+    gauge->setMax(2000);
+    gauge->setTickCount(5);
+
+    AppSettings &app = appSettings();
+    menuPassword_ = readMenuPassword(passwordIniPath());
+    app.LanguageIndex = LoadLanguageIndex();
+    LoadZoneLimits();
+
+    link_->poller().setEquipmentCount(config_.EquipmentCount);
+    if (options_.openPort)
+        OpenPort();
+    link_->poller().ResumePolling();
+}
+
+void TFMain::OpenPort() {
+    comSettings_ = LoadComSettings(comIniPath(), comSettings_);
+    const auto result = link_->OpenPort(comSettings_);
+    const QString name = comSettings_.Port;
+    switch (result) {
+    case DeviceLink::OpenResult::Opened:
+        col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + name);
+        break;
+    case DeviceLink::OpenResult::AlreadyOpen:
+        break;
+    case DeviceLink::OpenResult::NotFound:
+        boxes_->error(this, QStringLiteral("Comport Error "),
+                      t(Lang::MSG_msgPortaErro) + "\nA porta " + name + " não foi encontrada.");
+        break;
+    case DeviceLink::OpenResult::OpenFailed:
+        boxes_->error(this, QStringLiteral("Comport Error "),
+                      t(Lang::MSG_msgPortaErro) + "\nFalha ao tentar abrir a " + name + ".");
+        break;
+    }
+}

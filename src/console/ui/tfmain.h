@@ -1,0 +1,111 @@
+#pragma once
+
+#include "console/ui/readingscolumn.h"
+#include "link/devicelink.h"
+#include "settings/configfile.h"
+#include "settings/language.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <QTimer>
+
+#include <array>
+
+class LiveCharts;
+class Lamp;
+class MessageBoxes;
+class QLabel;
+class QTabBar;
+class QToolButton;
+
+// The console's main window: one tab per configured equipment over one shared set of
+// readings, the live charts, the output lamps, the toolbar and the status bar.
+class TFMain : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        QString settingsDir;
+        QString workDir;
+        LinkTimings timings;
+        MessageBoxes *boxes = nullptr; // the standard boxes when null
+        bool openPort = true;
+    };
+
+    explicit TFMain(const Options &options, QWidget *parent = nullptr);
+    ~TFMain() override;
+
+    DeviceLink &link() { return *link_; }
+    int SelectedAddress() const { return selectedAddress_; }
+    int EquipmentCount() const { return config_.EquipmentCount; }
+    const ConfigData &config() const { return config_; }
+    LiveCharts &charts() { return *charts_; }
+    const LanguageTexts &texts() const { return lang_.texts; }
+    const QString &MenuPassword() const { return menuPassword_; }
+
+    void selectTab(int index);
+    // The tab rebuild for the selected tab.
+    void TabControl1Change();
+    // The live refresh, once a second.
+    void GeralTimer();
+    void btnStartClick();
+    // Opens the port of COM.INI; reports a failure in the port error boxes.
+    void OpenPort();
+    // Ends the program without the exit questions (unattended runs).
+    void closeWithoutAsking();
+
+    // A language text of this window: the file's when a language is in use, else the
+    // built-in one.
+    QString t(const LangKey &key) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void loadLanguageTexts();
+    void FormCreate();
+    void buildToolbar();
+    void buildTabArea();
+    void buildLampStrip(QWidget *parent);
+    void offlineReset();
+    void showStartButton(bool running);
+    void setButtonPicture(QToolButton *button, const QString &file);
+    void onStartStopFinished(bool start);
+    void setTransferBusy(bool busy);
+    bool FormCloseQuery();
+
+    Options options_;
+    MessageBoxes *boxes_;
+    WindowLanguage lang_;
+    ConfigData config_;
+    ComSettings comSettings_;
+    QString menuPassword_; // as stored: legacy text or hash
+    DeviceLink *link_;
+    int selectedAddress_ = 1;
+    bool closing_ = false;
+    bool skipCloseQuestions_ = false;
+    bool pendingStart_ = false;
+    int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
+    QSet<QString> reportedMissingPictures_;
+
+    QTimer Geral;
+    QTabBar *TabControl1 = nullptr;
+    LiveCharts *charts_ = nullptr;
+    ReadingsColumn col_;
+    QLabel *lbModelo = nullptr;
+    QLabel *LabAlm = nullptr;
+    QLabel *lbStatusAlm = nullptr;
+    QLabel *stBarPanel = nullptr;
+    std::array<Lamp *, 10> Rele{};
+    std::array<QLabel *, 10> LbRel{};
+
+    QToolButton *btnConfig = nullptr;
+    QToolButton *btnProgramar = nullptr;
+    QToolButton *btnStart = nullptr;
+    QToolButton *btnGravacao = nullptr;
+    QToolButton *btnHist = nullptr;
+    QToolButton *btnCalc = nullptr;
+    QToolButton *btnBlocoNotas = nullptr;
+    QToolButton *btnExplorer = nullptr;
+    QToolButton *btnAjuda = nullptr;
+    QToolButton *btnSair = nullptr;
+};

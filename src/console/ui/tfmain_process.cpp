@@ -1,0 +1,96 @@
+#include "console/ui/messageboxes.h"
+#include "console/ui/tfmain.h"
+#include "link/startstop.h"
+
+#include <QCloseEvent>
+#include <QToolButton>
+
+void TFMain::btnStartClick() {
+    if (link_->engine().isBusy())
+        return;
+    const aparelho &e = link_->equipments()[selectedAddress_];
+    const bool start = !e.Running;
+    if (!boxes_->confirm(this, t(start ? Lang::MSG_msgProc1 : Lang::MSG_msgProc0)))
+        return;
+    pendingStart_ = start;
+    const auto outcome = link_->engine().start(StartStopPlan(selectedAddress_, start));
+    if (outcome == TransferEngine::StartOutcome::Started) {
+        setTransferBusy(true);
+        return;
+    }
+    // Nothing could be sent: the same report as a controller that never answered.
+    link_->engine().ReplyFlag = 0;
+    onStartStopFinished(start);
+}
+
+void TFMain::setTransferBusy(bool busy) {
+    btnStart->setEnabled(!busy && link_->equipments()[selectedAddress_].Online);
+    if (busy)
+        connect(&link_->engine(), &TransferEngine::finished, this,
+                [this] { onStartStopFinished(pendingStart_); }, Qt::SingleShotConnection);
+}
+
+void TFMain::onStartStopFinished(bool start) {
+    setTransferBusy(false);
+    TransferEngine &engine = link_->engine();
+    if (!engine.ReplyFlag) {
+        boxes_->warning(this, t(start ? Lang::MSG_msgFlagOK_start : Lang::MSG_msgFlagOK_stop));
+    } else if (engine.LastErrorCode != 0) {
+        const QString code = QStringLiteral("%1  %2").arg(t(Lang::MSG_msgNumErro)).arg(engine.LastErrorCode);
+        if (start) {
+            boxes_->warning(this, t(Lang::MSG_msgErroSS1) + "\n" + code);
+        } else {
+            // The refusal text reads as two lines: up to its first full stop, then the rest.
+            const QString text = t(Lang::MSG_msgErroSS0);
+            const qsizetype dot = text.indexOf(u'.');
+            const QString first = dot < 0 ? text : text.left(dot + 1);
+            const QString rest = dot < 0 ? QString() : text.mid(dot + 1).trimmed();
+            boxes_->warning(this, first + "\n" + rest + "\n" + code);
+        }
+    }
+    engine.LastErrorCode = 0;
+    if (closing_) {
+        closing_ = false;
+        close();
+    }
+}
+
+bool TFMain::FormCloseQuery() {
+    bool anyRunning = false;
+    for (int a = Equipments::FirstAddress; a <= Equipments::LastAddress; ++a)
+        anyRunning = anyRunning || link_->equipments()[a].Running;
+    if (anyRunning) {
+        if (!boxes_->confirm(this, t(Lang::MSG_msgProc2)))
+            return false;
+        if (link_->isOpen()) {
+            link_->poller().SuspendPolling();
+            link_->ClosePort();
+        }
+        return true;
+    }
+    return boxes_->confirm(this, t(Lang::MSG_msgAlerta3));
+}
+
+void TFMain::closeWithoutAsking() {
+    skipCloseQuestions_ = true;
+    close();
+}
+
+void TFMain::closeEvent(QCloseEvent *event) {
+    if (!skipCloseQuestions_) {
+        // A start or stop under way finishes first; the window closes right after.
+        if (link_->engine().isBusy()) {
+            closing_ = true;
+            event->ignore();
+            return;
+        }
+        if (!FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    Geral.stop();
+    link_->poller().SuspendPolling();
+    link_->ClosePort();
+    event->accept();
+}

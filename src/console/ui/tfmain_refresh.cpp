@@ -1,0 +1,214 @@
+#include "console/readingstext.h"
+#include "console/ui/lamp.h"
+#include "console/ui/livecharts.h"
+#include "console/ui/messageboxes.h"
+#include "console/ui/tfmain.h"
+#include "settings/appsettings.h"
+#include "settings/paths.h"
+#include "widgets/analogmeter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+const QColor Grey(128, 128, 128);
+
+QColor toQColor(ColorRef c) { return QColor(colorRefRed(c), colorRefGreen(c), colorRefBlue(c)); }
+
+void setTextColor(QLabel *label, const QColor &color) {
+    QPalette pal = label->palette();
+    if (pal.color(QPalette::WindowText) == color)
+        return;
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
+void setText(QLabel *label, const QString &text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+} // namespace
+
+void TFMain::setButtonPicture(QToolButton *button, const QString &file) {
+    const QString path = findFileNoCase(options_.workDir, file);
+    QPixmap picture;
+    if (QFileInfo::exists(path) && picture.load(path)) {
+        button->setIcon(QIcon(picture));
+        return;
+    }
+    // Reported once per file: the refresh would otherwise ask the operator every time the
+    // button changes.
+    if (!reportedMissingPictures_.contains(path)) {
+        reportedMissingPictures_.insert(path);
+        boxes_->error(this, QString(), QStringLiteral("Não foi possível carregar a figura %1.")
+                                           .arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+void TFMain::showStartButton(bool running) {
+    const int shows = running ? 1 : 0;
+    if (startButtonShows_ == shows)
+        return;
+    startButtonShows_ = shows;
+    btnStart->setText(t(running ? Lang::MSG_msgBtnIni1 : Lang::MSG_msgBtnIni0));
+    setButtonPicture(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
+}
+
+void TFMain::offlineReset() {
+    setText(col_.lbDecorrido, t(Lang::MSG_msgTDecorP));
+    setText(col_.lbStatusProc, QString());
+    const struct {
+        QLabel *label;
+        const char *text;
+    } zeros[] = {{col_.lbCond, "+000"}, {col_.lbRede, "000"}, {col_.lbFreezer, "+000"},
+                 {col_.lbVacuo, "0000"}};
+    for (const auto &z : zeros) {
+        setText(z.label, QLatin1String(z.text));
+        setTextColor(z.label, Grey);
+    }
+    setText(LabAlm, QString());
+    LabAlm->setStyleSheet(QString());
+    setText(lbModelo, t(Lang::MSG_msgModelo));
+    setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava0));
+    setTextColor(col_.lbstatusgrava, Grey);
+    btnStart->setEnabled(false);
+    showStartButton(false);
+    btnGravacao->setEnabled(false);
+    setText(LbRel[1], t(Lang::MSG_msgRele20));
+    setText(LbRel[2], t(Lang::MSG_msgRele30));
+    setText(LbRel[3], t(Lang::MSG_msgRele40));
+    for (int k = 4; k < 10; ++k) {
+        LbRel[std::size_t(k)]->hide();
+        Rele[std::size_t(k)]->hide();
+    }
+    for (int n = 0; n < 10; ++n) {
+        col_.trays[std::size_t(n)].pnBan->hide();
+        col_.products[std::size_t(n)].pnProd->hide();
+    }
+    for (Lamp *lamp : Rele)
+        lamp->setColor(Qt::white);
+    col_.VacuoMeter->setValue(0);
+}
+
+void TFMain::GeralTimer() {
+    const aparelho &e = link_->equipments()[selectedAddress_];
+    if (!e.Online) {
+        offlineReset();
+        return;
+    }
+    btnStart->setEnabled(!link_->engine().isBusy());
+    setTextColor(col_.lbRede, Qt::yellow);
+
+    if (e.Recording) {
+        setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava1));
+        setTextColor(col_.lbstatusgrava, Qt::red);
+    } else {
+        setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava0));
+        setTextColor(col_.lbstatusgrava, Grey);
+    }
+    showStartButton(e.Running);
+    if (e.Recording)
+        setText(col_.lbInicio, e.RecordStart.toString(QStringLiteral("dd/MM/yyyy - hh:mm:ss")));
+
+    if (lbModelo->text() != t(Lang::MSG_msgModelo) + " " + e.Model) {
+        lbModelo->setText(t(Lang::MSG_msgModelo) + " " + e.Model);
+        TabControl1Change();
+    }
+
+    if (e.isCompact()) {
+        setText(col_.lbbDecorrido, t(Lang::MSG_msgDecorP));
+        if (e.Recording)
+            setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(Lang::MSG_msgDias)));
+        col_.pnFreezer->hide();
+        setText(LbRel[1], t(Lang::MSG_msgRele20));
+        setText(LbRel[2], t(Lang::MSG_msgRele30));
+        setText(LbRel[3], t(Lang::MSG_msgRele40));
+        for (int k = 4; k < 10; ++k) {
+            LbRel[std::size_t(k)]->hide();
+            Rele[std::size_t(k)]->hide();
+        }
+        for (int k = 0; k < 4; ++k)
+            Rele[std::size_t(k)]->setColor(e.CompactOutputs[std::size_t(k)] ? Qt::red : Qt::white);
+    } else if (e.isFullSize()) {
+        setText(col_.lbbDecorrido, t(Lang::MSG_msgDecorG));
+        setText(col_.lbDecorrido, QStringLiteral("---"));
+        col_.pnFreezer->setVisible(e.Family == 'F');
+        setText(LbRel[1], t(Lang::MSG_msgRele21));
+        setText(LbRel[2], t(Lang::MSG_msgRele31));
+        setText(LbRel[3], t(Lang::MSG_msgRele41));
+        for (int k = 4; k < 10; ++k) {
+            LbRel[std::size_t(k)]->show();
+            Rele[std::size_t(k)]->show();
+        }
+        for (int k = 0; k < 10; ++k)
+            Rele[std::size_t(k)]->setColor(e.Outputs[std::size_t(k)] ? Qt::red : Qt::white);
+    } else {
+        setText(lbModelo, t(Lang::MSG_msgModelo));
+        setText(LbRel[1], t(Lang::MSG_msgRele21));
+        setText(LbRel[2], t(Lang::MSG_msgRele31));
+        setText(LbRel[3], t(Lang::MSG_msgRele41));
+    }
+    if (e.hasKnownFamily()) {
+        const StateTextRef state = StateTextFor(e);
+        QString stateText;
+        if (state.index >= 0)
+            stateText = t(state.compact ? Lang::msgOrbe[std::size_t(state.index)]
+                                        : Lang::msgKV[std::size_t(state.index)]);
+        setText(col_.lbStatusProc, stateText);
+        const AlarmBanner banner = AlarmBannerFor(e);
+        QString alarm;
+        switch (banner.kind) {
+        case AlarmBanner::Vacuum:
+            alarm = t(Lang::MSG_msgAlm0);
+            break;
+        case AlarmBanner::Condenser:
+            alarm = t(Lang::MSG_msgAlm2);
+            break;
+        case AlarmBanner::Tray:
+            alarm = t(Lang::MSG_msgAlm1);
+            if (banner.trayNumber > 0)
+                alarm += QStringLiteral(":  %1").arg(banner.trayNumber);
+            break;
+        case AlarmBanner::None:
+            break;
+        }
+        setText(LabAlm, alarm);
+        LabAlm->setStyleSheet(alarm.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("QLabel#LabAlm { background: red; color: white; }"));
+    }
+
+    for (int n = 0; n < e.TrayCount && n < MaxTrays; ++n) {
+        const TTray &tray = e.Trays[std::size_t(n)];
+        const ReadingsColumn::TrayRow &row = col_.trays[std::size_t(n)];
+        setText(row.lbTBand, FormatTenths(tray.Temperature));
+        setText(row.lbPot, FormatZeroPadded(tray.Power, 3));
+        setText(row.lbSetp, FormatSigned3(tray.Setpoint));
+        setText(row.LbTempat, StepColumnText(tray));
+    }
+    for (int n = 0; n < e.ProductCount && n < MaxProducts; ++n)
+        setText(col_.products[std::size_t(n)].lbTProd,
+                FormatTenths(e.Products[std::size_t(n)].Temperature));
+
+    const SeriesColorSet &colors = LoadSeriesColors();
+    std::array<QColor, 13> slotColors;
+    for (int i = 0; i < 13; ++i)
+        slotColors[std::size_t(i)] = toQColor(colors.colors[std::size_t(i)]);
+    charts_->applyColors(slotColors);
+    setTextColor(col_.lbCond, slotColors[0]);
+    setTextColor(col_.lbVacuo, slotColors[1]);
+    setTextColor(col_.lbFreezer, slotColors[2]);
+
+    setText(col_.lbCond, FormatTenths(e.Condenser));
+    setText(col_.lbRede, FormatZeroPadded(e.LineVoltage, 3));
+    setText(col_.lbFreezer, FormatTenths(e.Freezer));
+    setText(col_.lbVacuo, FormatZeroPadded(e.Vacuum, 4));
+
+    const ZoneLimits &zones = appSettings().Zones;
+    col_.VacuoMeter->setLowZone(zones.low);
+    col_.VacuoMeter->setHighZone(zones.high);
+    col_.VacuoMeter->setValue(float(e.Vacuum));
+}

@@ -1,0 +1,76 @@
+#include "console/ui/lamp.h"
+#include "console/ui/livecharts.h"
+#include "console/ui/tfmain.h"
+#include "widgets/analogmeter.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+
+void TFMain::selectTab(int index) {
+    if (index >= 0 && index < TabControl1->count())
+        TabControl1->setCurrentIndex(index);
+}
+
+void TFMain::TabControl1Change() {
+    selectedAddress_ = qMax(0, TabControl1->currentIndex()) + 1;
+    const aparelho &e = link_->equipments()[selectedAddress_];
+    if (!e.Online)
+        return;
+
+    showStartButton(e.Running);
+    btnGravacao->setText(e.Recording ? QStringLiteral("Parar") : QStringLiteral("Gravar"));
+    setButtonPicture(btnGravacao, e.Recording ? QStringLiteral("btnParar.bmp")
+                                              : QStringLiteral("btnGravar.bmp"));
+    charts_->arrangeFor(e);
+
+    const int trays = e.hasKnownFamily() ? e.TrayCount : 0;
+    const int probes = e.hasKnownFamily() ? e.ProductCount : 0;
+    for (int n = 0; n < 10; ++n) {
+        col_.trays[std::size_t(n)].pnBan->setVisible(n < trays);
+        col_.products[std::size_t(n)].pnProd->setVisible(n < probes);
+    }
+    for (Lamp *lamp : Rele)
+        lamp->setColor(Qt::white);
+
+    const QString model = t(Lang::MSG_msgModelo) + " " + e.Model;
+    if (e.isCompact()) {
+        if (charts_->powerVisible())
+            charts_->btnViewPowerClick();
+        charts_->setPowerButtonEnabled(false);
+        lbModelo->setText(model);
+        LbRel[1]->setText(t(Lang::MSG_msgRele20));
+        LbRel[2]->setText(t(Lang::MSG_msgRele30));
+        LbRel[3]->setText(t(Lang::MSG_msgRele40));
+        for (int k = 4; k < 10; ++k) {
+            LbRel[std::size_t(k)]->hide();
+            Rele[std::size_t(k)]->hide();
+        }
+        for (int k = 0; k < 4; ++k)
+            Rele[std::size_t(k)]->setColor(e.CompactOutputs[std::size_t(k)] ? Qt::red : Qt::white);
+    } else if (e.isFullSize()) {
+        if (e.VersionLevel == 3) {
+            charts_->setPowerButtonEnabled(true);
+        } else {
+            if (charts_->powerVisible())
+                charts_->btnViewPowerClick();
+            charts_->setPowerButtonEnabled(false);
+        }
+        lbModelo->setText(model);
+        LbRel[1]->setText(t(Lang::MSG_msgRele21));
+        LbRel[2]->setText(t(Lang::MSG_msgRele31));
+        LbRel[3]->setText(t(Lang::MSG_msgRele41));
+        for (int k = 4; k < 10; ++k) {
+            LbRel[std::size_t(k)]->show();
+            Rele[std::size_t(k)]->show();
+        }
+        for (int k = 0; k < 10; ++k)
+            Rele[std::size_t(k)]->setColor(e.Outputs[std::size_t(k)] ? Qt::red : Qt::white);
+    } else {
+        lbModelo->setText(t(Lang::MSG_msgModelo));
+        LbRel[1]->setText(t(Lang::MSG_msgRele21));
+        LbRel[2]->setText(t(Lang::MSG_msgRele31));
+        LbRel[3]->setText(t(Lang::MSG_msgRele41));
+    }
+}

@@ -1,0 +1,116 @@
+#include "console/accessories.h"
+#include "console/ui/tfmain.h"
+#include "settings/appsettings.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption,
+                        QStyle::StandardPixmap icon) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(28, 28));
+    b->setMinimumSize(80, 65);
+    b->setAutoRaise(true);
+    return b;
+}
+
+// The product's name on the left of the strip: drawn, so it scales with the screen.
+QPixmap logo(int height, qreal ratio) {
+    const int width = height * 4;
+    QPixmap pm(QSize(width, height) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(height * 0.30);
+    p.setFont(f);
+    p.setPen(QColor(0x1f, 0x3b, 0x57));
+    p.drawText(QRectF(8, 4, width - 8, height * 0.55), Qt::AlignLeft | Qt::AlignBottom,
+               QStringLiteral("Tavrel"));
+    f.setBold(false);
+    f.setPointSizeF(height * 0.16);
+    p.setFont(f);
+    p.setPen(QColor(0x3d, 0x6d, 0x8f));
+    p.drawText(QRectF(10, height * 0.58, width - 10, height * 0.4), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("Liofilizador"));
+    return pm;
+}
+
+} // namespace
+
+void TFMain::buildToolbar() {
+    auto *Panel2 = new QFrame(centralWidget());
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setMinimumHeight(79);
+    Panel2->setAutoFillBackground(true);
+    QPalette pal = Panel2->palette();
+    QLinearGradient g(0, 0, 0, 79);
+    g.setColorAt(0, QColor(0xf4, 0xf7, 0xfa));
+    g.setColorAt(1, QColor(0xdc, 0xe5, 0xee));
+    pal.setBrush(QPalette::Window, g);
+    Panel2->setPalette(pal);
+    auto *h = new QHBoxLayout(Panel2);
+    h->setContentsMargins(7, 4, 7, 4);
+    h->setSpacing(0);
+
+    btnConfig = toolButton(Panel2, "btnConfig", QStringLiteral("&Configurar"),
+                           QStyle::SP_FileDialogDetailedView);
+    btnProgramar = toolButton(Panel2, "btnProgramar", QStringLiteral("&Programar"),
+                              QStyle::SP_FileDialogContentsView);
+    btnStart = toolButton(Panel2, "btnStart", QStringLiteral("&Iniciar"), QStyle::SP_MediaPlay);
+    btnGravacao = toolButton(Panel2, "btnGravacao", QStringLiteral("&Gravar"),
+                             QStyle::SP_DialogSaveButton);
+    btnHist = toolButton(Panel2, "btnHist", QStringLiteral("&Histórico"),
+                         QStyle::SP_FileDialogListView);
+    btnCalc = toolButton(Panel2, "btnCalc", QStringLiteral("C&alculadora"),
+                         QStyle::SP_ComputerIcon);
+    btnBlocoNotas = toolButton(Panel2, "btnBlocoNotas", QStringLiteral("A&notações"),
+                               QStyle::SP_FileIcon);
+    btnExplorer = toolButton(Panel2, "btnExplorer", QStringLiteral("&Explorer"),
+                             QStyle::SP_DirOpenIcon);
+    btnAjuda = toolButton(Panel2, "btnAjuda", QStringLiteral("Aju&da"),
+                          QStyle::SP_DialogHelpButton);
+    btnSair = toolButton(Panel2, "btnSair", QStringLiteral("&Sair"),
+                         QStyle::SP_DialogCloseButton);
+    for (QToolButton *b : {btnConfig, btnProgramar, btnStart, btnGravacao, btnHist, btnCalc,
+                           btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
+        h->addWidget(b);
+    h->addStretch();
+    auto *Image1 = new QLabel(Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(logo(64, devicePixelRatioF()));
+    h->addWidget(Image1);
+    static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(Panel2);
+
+    // Windows that arrive later stay visible, with their hint, but cannot be opened yet.
+    for (QToolButton *b : {btnConfig, btnProgramar, btnHist, btnAjuda})
+        b->setEnabled(false);
+    btnStart->setEnabled(false);
+    btnGravacao->setEnabled(false);
+
+    connect(btnStart, &QToolButton::clicked, this, &TFMain::btnStartClick);
+    connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
+    auto launcher = [this](Accessory which) {
+        return [this, which] {
+            LaunchAccessory(
+                AccessoryCommandFor(which, passwordIniPath(), options_.workDir));
+        };
+    };
+    connect(btnCalc, &QToolButton::clicked, this, launcher(Accessory::Calculator));
+    connect(btnBlocoNotas, &QToolButton::clicked, this, launcher(Accessory::Notes));
+    connect(btnExplorer, &QToolButton::clicked, this, launcher(Accessory::Explorer));
+}
