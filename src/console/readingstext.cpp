@@ -7,11 +7,13 @@ namespace {
 long long roundAway(double v) { return std::llround(v); }
 } // namespace
 
+// The sign follows the value, not its rounding: -0.04 reads -000.0, as a reading just
+// below zero should.
 QString FormatTenths(double value) {
     const long long tenths = roundAway(value * 10.0);
     const long long magnitude = tenths < 0 ? -tenths : tenths;
     return QStringLiteral("%1%2.%3")
-        .arg(tenths < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(value < 0 ? QLatin1Char('-') : QLatin1Char('+'))
         .arg(magnitude / 10, 3, 10, QLatin1Char('0'))
         .arg(magnitude % 10);
 }
@@ -19,7 +21,7 @@ QString FormatTenths(double value) {
 QString FormatSigned3(double value) {
     const long long v = roundAway(value);
     return QStringLiteral("%1%2")
-        .arg(v < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(value < 0 ? QLatin1Char('-') : QLatin1Char('+'))
         .arg(v < 0 ? -v : v, 3, 10, QLatin1Char('0'));
 }
 

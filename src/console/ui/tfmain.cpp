@@ -23,6 +23,7 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     AppSettings &app = appSettings();
     app.settingsDir = options_.settingsDir;
     app.workDir = options_.workDir;
+    app.LanguageIndex = LoadLanguageIndex();
     link_ = new DeviceLink(options_.timings, this);
 
     auto *central = new QWidget(this);

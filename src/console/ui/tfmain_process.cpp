@@ -33,10 +33,12 @@ void TFMain::setTransferBusy(bool busy) {
 void TFMain::onStartStopFinished(bool start) {
     setTransferBusy(false);
     TransferEngine &engine = link_->engine();
-    if (!engine.ReplyFlag) {
-        boxes_->warning(this, t(start ? Lang::MSG_msgFlagOK_start : Lang::MSG_msgFlagOK_stop));
-    } else if (engine.LastErrorCode != 0) {
-        const QString code = QStringLiteral("%1  %2").arg(t(Lang::MSG_msgNumErro)).arg(engine.LastErrorCode);
+    // A controller that refused is reported as refusing, with its code, whether or not it
+    // acknowledged a later send: "did not answer" would send the operator looking for a
+    // cable fault.
+    if (engine.LastErrorCode != 0) {
+        const QString code =
+            QStringLiteral("%1  %2").arg(t(Lang::MSG_msgNumErro)).arg(engine.LastErrorCode);
         if (start) {
             boxes_->warning(this, t(Lang::MSG_msgErroSS1) + "\n" + code);
         } else {
@@ -47,6 +49,8 @@ void TFMain::onStartStopFinished(bool start) {
             const QString rest = dot < 0 ? QString() : text.mid(dot + 1).trimmed();
             boxes_->warning(this, first + "\n" + rest + "\n" + code);
         }
+    } else if (!engine.ReplyFlag) {
+        boxes_->warning(this, t(start ? Lang::MSG_msgFlagOK_start : Lang::MSG_msgFlagOK_stop));
     }
     engine.LastErrorCode = 0;
     if (closing_) {

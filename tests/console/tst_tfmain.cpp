@@ -1,0 +1,431 @@
+#include "../e2e/simline.h"
+#include "console/ui/lamp.h"
+#include "console/ui/livecharts.h"
+#include "console/ui/messageboxes.h"
+#include "console/ui/tfmain.h"
+#include "widgets/analogmeter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+// Answers questions from a script and remembers every box.
+class ScriptedBoxes : public MessageBoxes {
+public:
+    QStringList questions, warnings, errors;
+    bool answer = true;
+    bool confirm(QWidget *, const QString &text) override {
+        questions << text;
+        return answer;
+    }
+    void warning(QWidget *, const QString &text) override { warnings << text; }
+    void error(QWidget *, const QString &caption, const QString &text) override {
+        errors << caption + "|" + text;
+    }
+};
+
+// A settings and a working folder as an installation has them.
+struct Folders {
+    QTemporaryDir settings, work;
+    explicit Folders(int equipments, int language = 1, const QString &port = QString()) {
+        for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini"}))
+            QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), settings.filePath(name));
+        for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.bmp"}))
+            QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), work.filePath(name));
+        QFile pw(settings.filePath("password.ini"));
+        pw.open(QIODevice::ReadOnly);
+        QByteArray text = pw.readAll().replace("Language=1", "Language=" + QByteArray::number(language));
+        pw.close();
+        pw.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        pw.write(text);
+        pw.close();
+        QFile com(settings.filePath("COM.INI"));
+        com.open(QIODevice::WriteOnly);
+        com.write(("[ComPort1]\r\nPort=" + (port.isEmpty() ? work.filePath("no-such-port") : port) +
+                   "\r\n").toUtf8());
+        com.close();
+        QFile config(work.filePath("CONFIG.INI"));
+        config.open(QIODevice::WriteOnly);
+        QByteArray lines = "00\r\n" + QByteArray::number(equipments) + "\r\n";
+        for (int i = 1; i <= 32; ++i)
+            lines += "Equip " + QByteArray::number(i) + "\r\n";
+        lines += "-60\r\n60\r\n0\r\n2200\r\n";
+        config.write(lines);
+    }
+};
+
+LinkTimings quick() {
+    LinkTimings t;
+    t.pollMs = 60;
+    t.answerWaitMs = 300;
+    t.postSuccessMs = 50;
+    t.suspendPauseMs = 50;
+    return t;
+}
+
+template <typename T> T *child(QObject *w, const QString &name) {
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+QString text(QObject *w, const QString &name) { return child<QLabel>(w, name)->text(); }
+
+aparelho &online(TFMain &w, int address, char family, int trays, int products, int level) {
+    aparelho &e = w.link().equipments()[address];
+    e.Online = true;
+    e.Family = family;
+    e.Model = QStringLiteral("MODEL-%1").arg(QChar::fromLatin1(family));
+    e.TrayCount = quint8(trays);
+    e.ProductCount = quint8(products);
+    e.VersionLevel = level;
+    e.LinkCounter = 10;
+    return e;
+}
+
+} // namespace
+
+class TestTFMain : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFMain> make(Folders &f, ScriptedBoxes &boxes, bool openPort = false) {
+        TFMain::Options o;
+        o.settingsDir = f.settings.path();
+        o.workDir = f.work.path();
+        o.timings = quick();
+        o.boxes = &boxes;
+        o.openPort = openPort;
+        auto w = std::make_unique<TFMain>(o);
+        w->link().poller().SuspendPolling();
+        return w;
+    }
+
+private Q_SLOTS:
+    void startsWithOneTabPerEquipment() {
+        Folders f(3);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        auto *tabs = child<QTabBar>(w.get(), "TabControl1");
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(2), QString("Equip 3"));
+        QCOMPARE(w->SelectedAddress(), 1);
+        QCOMPARE(w->windowTitle(), QString("Sistema de Monitoramento de Liofilizadores Ver.3.0 Build 01"));
+    }
+
+    void noEquipmentsGiveNoTabs() {
+        Folders f(0);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        QCOMPARE(child<QTabBar>(w.get(), "TabControl1")->count(), 0);
+        QCOMPARE(w->SelectedAddress(), 1);
+        w->GeralTimer(); // nothing to show, nothing breaks
+    }
+
+    void tabRebuildByFamily_data() {
+        QTest::addColumn<char>("family");
+        QTest::addColumn<int>("trays");
+        QTest::addColumn<int>("products");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("onChart");
+        QTest::addColumn<bool>("powerButton");
+        QTest::addColumn<QString>("lamp2");
+        QTest::addColumn<bool>("lamp9Visible");
+        QTest::newRow("A: tray 1 only") << 'A' << 1 << 1 << 1
+                                        << QStringList{"Series1", "Series2", "Series4"} << false
+                                        << "Bomba Vácuo" << false;
+        QTest::newRow("C: condenser and vacuum") << 'C' << 1 << 1 << 1
+                                                 << QStringList{"Series1", "Series2"} << false
+                                                 << "Bomba Vácuo" << false;
+        QTest::newRow("F, 3 trays 2 probes, v3")
+            << 'F' << 3 << 2 << 3
+            << QStringList{"Series1", "Series2", "Series3", "Series4", "Series5", "Series6",
+                           "Series7", "Series8"}
+            << true << "Freezer" << true;
+        QTest::newRow("X v1: no freezer, no power")
+            << 'X' << 2 << 0 << 1 << QStringList{"Series1", "Series2", "Series4", "Series5"}
+            << false << "Freezer" << true;
+    }
+    void tabRebuildByFamily() {
+        QFETCH(char, family);
+        QFETCH(int, trays);
+        QFETCH(int, products);
+        QFETCH(int, level);
+        QFETCH(QStringList, onChart);
+        QFETCH(bool, powerButton);
+        QFETCH(QString, lamp2);
+        QFETCH(bool, lamp9Visible);
+        Folders f(2);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        aparelho &e = online(*w, 2, family, trays, products, level);
+        e.Outputs[1] = true;
+        e.CompactOutputs[1] = true;
+        w->selectTab(1);
+        QCOMPARE(w->SelectedAddress(), 2);
+        QStringList shown;
+        for (int i = 0; i < 13; ++i)
+            if (LiveCharts::isOnChart(w->charts().series(i)))
+                shown << w->charts().series(i)->objectName();
+        QCOMPARE(shown, onChart);
+        QCOMPARE(child<QPushButton>(w.get(), "btnViewPower")->isEnabled(), powerButton);
+        QCOMPARE(text(w.get(), "LbRel2"), lamp2);
+        QCOMPARE(child<QLabel>(w.get(), "LbRel10")->isVisible(), lamp9Visible);
+        QCOMPARE(child<Lamp>(w.get(), "Rele1")->color(), QColor(Qt::red));
+        QCOMPARE(child<Lamp>(w.get(), "Rele0")->color(), QColor(Qt::white));
+        for (int n = 1; n <= 10; ++n) {
+            QCOMPARE(child<QWidget>(w.get(), QString("pnBan%1").arg(n))->isVisible(), n <= trays);
+            QCOMPARE(child<QWidget>(w.get(), QString("pnProd%1").arg(n))->isVisible(), n <= products);
+        }
+        if (family == 'F') {
+            QCOMPARE(w->charts().series(5)->name(), QString("Bandeja 3"));
+            QCOMPARE(w->charts().series(6)->name(), QString("Produto 1"));
+            QVERIFY(LiveCharts::isOnChart(w->charts().powerSeries(4)));
+            QVERIFY(!LiveCharts::isOnChart(w->charts().powerSeries(5)));
+        }
+    }
+
+    void offlineTabChangesOnlyTheSelection() {
+        Folders f(2);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        online(*w, 1, 'F', 3, 2, 3);
+        w->selectTab(0);
+        QVERIFY(child<QPushButton>(w.get(), "btnViewPower")->isEnabled());
+        w->selectTab(1); // address 2 never answered
+        QCOMPARE(w->SelectedAddress(), 2);
+        QVERIFY(child<QPushButton>(w.get(), "btnViewPower")->isEnabled());
+    }
+
+    void powerChartHiddenWhenSwitchingToCompact() {
+        Folders f(2);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        online(*w, 1, 'F', 2, 0, 3);
+        online(*w, 2, 'A', 1, 1, 1);
+        w->selectTab(0);
+        QVERIFY(w->charts().powerVisible());
+        w->selectTab(1);
+        QVERIFY(!w->charts().powerVisible());
+        QVERIFY(!child<QPushButton>(w.get(), "btnViewPower")->isEnabled());
+    }
+
+    void refreshShowsTheReadings() {
+        Folders f(1);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        aparelho &e = online(*w, 1, 'F', 2, 1, 3);
+        e.Condenser = -45.25;
+        e.LineVoltage = 221;
+        e.Vacuum = 75;
+        e.Freezer = -5.25;
+        e.ProcessState = 4;
+        e.Running = true;
+        e.Trays[0].Temperature = 12.34;
+        e.Trays[0].Setpoint = -5;
+        e.Trays[0].StepText = "12";
+        e.Trays[0].Power = 7;
+        e.Trays[1].StepText = "0";
+        e.Products[0].Temperature = -0.04;
+        e.Alarms[3] = true;
+        e.Alarms[10] = true;
+        w->GeralTimer();
+        QCOMPARE(text(w.get(), "lbCond"), QString("-045.3"));
+        QCOMPARE(text(w.get(), "lbRede"), QString("221"));
+        QCOMPARE(text(w.get(), "lbVacuo"), QString("0075"));
+        QCOMPARE(text(w.get(), "lbFreezer"), QString("-005.3"));
+        QCOMPARE(text(w.get(), "lbTBand1"), QString("+012.3"));
+        QCOMPARE(text(w.get(), "lbSetp1"), QString("-005"));
+        QCOMPARE(text(w.get(), "LbTempat1"), QString("12"));
+        QCOMPARE(text(w.get(), "LbTempat2"), QString("----"));
+        QCOMPARE(text(w.get(), "lbPot1"), QString("007"));
+        QCOMPARE(text(w.get(), "lbTProd1"), QString("-000.0"));
+        QCOMPARE(text(w.get(), "lbStatusProc"), QString("CONTROLE DE PATAMAR"));
+        QCOMPARE(text(w.get(), "LabAlm"), QString("A L A R M E >>> B A N D E J A:  4"));
+        QCOMPARE(text(w.get(), "lbbDecorrido"), QString("Restante:"));
+        QCOMPARE(child<QLabel>(w.get(), "lbRede")->palette().color(QPalette::WindowText),
+                 QColor(Qt::yellow));
+        QVERIFY(child<QWidget>(w.get(), "pnFreezer")->isVisible());
+        QCOMPARE(child<QToolButton>(w.get(), "btnStart")->text(), QString("Parar"));
+        QVERIFY(child<QToolButton>(w.get(), "btnStart")->isEnabled());
+        QCOMPARE(child<TAnalogMeter>(w.get(), "VacuoMeter")->Value(), 75.0f);
+        // the condenser reading takes the colour of series slot 0
+        QCOMPARE(child<QLabel>(w.get(), "lbCond")->palette().color(QPalette::WindowText),
+                 w->charts().series(0)->pen().color());
+    }
+
+    void refreshCompactTexts_data() {
+        QTest::addColumn<char>("family");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("stateText");
+        QTest::newRow("A finished") << 'A' << 5 << "PROCESSO FINALIZADO";
+        QTest::newRow("C under way") << 'C' << 5 << "PROC. EM ANDAMENTO";
+        QTest::newRow("B no text for 8") << 'B' << 8 << "";
+    }
+    void refreshCompactTexts() {
+        QFETCH(char, family);
+        QFETCH(int, state);
+        QFETCH(QString, stateText);
+        Folders f(1);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        aparelho &e = online(*w, 1, family, 1, 1, 1);
+        e.ProcessState = state;
+        e.Recording = true;
+        e.RecordStart = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+        e.ElapsedMinutes = 1500;
+        e.CompactAlarms[1] = true;
+        w->GeralTimer();
+        QCOMPARE(text(w.get(), "lbStatusProc"), stateText);
+        QCOMPARE(text(w.get(), "lbDecorrido"), QString("1 Dias 1 hr. 0 min."));
+        QCOMPARE(text(w.get(), "lbInicio"), QString("04/03/2026 - 05:06:07"));
+        QCOMPARE(text(w.get(), "lbstatusgrava"), QString("G R A V A N D O"));
+        QCOMPARE(text(w.get(), "LabAlm"), QString("A L A R M E >>> B A N D E J A"));
+        QVERIFY(!child<QWidget>(w.get(), "pnFreezer")->isVisible());
+        QVERIFY(!child<QLabel>(w.get(), "LbRel5")->isVisible());
+    }
+
+    void offlineResetGreysEverything() {
+        Folders f(1);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        aparelho &e = online(*w, 1, 'X', 2, 2, 1);
+        e.Vacuum = 500;
+        e.Condenser = -40;
+        e.Running = true;
+        w->GeralTimer();
+        QCOMPARE(text(w.get(), "lbVacuo"), QString("0500"));
+        e.Online = false; // ten polls without an answer
+        w->GeralTimer();
+        QCOMPARE(text(w.get(), "lbVacuo"), QString("0000"));
+        QCOMPARE(text(w.get(), "lbCond"), QString("+000"));
+        QCOMPARE(child<QLabel>(w.get(), "lbCond")->palette().color(QPalette::WindowText),
+                 QColor(128, 128, 128));
+        QCOMPARE(text(w.get(), "lbModelo"), QString("Modelo:"));
+        QVERIFY(!child<QToolButton>(w.get(), "btnStart")->isEnabled());
+        QCOMPARE(child<QToolButton>(w.get(), "btnStart")->text(), QString("Iniciar"));
+        QCOMPARE(child<TAnalogMeter>(w.get(), "VacuoMeter")->Value(), 0.0f);
+        QVERIFY(!child<QWidget>(w.get(), "pnBan1")->isVisible());
+        // back online: the model line differs, so the tab is rebuilt
+        e.Online = true;
+        w->GeralTimer();
+        QCOMPARE(text(w.get(), "lbModelo"), QString("Modelo: MODEL-X"));
+        QVERIFY(child<QWidget>(w.get(), "pnBan2")->isVisible());
+        QCOMPARE(child<QToolButton>(w.get(), "btnStart")->text(), QString("Parar"));
+    }
+
+    void missingPortIsReportedAndTheConsoleRuns() {
+        Folders f(1);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes, true);
+        QCOMPARE(boxes.errors.size(), 1);
+        QVERIFY(boxes.errors.first().startsWith("Comport Error |Erro na porta de comunicação\nA porta "));
+        QVERIFY(boxes.errors.first().endsWith(" não foi encontrada."));
+        QCOMPARE(text(w.get(), "lbStatusPorta"), QString("---"));
+        // start with no line: nothing is sent, the operator hears the equipment did not answer
+        online(*w, 1, 'F', 1, 1, 1);
+        w->GeralTimer();
+        w->btnStartClick();
+        QCOMPARE(boxes.warnings.size(), 1);
+    }
+
+    void startStopAgainstTheSimulator_data() {
+        QTest::addColumn<QString>("equipment");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("start acknowledged") << "address=1 model=KV2101 trays=1 products=1" << false
+                                            << "";
+        QTest::newRow("stop refused") << "address=1 model=KV2101 state=4 refuse=12" << true
+                                      << "O pedido de parada do processo foi recusado.\nVerifique "
+                                         "a tela do equipamento.\nErro:  12";
+        QTest::newRow("start refused") << "address=1 model=KV2101 refuse=7" << false
+                                       << "Equipamento já em processo.\nErro:  7";
+        QTest::newRow("start not answered") << "address=1 model=KV2101 trays=1 products=1" << false
+                                            << "no answer";
+    }
+    void startStopAgainstTheSimulator() {
+        QFETCH(QString, equipment);
+        QFETCH(bool, running);
+        QFETCH(QString, warning);
+        SimLine sim({equipment});
+        Folders f(1, 1, sim.path());
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes, true);
+        QVERIFY2(boxes.errors.isEmpty(), qPrintable(boxes.errors.join(';')));
+        w->link().poller().ResumePolling();
+        QTRY_VERIFY_WITH_TIMEOUT(w->link().equipments()[1].Online &&
+                                     w->link().equipments()[1].Running == running &&
+                                     w->link().equipments()[1].LastPage == 1,
+                                 5000);
+        if (warning == "no answer") {
+            // the controller falls silent between the last poll and the command
+            w->link().ClosePort();
+        }
+        w->GeralTimer();
+        w->btnStartClick();
+        QCOMPARE(boxes.questions.size(), 1);
+        QCOMPARE(boxes.questions.first(), running ? QString("Deseja realmente interromper o processo?")
+                                                  : QString("Deseja realmente iniciar o processo?"));
+        if (warning == "no answer") {
+            QCOMPARE(boxes.warnings, QStringList{"O equipamento não respondeu ao pedido."});
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w->link().engine().isBusy(), 6000);
+        QTRY_VERIFY(!boxes.warnings.isEmpty() || warning.isEmpty());
+        if (warning.isEmpty()) {
+            QVERIFY(boxes.warnings.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(w->link().equipments()[1].Running, 3000);
+        } else {
+            // refused every time: the operator is told so, with the controller's code
+            QCOMPARE(boxes.warnings.size(), 1);
+            QCOMPARE(boxes.warnings.first(), warning);
+        }
+        QCOMPARE(w->link().engine().LastErrorCode, 0);
+        QVERIFY(!w->link().poller().PollingSuspended());
+    }
+
+    void exitQuestions() {
+        Folders f(1);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        boxes.answer = false;
+        QVERIFY(!w->close());
+        QCOMPARE(boxes.questions, QStringList{"Confirma saída do sistema?"});
+        // an equipment above the configured count still running counts too
+        w->link().equipments()[7].Running = true;
+        QVERIFY(!w->close());
+        QCOMPARE(boxes.questions.last(),
+                 QString("Existe(m) liofilizador(es) em funcionamento. Deseja sair assim mesmo?"));
+        QVERIFY(w->isVisible());
+        boxes.answer = true;
+        QVERIFY(w->close());
+        QVERIFY(!w->link().isOpen());
+    }
+
+    void englishWhenTheLanguageIsThree() {
+        Folders f(1, 3);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        QVERIFY(boxes.errors.isEmpty());
+        QVERIFY(!w->windowTitle().contains("Sistema"));
+        QCOMPARE(text(w.get(), "lbStatusAlm"), QString("Alarm status"));
+        QCOMPARE(child<QToolButton>(w.get(), "btnSair")->text(), QString("Exit"));
+    }
+};
+
+QTEST_MAIN(TestTFMain)
+#include "tst_tfmain.moc"
