@@ -1,0 +1,108 @@
+// Cost of one live refresh of the main window, and the console's CPU while it polls a
+// line of 30 controllers and refreshes once a second.
+#include "console/ui/messageboxes.h"
+#include "console/ui/tfmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+namespace {
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec / 1e6;
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int count = 30;
+
+    QProcess sim;
+    QStringList args;
+    for (int a = 1; a <= count; ++a)
+        args << "--equipment"
+             << QStringLiteral("address=%1 model='KV2101 B%1' version='Vers. 3.00' trays=10 "
+                               "products=10")
+                    .arg(a);
+    sim.start(QStringLiteral(LYOSIM_PATH), args);
+    if (!sim.waitForReadyRead(5000)) {
+        out << "lyosim did not start\n";
+        return 1;
+    }
+    const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
+
+    QTemporaryDir settings, work;
+    for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini", "*.bmp"}))
+        QFile::copy(QDir(LYO_SHARE_DIR).filePath(name),
+                    (name.endsWith(".bmp") ? work : settings).filePath(name));
+    QFile com(settings.filePath("COM.INI"));
+    com.open(QIODevice::WriteOnly);
+    com.write(("[ComPort1]\r\nPort=" + line + "\r\n").toUtf8());
+    com.close();
+    QFile config(work.filePath("CONFIG.INI"));
+    config.open(QIODevice::WriteOnly);
+    QByteArray lines = "00\r\n" + QByteArray::number(count) + "\r\n";
+    for (int i = 1; i <= 32; ++i)
+        lines += "Eq " + QByteArray::number(i) + "\r\n";
+    config.write(lines + "-60\r\n60\r\n0\r\n2200\r\n");
+    config.close();
+
+    UnattendedBoxes boxes;
+    TFMain::Options o;
+    o.settingsDir = settings.path();
+    o.workDir = work.path();
+    o.boxes = &boxes;
+    TFMain w(o);
+    w.resize(1366, 768);
+    w.show();
+
+    // Wait until the selected equipment is known and both pages have arrived.
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 40000 && w.link().equipments()[1].LastPage != 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (wait.elapsed() < 40000 && w.link().equipments()[1].Vacuum == 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    constexpr int rounds = 2000;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < rounds; ++i) {
+        w.link().equipments()[1].Vacuum = 100 + i % 900; // a changing reading, as in use
+        w.GeralTimer();
+        QApplication::processEvents(); // the repaint the refresh caused
+    }
+    const double refreshMs = clock.nsecsElapsed() / 1e6 / rounds;
+
+    const double seconds = 20;
+    const double cpuBefore = cpuSeconds();
+    QEventLoop idle;
+    QTimer::singleShot(int(seconds * 1000), &idle, &QEventLoop::quit);
+    idle.exec();
+    const double cpu = cpuSeconds() - cpuBefore;
+    int online = 0;
+    for (int a = 1; a <= count; ++a)
+        online += w.link().equipments()[a].Online ? 1 : 0;
+
+    out << QString::asprintf("one refresh tick (10 trays, 10 probes, with repaint): %.3f ms\n",
+                             refreshMs);
+    out << QString::asprintf("console CPU while polling %d controllers (%d online) for %.0f s: "
+                             "%.2f %% of a core\n",
+                             count, online, seconds, 100.0 * cpu / seconds);
+    w.closeWithoutAsking();
+    sim.terminate();
+    sim.waitForFinished();
+    return 0;
+}
