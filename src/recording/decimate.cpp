@@ -14,6 +14,7 @@ struct Run {
     bool active = false;
     qint64 key = 0;
     qsizetype first = 0, low = 0, high = 0, last = 0;
+    float lowY = 0, highY = 0;
 };
 
 class Decimator {
@@ -30,15 +31,18 @@ public:
             return;
         }
         if (run_.active && run_.key == key) {
-            if (y < ys_[std::size_t(run_.low)])
+            if (y < run_.lowY) {
                 run_.low = i;
-            if (y > ys_[std::size_t(run_.high)])
+                run_.lowY = y;
+            } else if (y > run_.highY) {
                 run_.high = i;
+                run_.highY = y;
+            }
             run_.last = i;
             return;
         }
         flush();
-        run_ = {true, key, i, i, i, i};
+        run_ = {true, key, i, i, i, i, y, y};
     }
 
     void flush() {
@@ -97,8 +101,8 @@ QList<QPointF> DecimateMinMax(std::span<const qint64> xs, std::span<const float>
             key = RightOfView;
         else if (everyPoint)
             key = i;
-        else
-            key = std::min<qint64>(qint64(std::floor((x - x0) * scale)), widthPx - 1);
+        else // truncation is floor here (x >= x0), and avoids a library call per point
+            key = std::min<qint64>(qint64((x - x0) * scale), widthPx - 1);
         decimator.add(i, key);
     }
     decimator.flush();

@@ -228,6 +228,13 @@ private:
     void readRecords() {
         std::array<float, ChartColumn::Count> row;
         nextReport_ = (p_ - begin_) + step_;
+        // As many rows as lines like the first fit in the file, and a tenth more.
+        const void *firstEnd = std::memchr(p_, '\n', std::size_t(complete_ - p_));
+        if (firstEnd) {
+            const qint64 lineLength =
+                std::max<qint64>(static_cast<const char *>(firstEnd) - p_ + 1, 40);
+            out_.records.reserveRows((complete_ - p_) / lineLength * 11 / 10 + 16);
+        }
         while (checkpoint()) {
             if (!skipBlankLines())
                 return;

@@ -37,8 +37,18 @@ void SeriesTable::clear() {
     x_ = {};
     for (auto &c : columns_)
         c = {};
+    rowHint_ = 0;
     sorted_ = true;
     lastIsGap_ = false;
+}
+
+void SeriesTable::reserveRows(qsizetype rows) {
+    rowHint_ = std::size_t(std::max<qsizetype>(rows, 0));
+    x_.reserve(rowHint_);
+    for (auto &c : columns_) {
+        if (!c.empty())
+            c.reserve(rowHint_);
+    }
 }
 
 void SeriesTable::clearColumn(int column) {
@@ -57,6 +67,7 @@ void SeriesTable::appendRow(qint64 x, std::span<const float> values) {
         if (col.empty()) {
             if (std::isnan(v))
                 continue;
+            col.reserve(std::max(rows, rowHint_));
             growFor(col, rows);
             col.assign(rows - 1, NoPoint);
         }

@@ -27,6 +27,9 @@ public:
 
     void clear();
     void clearColumn(int column);
+    // Room for rows rows in x and in every column once it is used: a reader that knows
+    // about how many rows are coming saves the copies of growing.
+    void reserveRows(qsizetype rows);
 
     // values holds columnCount() values; NaN is no point. A column that has never had a
     // point stays empty until it gets one.
@@ -62,6 +65,7 @@ public:
 private:
     std::vector<qint64> x_;
     std::vector<std::vector<float>> columns_;
+    std::size_t rowHint_ = 0;
     bool sorted_ = true;
     bool lastIsGap_ = false;
 };
