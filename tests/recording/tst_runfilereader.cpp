@@ -87,6 +87,11 @@ private Q_SLOTS:
         QTest::newRow("compact without star: first character")
             << QByteArray("C compact run -V2\r\n 1  0\r\n") + recordF1 << "C 2 1 0" << readF1 << ok
             << 0 << 0;
+        QTest::newRow("A family, level 2")
+            << QByteArray("Hist\xf3rico Liofilizador L101-A - 01/02/21_08:00:00 - *A-V2\r\n"
+                          " 1  1\r\n") +
+                   recordF1
+            << "A 2 1 1" << readF1 << ok << 0 << 0;
         QTest::newRow("version not a number, B family")
             << QByteArray("Run L101-B - 01/02/21_08:00:00 - *B-Vx\r\n 1  0\r\n") + recordF1
             << "B 1 1 0" << readF1 << ok << 0 << 0;
