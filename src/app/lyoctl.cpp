@@ -14,12 +14,14 @@ const char *const usage =
     "  poll                  poll the controllers and show what they report\n"
     "  start                 start the process of one controller\n"
     "  stop                  stop the process of one controller\n"
+    "  export                print a run data file as JSON or CSV\n"
     "\n"
     "Run 'lyoctl COMMAND --help' for the options of a command.\n"
     "Options: --help, --version.\n"
     "\n"
-    "Exit status: 0 done; 1 the controller refused; 2 no answer after the allowed\n"
-    "sends; 3 the port cannot be opened; 64 bad arguments.\n";
+    "Exit status: 0 done; 1 the controller refused, or (export) the file cannot be\n"
+    "read or holds a bad value, or (poll --record) the folder cannot be made; 2 no\n"
+    "answer after the allowed sends; 3 the port cannot be opened; 64 bad arguments.\n";
 }
 
 int main(int argc, char *argv[]) {
@@ -41,6 +43,8 @@ int main(int argc, char *argv[]) {
         return runPorts(args);
     if (command == "poll")
         return runPoll(args);
+    if (command == "export")
+        return runExport(args);
     if (command == "start" || command == "stop")
         return runStartStop(args, command == "start");
     return usageError(QStringLiteral("unknown command '%1'").arg(command));

@@ -9,6 +9,7 @@
 enum ExitStatus {
     ExitOk = 0,
     ExitRefused = 1,
+    ExitBadData = 1, // export: unreadable file or bad value; poll --record: no folder
     ExitNoAnswer = 2,
     ExitPort = 3,
     ExitUsage = 64,
@@ -33,6 +34,14 @@ QString printableBytes(const QByteArray &bytes);
 // Runs the event loop until SIGINT/SIGTERM or quit(); installs the handlers once.
 void quitOnSignals();
 
+class DeviceLink;
+// poll --record DIR [--record-interval SECONDS]
+void addRecordOptions(QCommandLineParser &parser);
+// Starts recording the polled equipments when --record was given; an exit status other
+// than ExitOk when the options or the folder are bad.
+int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count);
+
 int runPoll(const QStringList &arguments);
+int runExport(const QStringList &arguments);
 int runStartStop(const QStringList &arguments, bool start);
 int runPorts(const QStringList &arguments);

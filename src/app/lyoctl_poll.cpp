@@ -39,7 +39,8 @@ int runPoll(const QStringList &arguments) {
         "Polls addresses 1..N exactly as the console does: one request every 500 ms,\n"
         "identification until a controller is known, then status pages 1 and 0 in turn.\n"
         "Without --json a table of the readings is shown (refreshed every second on a\n"
-        "terminal, printed at the end otherwise)."));
+        "terminal, printed at the end otherwise). With --record every equipment that\n"
+        "answers is recorded into run data files, one line per interval."));
     parser.addHelpOption();
     addLineOptions(parser);
     parser.addOption({QStringLiteral("count"),
@@ -54,6 +55,7 @@ int runPoll(const QStringList &arguments) {
     parser.addOption({QStringLiteral("trace"),
                       QStringLiteral("Print every frame sent and received, with the time in "
                                      "seconds (to stderr with --json).")});
+    addRecordOptions(parser);
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet("help")) {
@@ -94,6 +96,8 @@ int runPoll(const QStringList &arguments) {
     for (int a = 1; a <= ConfigNameCount; ++a)
         link.equipments()[a].Name = config.Names[std::size_t(a - 1)];
     link.poller().setEquipmentCount(count);
+    if (const int recording = startRecordingFromOptions(parser, link, count); recording != ExitOk)
+        return recording;
     if (!openLine(link, line))
         return ExitPort;
 

@@ -1,0 +1,93 @@
+#include "lyoctl_common.h"
+
+#include "link/devicelink.h"
+#include "recording/recorder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTimer>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int StatusType = 2;
+
+// Records every equipment of the poll once it has been identified and has sent both
+// status pages, so its first line holds real readings. Files and lines are the
+// console's; the interval may be shorter for tests and demonstrations.
+class HeadlessRecorder : public QObject {
+public:
+    HeadlessRecorder(DeviceLink &link, int count, const QString &folder, int intervalMs)
+        : QObject(&link), link_(link), count_(count), recorder_(link.equipments()) {
+        recorder_.setDataFolder(folder);
+        connect(&link.poller(), &Poller::frameDecoded, this, &HeadlessRecorder::onFrame);
+        connect(&timer_, &QTimer::timeout, this, &HeadlessRecorder::onTick);
+        timer_.start(intervalMs);
+    }
+
+private:
+    void onFrame(int address, int type) {
+        if (type != StatusType || address > count_)
+            return;
+        aparelho &e = link_.equipments()[address];
+        pagesSeen_.at(std::size_t(address)) |= 1u << e.LastPage;
+        if (e.Recording || pagesSeen_.at(std::size_t(address)) != 3u || !e.hasKnownFamily())
+            return;
+        if (recorder_.SwitchRecording(address, QDateTime::currentDateTime()) == RecordSwitch::On)
+            QTextStream(stderr) << "lyoctl: recording address " << address << " into "
+                                << QDir(recorder_.dataFolder()).filePath(e.RunFileName) << Qt::endl;
+    }
+
+    void onTick() {
+        const RecordTick tick = recorder_.AppendRunRecords(QDateTime::currentDateTime());
+        for (const RecordFailure &f : tick.failures) {
+            if (f.newStreak) // once per streak, not every interval
+                QTextStream(stderr)
+                    << "lyoctl: cannot write " << f.path << ": " << f.error << Qt::endl;
+        }
+    }
+
+    DeviceLink &link_;
+    int count_;
+    RunRecorder recorder_;
+    QTimer timer_;
+    std::array<unsigned, Equipments::LastAddress + 1> pagesSeen_{};
+};
+
+} // namespace
+
+void addRecordOptions(QCommandLineParser &parser) {
+    parser.addOption({QStringLiteral("record"),
+                      QStringLiteral("Record every equipment that answers into run data files "
+                                     "in DIR (created when missing), as the console does."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("record-interval"),
+                      QStringLiteral("Seconds between record lines (default 30)."),
+                      QStringLiteral("SECONDS")});
+}
+
+int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count) {
+    if (!parser.isSet("record")) {
+        if (parser.isSet("record-interval"))
+            return usageError(QStringLiteral("--record-interval needs --record"));
+        return ExitOk;
+    }
+    double seconds = 30;
+    if (parser.isSet("record-interval")) {
+        bool ok = false;
+        seconds = parser.value("record-interval").toDouble(&ok);
+        // The time stamps count whole seconds: a shorter interval would repeat them.
+        if (!ok || seconds < 1 || seconds > 86400)
+            return usageError(QStringLiteral("--record-interval takes 1..86400 seconds"));
+    }
+    const QString folder = parser.value("record");
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        QTextStream(stderr) << "lyoctl: cannot create the folder " << folder << Qt::endl;
+        return ExitBadData;
+    }
+    new HeadlessRecorder(link, count, folder, int(std::lround(seconds * 1000)));
+    return ExitOk;
+}

@@ -1,0 +1,171 @@
+#include "simline.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+// lyoctl poll --record against lyosim, and lyoctl export on what it wrote.
+class TestLyoctlRecord : public QObject {
+    Q_OBJECT
+
+    static QByteArray readAll(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void recordThenExport() {
+        SimLine sim({
+            "address=1 model='KV2101 LIOTOP' version='Vers. 3.02' trays=4 products=3 "
+            "vacuum=1500",
+            "address=2 model='L101/B' version='Vers. 1.00'",
+            "address=3 model=KV2100 silent",
+        });
+        QVERIFY(!sim.path().isEmpty());
+        QTemporaryDir dir;
+        const QString runs = dir.filePath("runs"); // made by lyoctl
+        const CtlRun poll = runLyoctl({"poll", "--port", sim.path(), "--count", "3", "--seconds",
+                                       "8", "--json", "--record", runs, "--record-interval", "1",
+                                       "--settings-dir", dir.path(), "--work-dir", dir.path()});
+        QCOMPARE(poll.exitCode, 0);
+        QVERIFY2(poll.err.contains("recording address 1"), poll.err.constData());
+
+        // The silent controller never answered: no file for it.
+        const QStringList files = QDir(runs).entryList({"*.dat"}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 2);
+        const QRegularExpression fullName(R"(^KV2101 LIOTO-\d{6}_\d{4}\.dat$)");
+        const QRegularExpression compactName(R"(^L101-B-\d{6}_\d{4}\.dat$)");
+        QVERIFY2(fullName.match(files[0]).hasMatch(), qPrintable(files[0]));
+        QVERIFY2(compactName.match(files[1]).hasMatch(), qPrintable(files[1]));
+
+        // Windows-1252, CR LF, the console's header.
+        const QByteArray raw = readAll(QDir(runs).filePath(files[0]));
+        const QRegularExpression header(
+            "^Hist\\xf3rico Liofilizador KV2101 LIOTOP - \\d\\d/\\d\\d/\\d\\d_\\d\\d:\\d\\d:\\d\\d "
+            "- \\*F-V3\\r\\n 4  3\\r\\n");
+        QVERIFY2(header.match(QString::fromLatin1(raw)).hasMatch(), raw.left(80).constData());
+        QCOMPARE(raw.count("\r\n"), raw.count('\n'));
+
+        const CtlRun json = runLyoctl({"export", QDir(runs).filePath(files[0]), "--json"});
+        QCOMPARE(json.exitCode, 0);
+        QJsonParseError error;
+        const QJsonObject doc = QJsonDocument::fromJson(json.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc["family"].toString(), QString("F"));
+        QCOMPARE(doc["versionLevel"].toInt(), 3);
+        QCOMPARE(doc["trays"].toInt(), 4);
+        QCOMPARE(doc["products"].toInt(), 3);
+        const QJsonArray records = doc["records"].toArray();
+        QVERIFY2(records.size() >= 2, json.out.constData());
+        QDateTime previous;
+        for (const QJsonValue &v : records) {
+            const QJsonObject r = v.toObject();
+            const QDateTime time = QDateTime::fromString(r["time"].toString(), Qt::ISODate);
+            QVERIFY(time.isValid());
+            QVERIFY(time.date().year() >= 2000);
+            if (previous.isValid())
+                QVERIFY(previous.secsTo(time) >= 1 && previous.secsTo(time) <= 2);
+            previous = time;
+            QCOMPARE(r["vacuum"].toDouble(), 1500.0);
+            QCOMPARE(r["condenser"].toDouble(), 22.0);
+            QCOMPARE(r["freezer"].toDouble(), 21.5);
+            const QJsonArray temps = r["slots"].toArray();
+            QCOMPARE(temps.size(), 10);
+            const double expected[] = {20.0, 20.3, 20.6, 20.9, 19.5, 19.7, 19.9};
+            for (int n = 0; n < 7; ++n)
+                QCOMPARE(temps[n].toDouble(), expected[n]);
+            QCOMPARE(r["powers"].toArray().size(), 4);
+        }
+
+        const CtlRun csv = runLyoctl({"export", QDir(runs).filePath(files[1]), "--csv"});
+        QCOMPARE(csv.exitCode, 0);
+        const QList<QByteArray> rows = csv.out.trimmed().split('\n');
+        QVERIFY(rows.size() >= 3);
+        QVERIFY(rows[0].startsWith("Time,Vacuum (uHg),Condenser (°C),Freezer (°C),Tray 1 (°C)"));
+        QVERIFY(rows[1].contains(",2000,22,"));
+        QCOMPARE(rows[1].count(','), 13);
+    }
+
+    // A file as the plant's older PCs wrote it: Windows-1252, CR LF, a record over two lines.
+    void exportOfAnOlderFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KV2200-251220_1430.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Hist\xf3rico Liofilizador KV2200 - 25/12/20_14:30:31 - *X-V3\r\n"
+                " 3  2\r\n"
+                "25/12/20 14:31:01 1250.0 -52.3 -20.4 -35.5 -36.0 -34.8 -40.1 -41.2 0.0 0.0 0.0 "
+                "0.0 0.0 80 75 90 0 0 0 0 0 0 0\r\n"
+                "25/12/20 14:31:31 1187.5 -53.1 -20.4 -35.0 -35.9\r\n"
+                "-34.1 -39.8 -41.0 0.0 0.0 0.0 0.0 0.0 81 0 100 0 0 0 0 0 0 0\r\n");
+        f.close();
+        const CtlRun json = runLyoctl({"export", path});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(json.out).object();
+        QCOMPARE(doc["family"].toString(), QString("X"));
+        const QJsonArray records = doc["records"].toArray();
+        QCOMPARE(records.size(), 2);
+        const QJsonObject second = records[1].toObject();
+        QCOMPARE(second["time"].toString(), QString("2020-12-25T14:31:31"));
+        QCOMPARE(second["vacuum"].toDouble(), 1187.5);
+        QCOMPARE(second["condenser"].toDouble(), -53.1);
+        const QJsonArray temps = second["slots"].toArray();
+        QCOMPARE(temps[2].toDouble(), -34.1);
+        QCOMPARE(temps[4].toDouble(), -41.0);
+        QCOMPARE(second["powers"].toArray(), (QJsonArray{81, 0, 100}));
+        // The numbers print as written, not as float noise.
+        QVERIFY(json.out.contains("\"condenser\": -53.1,"));
+
+        const CtlRun csv = runLyoctl({"export", path, "--csv"});
+        QCOMPARE(csv.exitCode, 0);
+        const QList<QByteArray> rows = csv.out.trimmed().split('\n');
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], QByteArray("Time,Vacuum (uHg),Condenser (°C),Freezer (°C),Tray 1 (°C),"
+                                     "Tray 2 (°C),Tray 3 (°C),Product 1 (°C),Product 2 (°C),"
+                                     "Slot 6 (°C),Slot 7 (°C),Slot 8 (°C),Slot 9 (°C),"
+                                     "Slot 10 (°C),Tray 1 power (%),Tray 2 power (%),"
+                                     "Tray 3 power (%)"));
+        QCOMPARE(rows[1], QByteArray("2020-12-25 14:31:01,1250,-52.3,-20.4,-35.5,-36,-34.8,-40.1,"
+                                     "-41.2,0,0,0,0,0,80,75,90"));
+    }
+
+    void badValueStopsTheExport() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bad.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Hist\xf3rico Liofilizador KV2101 - 25/12/20_14:30:31 - *F-V1\r\n"
+                " 1  0\r\n"
+                "25/12/20 14:31:01 1250.0 -52.3 -20.4 -35.5 0 0 0 0 0 0 0 0 0\r\n"
+                "25/12/20 14:31:31 1250.0 -52.3 -20.4 -35.5 0 0 0 0 0 0 0 0 0\r\n"
+                "25/12/20 14:32:01 1250.0 -52.3 -2O.4 -35.5 0 0 0 0 0 0 0 0 0\r\n"
+                "25/12/20 14:32:31 1250.0 -52.3 -20.4 -35.5 0 0 0 0 0 0 0 0 0\r\n");
+        f.close();
+        const CtlRun json = runLyoctl({"export", path, "--json"});
+        QCOMPARE(json.exitCode, 1);
+        QVERIFY2(json.err.contains("line 5") && json.err.contains("-2O.4"), json.err.constData());
+        QJsonParseError error;
+        const QJsonObject doc = QJsonDocument::fromJson(json.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError); // what came before is whole
+        QCOMPARE(doc["records"].toArray().size(), 2);
+
+        const CtlRun csv = runLyoctl({"export", path, "--csv"});
+        QCOMPARE(csv.exitCode, 1);
+        QCOMPARE(csv.out.trimmed().split('\n').size(), 3);
+
+        QCOMPARE(runLyoctl({"export", dir.filePath("none.dat")}).exitCode, 1);
+        QCOMPARE(runLyoctl({"export"}).exitCode, 64);
+        QCOMPARE(runLyoctl({"export", path, "--json", "--csv"}).exitCode, 64);
+        QCOMPARE(
+            runLyoctl({"poll", "--port", "/dev/null", "--count", "1", "--record-interval", "5"})
+                .exitCode,
+            64);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLyoctlRecord)
+#include "tst_lyoctl_record.moc"
