@@ -48,6 +48,7 @@ struct Equipment {
     // Process model (simprocess.cpp).
     bool fixedAlarms = false; // alarms given on the command line stay as given
     bool fixedState = false;  // a state given on the command line: fixed readings
+    bool modelStarted = false; // readings stay as configured until the first start
     int phase = 0;            // 0 idle, 1 freezing, 2 condenser, 3 vacuum, 4 drying, 5 done
     double phaseSeconds = 0;
     double runSeconds = 0;

@@ -128,6 +128,7 @@ void startProcess(Equipment &e) {
         e.processState = 1;
         return;
     }
+    e.modelStarted = true;
     e.phase = 1;
     e.phaseSeconds = 0;
     e.runSeconds = 0;
@@ -148,7 +149,7 @@ void stopProcess(Equipment &e) {
 }
 
 void advanceProcess(Equipment &e, double dt) {
-    if (e.fixedState || dt <= 0)
+    if (e.fixedState || !e.modelStarted || dt <= 0)
         return;
     const bool compact = isCompact(e);
     const int trays = compact ? 1 : e.trays;
