@@ -6,6 +6,9 @@
 #include "widgets/analogmeter.h"
 
 #include <QDir>
+#include <QStatusBar>
+
+#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
@@ -414,6 +417,82 @@ private Q_SLOTS:
         boxes.answer = true;
         QVERIFY(w->close());
         QVERIFY(!w->link().isOpen());
+    }
+
+    void recordingWritesTheFileAndFeedsTheChart() {
+        Folders f(1);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        aparelho &e = online(*w, 1, 'F', 2, 1, 3);
+        e.Model = "KV2201/X";
+        e.Condenser = -40;
+        e.Vacuum = 120;
+        w->selectTab(0);
+        w->GeralTimer();
+        auto *record = child<QToolButton>(w.get(), "btnGravacao");
+        QVERIFY(record->isEnabled());
+        w->btnGravacaoClick();
+        QVERIFY(e.Recording);
+        QCOMPARE(record->text(), QString("Parar"));
+        QCOMPARE(e.Model, QString("KV2201-X"));
+        w->TimerGravaTimer();
+        e.Condenser = -41;
+        w->TimerGravaTimer();
+        const QStringList files = QDir(f.work.filePath("Dados")).entryList({"*.dat"});
+        QCOMPARE(files.size(), 1);
+        QFile file(QDir(f.work.filePath("Dados")).filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("\r\n"), 4); // two header lines, two records
+        QLineSeries *condenser = w->charts().series(0);
+        QCOMPARE(condenser->count(), 2);
+        QCOMPARE(condenser->at(1).y(), -41.0);
+        QCOMPARE(w->charts().powerSeries(0)->count(), 2);
+        // an offline tick: no line in the file, a gap in the chart
+        e.Online = false;
+        w->TimerGravaTimer();
+        e.Online = true;
+        w->TimerGravaTimer();
+        QVERIFY(condenser->count() >= 4);
+        bool gap = false;
+        for (const QPointF &p : condenser->points())
+            gap = gap || std::isnan(p.y());
+        QVERIFY(gap);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.readAll().count("\r\n"), 5);
+        // switching off empties the charts at once
+        w->btnGravacaoClick();
+        QCOMPARE(record->text(), QString("Gravar"));
+        QCOMPARE(condenser->count(), 0);
+    }
+
+    void aFileThatCannotBeWrittenIsReportedOncePerStreak() {
+        Folders f(2);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        aparelho &one = online(*w, 1, 'X', 1, 0, 1);
+        aparelho &two = online(*w, 2, 'X', 1, 0, 1);
+        one.Model = "KV2100 A";
+        two.Model = "KV2100 B";
+        w->btnGravacaoClick();
+        w->selectTab(1);
+        w->btnGravacaoClick();
+        QVERIFY(one.Recording && two.Recording);
+        w->TimerGravaTimer();
+        // the first equipment's file becomes unwritable; the second goes on
+        const QDir data(f.work.filePath("Dados"));
+        const QString first = data.filePath(one.RunFileName);
+        // a folder where the file should be: no one, root included, can append to it
+        QVERIFY(QFile::remove(first));
+        QVERIFY(data.mkdir(one.RunFileName));
+        w->TimerGravaTimer();
+        w->TimerGravaTimer();
+        QCOMPARE(boxes.errors.size(), 1);
+        QVERIFY(boxes.errors.first().contains(one.RunFileName));
+        QVERIFY(w->statusBar()->currentMessage().contains(one.RunFileName));
+        QFile second(data.filePath(two.RunFileName));
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll().count("\r\n"), 5);
     }
 
     void englishWhenTheLanguageIsThree() {

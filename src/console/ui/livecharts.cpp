@@ -1,5 +1,7 @@
 #include "console/ui/livecharts.h"
 
+#include "recording/storedseries.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -7,6 +9,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTimer>
 #include <QValueAxis>
 
 namespace {
@@ -116,6 +119,98 @@ LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
 
     connectLegend(chart_);
     connectLegend(power_);
+
+    // A rubber-band zoom narrows the time range: the curves are decimated again for it.
+    connect(timeAxis_, &QDateTimeAxis::rangeChanged, this, [this] { onRangeChanged(timeAxis_); });
+    connect(powerTimeAxis_, &QDateTimeAxis::rangeChanged, this,
+            [this] { onRangeChanged(powerTimeAxis_); });
+    for (QChartView *view : {chartView_, powerView_}) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+}
+
+bool LiveCharts::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize && (watched == chartView_ || watched == powerView_))
+        scheduleRefill();
+    if (event->type() == QEvent::MouseButtonDblClick)
+        resetZoom();
+    return QObject::eventFilter(watched, event);
+}
+
+void LiveCharts::onRangeChanged(QDateTimeAxis *axis) {
+    if (settingRange_)
+        return;
+    autoRange_ = false;
+    // Both charts show the same stretch of time.
+    settingRange_ = true;
+    QDateTimeAxis *other = axis == timeAxis_ ? powerTimeAxis_ : timeAxis_;
+    other->setRange(axis->min(), axis->max());
+    settingRange_ = false;
+    scheduleRefill();
+}
+
+void LiveCharts::resetZoom() {
+    autoRange_ = true;
+    refill();
+}
+
+void LiveCharts::scheduleRefill() {
+    if (refillPending_)
+        return;
+    refillPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refillPending_ = false;
+        refill();
+    });
+}
+
+void LiveCharts::ShowStoredSeries(const StoredSeries *stored, bool withPower) {
+    if (stored != stored_)
+        autoRange_ = true; // another equipment: its whole run
+    stored_ = stored;
+    withPower_ = withPower;
+    refill();
+}
+
+void LiveCharts::refill() {
+    if (!stored_ || stored_->isEmpty()) {
+        clearVisible();
+        return;
+    }
+    qint64 x0 = 0;
+    qint64 x1 = 0;
+    if (autoRange_) {
+        x0 = stored_->x(0);
+        x1 = stored_->x(stored_->rowCount() - 1);
+        if (x1 - x0 < 60 * 1000) // a lone point still gets a readable axis
+            x1 = x0 + 60 * 1000;
+        settingRange_ = true;
+        timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(x0), QDateTime::fromMSecsSinceEpoch(x1));
+        powerTimeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(x0),
+                                 QDateTime::fromMSecsSinceEpoch(x1));
+        settingRange_ = false;
+    } else {
+        x0 = timeAxis_->min().toMSecsSinceEpoch();
+        x1 = timeAxis_->max().toMSecsSinceEpoch();
+    }
+    const int width = qMax(1, int(chart_->plotArea().width()));
+    for (int i = 0; i < 13; ++i) {
+        QLineSeries *s = series_[std::size_t(i)];
+        if (stored_->columnUsed(i))
+            s->replace(stored_->decimated(i, double(x0), double(x1), width));
+        else
+            s->clear();
+    }
+    const int powerWidth = qMax(1, int(power_->plotArea().width()));
+    for (int n = 1; n <= TraySeriesCount; ++n) {
+        QLineSeries *p = power_series_[std::size_t(n - 1)];
+        const int column = ChartColumn::Power(n);
+        if (withPower_ && stored_->columnUsed(column))
+            p->replace(stored_->decimated(column, double(x0), double(x1), powerWidth));
+        else
+            p->clear();
+    }
 }
 
 void LiveCharts::connectLegend(QChart *chart) {

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class StoredSeries;
 class QChart;
 class QChartView;
 class QDateTimeAxis;
@@ -52,6 +53,14 @@ public:
     void arrangeFor(const aparelho &e);
     void clearVisible();
 
+    // Shows an equipment's stored series: every point is kept there, the chart gets a
+    // min/max-per-pixel-column copy for the visible time range, made again on zoom, resize
+    // and each call. Null empties the charts.
+    void ShowStoredSeries(const StoredSeries *stored, bool withPower);
+    // Back to the whole recorded time after a zoom.
+    void resetZoom();
+    bool zoomed() const { return !autoRange_; }
+
     bool powerVisible() const;
     void btnViewPowerClick();
     void setPowerButtonEnabled(bool on);
@@ -64,6 +73,10 @@ private:
     void setOnChart(QLineSeries *s, bool on);
     void setActive(QLineSeries *s, bool active);
     void connectLegend(QChart *chart);
+    void refill();
+    void scheduleRefill();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void onRangeChanged(QDateTimeAxis *axis);
 
     QWidget *parent_;
     QChart *chart_ = nullptr;
@@ -78,4 +91,9 @@ private:
     QValueAxis *powerAxis_ = nullptr;
     std::array<QLineSeries *, 13> series_{};
     std::array<QLineSeries *, TraySeriesCount> power_series_{};
+    const StoredSeries *stored_ = nullptr;
+    bool withPower_ = false;
+    bool autoRange_ = true;
+    bool settingRange_ = false;
+    bool refillPending_ = false;
 };

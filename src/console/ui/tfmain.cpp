@@ -18,13 +18,13 @@
 
 TFMain::TFMain(const Options &options, QWidget *parent)
     : QMainWindow(parent), options_(options),
-      boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()) {
+      boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()),
+      link_(new DeviceLink(options.timings, this)), recorder_(link_->equipments()) {
     setObjectName(QStringLiteral("TFMain"));
     AppSettings &app = appSettings();
     app.settingsDir = options_.settingsDir;
     app.workDir = options_.workDir;
     app.LanguageIndex = LoadLanguageIndex();
-    link_ = new DeviceLink(options_.timings, this);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -45,6 +45,11 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     Geral.setInterval(1000);
     connect(&Geral, &QTimer::timeout, this, &TFMain::GeralTimer);
     Geral.start();
+    recorder_.setWorkFolder(options_.workDir);
+    recorder_.setTitle(t(Lang::MSG_msgArq));
+    TimerGrava.setInterval(30000);
+    connect(&TimerGrava, &QTimer::timeout, this, &TFMain::TimerGravaTimer);
+    TimerGrava.start();
     connect(&link_->engine(), &TransferEngine::statusText, stBarPanel, &QLabel::setText);
     connect(link_, &DeviceLink::portLost, this, [this](const QString &reason) {
         col_.lbStatusPorta->setText(QStringLiteral("---"));

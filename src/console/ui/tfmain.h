@@ -2,6 +2,7 @@
 
 #include "console/ui/readingscolumn.h"
 #include "link/devicelink.h"
+#include "recording/recorder.h"
 #include "settings/configfile.h"
 #include "settings/language.h"
 
@@ -48,6 +49,11 @@ public:
     // The live refresh, once a second.
     void GeralTimer();
     void btnStartClick();
+    // The record button of the selected equipment.
+    void btnGravacaoClick();
+    // The recorder's tick: one line per recorded equipment, then the chart points.
+    void TimerGravaTimer();
+    RunRecorder &recorder() { return recorder_; }
     // Opens the port of COM.INI; reports a failure in the port error boxes.
     void OpenPort();
     // Ends the program without the exit questions (unattended runs).
@@ -71,6 +77,8 @@ private:
     void setButtonPicture(QToolButton *button, const QString &file);
     void onStartStopFinished(bool start);
     void setTransferBusy(bool busy);
+    void showRecordButton(bool recording);
+    void showSelectedSeries();
     bool FormCloseQuery();
 
     Options options_;
@@ -88,6 +96,8 @@ private:
     QSet<QString> reportedMissingPictures_;
 
     QTimer Geral;
+    QTimer TimerGrava;
+    RunRecorder recorder_;
     QTabBar *TabControl1 = nullptr;
     LiveCharts *charts_ = nullptr;
     ReadingsColumn col_;

@@ -100,6 +100,7 @@ void TFMain::GeralTimer() {
         return;
     }
     btnStart->setEnabled(!link_->engine().isBusy());
+    btnGravacao->setEnabled(true);
     setTextColor(col_.lbRede, Qt::yellow);
 
     if (e.Recording) {

@@ -20,9 +20,7 @@ void TFMain::TabControl1Change() {
         return;
 
     showStartButton(e.Running);
-    btnGravacao->setText(e.Recording ? QStringLiteral("Parar") : QStringLiteral("Gravar"));
-    setButtonPicture(btnGravacao, e.Recording ? QStringLiteral("btnParar.bmp")
-                                              : QStringLiteral("btnGravar.bmp"));
+    showRecordButton(e.Recording);
     charts_->arrangeFor(e);
 
     const int trays = e.hasKnownFamily() ? e.TrayCount : 0;
@@ -73,4 +71,5 @@ void TFMain::TabControl1Change() {
         LbRel[2]->setText(t(Lang::MSG_msgRele31));
         LbRel[3]->setText(t(Lang::MSG_msgRele41));
     }
+    showSelectedSeries();
 }

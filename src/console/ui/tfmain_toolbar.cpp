@@ -103,6 +103,7 @@ void TFMain::buildToolbar() {
     btnGravacao->setEnabled(false);
 
     connect(btnStart, &QToolButton::clicked, this, &TFMain::btnStartClick);
+    connect(btnGravacao, &QToolButton::clicked, this, &TFMain::btnGravacaoClick);
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
     auto launcher = [this](Accessory which) {
         return [this, which] {
