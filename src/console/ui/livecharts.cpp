@@ -195,9 +195,13 @@ void LiveCharts::refill() {
         x1 = timeAxis_->max().toMSecsSinceEpoch();
     }
     const int width = qMax(1, int(chart_->plotArea().width()));
+    // Hidden curves are filled when they are switched on: a month of points decimated for
+    // nobody would cost the tick its time.
     for (int i = 0; i < 13; ++i) {
         QLineSeries *s = series_[std::size_t(i)];
-        if (stored_->columnUsed(i))
+        if (!s->isVisible())
+            s->clear();
+        else if (stored_->columnUsed(i))
             s->replace(stored_->decimated(i, double(x0), double(x1), width));
         else
             s->clear();
@@ -206,7 +210,7 @@ void LiveCharts::refill() {
     for (int n = 1; n <= TraySeriesCount; ++n) {
         QLineSeries *p = power_series_[std::size_t(n - 1)];
         const int column = ChartColumn::Power(n);
-        if (withPower_ && stored_->columnUsed(column))
+        if (withPower_ && p->isVisible() && stored_->columnUsed(column))
             p->replace(stored_->decimated(column, double(x0), double(x1), powerWidth));
         else
             p->clear();
@@ -274,13 +278,19 @@ void LiveCharts::refreshSeries(QLineSeries *s) {
 }
 
 void LiveCharts::setOnChart(QLineSeries *s, bool on) {
+    const bool wasVisible = s->isVisible();
     s->setProperty(OnChartProperty, on);
     refreshSeries(s);
+    if (s->isVisible() && !wasVisible)
+        scheduleRefill();
 }
 
 void LiveCharts::setActive(QLineSeries *s, bool active) {
+    const bool wasVisible = s->isVisible();
     s->setProperty(ActiveProperty, active);
     refreshSeries(s);
+    if (s->isVisible() && !wasVisible)
+        scheduleRefill();
 }
 
 void LiveCharts::arrangeFor(const aparelho &e) {

@@ -1,0 +1,118 @@
+// One recorder tick of the main window's live charts with 30 days of stored points for the
+// selected equipment (30 s ticks: 86,400 rows, 23 series), decimated against a full copy.
+#include "console/ui/livecharts.h"
+#include "recording/storedseries.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QElapsedTimer>
+#include <QLineSeries>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+aparelho fullSizeDryer() {
+    aparelho e;
+    e.Family = 'F';
+    e.VersionLevel = 3;
+    e.TrayCount = 6;
+    e.ProductCount = 4;
+    e.Online = true;
+    e.Recording = true;
+    return e;
+}
+
+void readingsAt(aparelho &e, int i) {
+    const double t = i / 2880.0; // days
+    e.Condenser = -55 + 3 * std::sin(t * 7);
+    e.Vacuum = 80 + 40 * std::sin(t * 13);
+    e.Freezer = -30 + std::cos(t * 5);
+    for (int n = 0; n < 10; ++n) {
+        e.Trays[std::size_t(n)].Temperature = -40 + 60 * t / 30 + std::sin(i * 0.01 + n);
+        e.Trays[std::size_t(n)].PowerV3 = (i / 7 + n * 5) % 100;
+        e.Products[std::size_t(n)].Temperature = -45 + 60 * t / 30 + std::cos(i * 0.01 + n);
+    }
+}
+
+void repaint(QChartView *a, QChartView *b) {
+    a->viewport()->repaint();
+    b->viewport()->repaint();
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    LiveCharts charts(&window);
+    layout->addWidget(charts.chartView(), 1);
+    layout->addWidget(charts.powerView());
+    window.resize(1600, 900);
+    window.show();
+    QApplication::processEvents();
+
+    aparelho e = fullSizeDryer();
+    charts.arrangeFor(e);
+    StoredSeries stored;
+    constexpr int days = 30;
+    constexpr int rows = days * 2880;
+    const qint64 start = 1'700'000'000'000;
+    for (int i = 0; i < rows; ++i) {
+        readingsAt(e, i);
+        stored.AddChartPoints(e, start + qint64(i) * 30000);
+    }
+    out << "stored: " << stored.rowCount() << " rows, " << stored.usedColumnCount()
+        << " series, " << QString::asprintf("%.2f", double(stored.memoryBytes()) / (stored.rowCount() * stored.usedColumnCount()))
+        << " bytes per reading\n";
+
+    charts.ShowStoredSeries(&stored, true);
+    repaint(charts.chartView(), charts.powerView());
+
+    constexpr int ticks = 10;
+    QElapsedTimer clock;
+    qint64 decimatedNs = 0;
+    int shownPoints = 0;
+    for (int k = 0; k < ticks; ++k) {
+        readingsAt(e, rows + k);
+        clock.start();
+        stored.AddChartPoints(e, start + qint64(rows + k) * 30000);
+        charts.ShowStoredSeries(&stored, true);
+        repaint(charts.chartView(), charts.powerView());
+        decimatedNs += clock.nsecsElapsed();
+    }
+    for (int i = 0; i < 13; ++i)
+        shownPoints += int(charts.series(i)->count());
+
+    // The same tick when every point is handed to the chart.
+    qint64 fullNs = 0;
+    int fullPoints = 0;
+    constexpr int fullTicks = 2;
+    for (int k = 0; k < fullTicks; ++k) {
+        readingsAt(e, rows + ticks + k);
+        clock.start();
+        stored.AddChartPoints(e, start + qint64(rows + ticks + k) * 30000);
+        fullPoints = 0;
+        for (int i = 0; i < 13; ++i) {
+            charts.series(i)->replace(stored.points(i));
+            fullPoints += int(charts.series(i)->count());
+        }
+        for (int n = 1; n <= 10; ++n)
+            charts.powerSeries(n - 1)->replace(stored.points(ChartColumn::Power(n)));
+        repaint(charts.chartView(), charts.powerView());
+        fullNs += clock.nsecsElapsed();
+    }
+
+    const double decimatedMs = decimatedNs / 1e6 / ticks;
+    const double fullMs = fullNs / 1e6 / fullTicks;
+    out << QString::asprintf("one tick, decimated (%d points on Chart1), with repaint: %8.1f ms\n",
+                             shownPoints, decimatedMs);
+    out << QString::asprintf("one tick, full copy (%d points on Chart1), with repaint:  %8.1f ms\n",
+                             fullPoints, fullMs);
+    out << QString::asprintf("full copy / decimated: %.1fx\n", fullMs / decimatedMs);
+    return 0;
+}
