@@ -73,6 +73,8 @@ private:
     void buildTabArea();
     void buildLampStrip(QWidget *parent);
     void offlineReset();
+    void showLampCaptions(bool compact);
+    void showLamps(const aparelho &e);
     void showStartButton(bool running);
     void setButtonPicture(QToolButton *button, const QString &file);
     void onStartStopFinished(bool start);

@@ -57,6 +57,33 @@ void TFMain::showStartButton(bool running) {
     setButtonPicture(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
 }
 
+void TFMain::showLampCaptions(bool compact) {
+    setText(LbRel[1], t(compact ? Lang::MSG_msgRele20 : Lang::MSG_msgRele21));
+    setText(LbRel[2], t(compact ? Lang::MSG_msgRele30 : Lang::MSG_msgRele31));
+    setText(LbRel[3], t(compact ? Lang::MSG_msgRele40 : Lang::MSG_msgRele41));
+    for (int k = 4; k < 10; ++k) {
+        LbRel[std::size_t(k)]->setVisible(!compact);
+        Rele[std::size_t(k)]->setVisible(!compact);
+    }
+}
+
+void TFMain::showLamps(const aparelho &e) {
+    if (e.isCompact()) {
+        showLampCaptions(true);
+        for (int k = 0; k < 4; ++k)
+            Rele[std::size_t(k)]->setColor(e.CompactOutputs[std::size_t(k)] ? Qt::red : Qt::white);
+    } else if (e.isFullSize()) {
+        showLampCaptions(false);
+        for (int k = 0; k < 10; ++k)
+            Rele[std::size_t(k)]->setColor(e.Outputs[std::size_t(k)] ? Qt::red : Qt::white);
+    } else {
+        // An unknown family keeps its lamps as they are; only the captions change.
+        setText(LbRel[1], t(Lang::MSG_msgRele21));
+        setText(LbRel[2], t(Lang::MSG_msgRele31));
+        setText(LbRel[3], t(Lang::MSG_msgRele41));
+    }
+}
+
 void TFMain::offlineReset() {
     setText(col_.lbDecorrido, t(Lang::MSG_msgTDecorP));
     setText(col_.lbStatusProc, QString());
@@ -77,13 +104,7 @@ void TFMain::offlineReset() {
     btnStart->setEnabled(false);
     showStartButton(false);
     btnGravacao->setEnabled(false);
-    setText(LbRel[1], t(Lang::MSG_msgRele20));
-    setText(LbRel[2], t(Lang::MSG_msgRele30));
-    setText(LbRel[3], t(Lang::MSG_msgRele40));
-    for (int k = 4; k < 10; ++k) {
-        LbRel[std::size_t(k)]->hide();
-        Rele[std::size_t(k)]->hide();
-    }
+    showLampCaptions(true);
     for (int n = 0; n < 10; ++n) {
         col_.trays[std::size_t(n)].pnBan->hide();
         col_.products[std::size_t(n)].pnProd->hide();
@@ -124,33 +145,15 @@ void TFMain::GeralTimer() {
         if (e.Recording)
             setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(Lang::MSG_msgDias)));
         col_.pnFreezer->hide();
-        setText(LbRel[1], t(Lang::MSG_msgRele20));
-        setText(LbRel[2], t(Lang::MSG_msgRele30));
-        setText(LbRel[3], t(Lang::MSG_msgRele40));
-        for (int k = 4; k < 10; ++k) {
-            LbRel[std::size_t(k)]->hide();
-            Rele[std::size_t(k)]->hide();
-        }
-        for (int k = 0; k < 4; ++k)
-            Rele[std::size_t(k)]->setColor(e.CompactOutputs[std::size_t(k)] ? Qt::red : Qt::white);
+        showLamps(e);
     } else if (e.isFullSize()) {
         setText(col_.lbbDecorrido, t(Lang::MSG_msgDecorG));
         setText(col_.lbDecorrido, QStringLiteral("---"));
         col_.pnFreezer->setVisible(e.Family == 'F');
-        setText(LbRel[1], t(Lang::MSG_msgRele21));
-        setText(LbRel[2], t(Lang::MSG_msgRele31));
-        setText(LbRel[3], t(Lang::MSG_msgRele41));
-        for (int k = 4; k < 10; ++k) {
-            LbRel[std::size_t(k)]->show();
-            Rele[std::size_t(k)]->show();
-        }
-        for (int k = 0; k < 10; ++k)
-            Rele[std::size_t(k)]->setColor(e.Outputs[std::size_t(k)] ? Qt::red : Qt::white);
+        showLamps(e);
     } else {
         setText(lbModelo, t(Lang::MSG_msgModelo));
-        setText(LbRel[1], t(Lang::MSG_msgRele21));
-        setText(LbRel[2], t(Lang::MSG_msgRele31));
-        setText(LbRel[3], t(Lang::MSG_msgRele41));
+        showLamps(e);
     }
     if (e.hasKnownFamily()) {
         const StateTextRef state = StateTextFor(e);

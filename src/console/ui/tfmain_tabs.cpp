@@ -38,15 +38,6 @@ void TFMain::TabControl1Change() {
             charts_->btnViewPowerClick();
         charts_->setPowerButtonEnabled(false);
         lbModelo->setText(model);
-        LbRel[1]->setText(t(Lang::MSG_msgRele20));
-        LbRel[2]->setText(t(Lang::MSG_msgRele30));
-        LbRel[3]->setText(t(Lang::MSG_msgRele40));
-        for (int k = 4; k < 10; ++k) {
-            LbRel[std::size_t(k)]->hide();
-            Rele[std::size_t(k)]->hide();
-        }
-        for (int k = 0; k < 4; ++k)
-            Rele[std::size_t(k)]->setColor(e.CompactOutputs[std::size_t(k)] ? Qt::red : Qt::white);
     } else if (e.isFullSize()) {
         if (e.VersionLevel == 3) {
             charts_->setPowerButtonEnabled(true);
@@ -56,20 +47,9 @@ void TFMain::TabControl1Change() {
             charts_->setPowerButtonEnabled(false);
         }
         lbModelo->setText(model);
-        LbRel[1]->setText(t(Lang::MSG_msgRele21));
-        LbRel[2]->setText(t(Lang::MSG_msgRele31));
-        LbRel[3]->setText(t(Lang::MSG_msgRele41));
-        for (int k = 4; k < 10; ++k) {
-            LbRel[std::size_t(k)]->show();
-            Rele[std::size_t(k)]->show();
-        }
-        for (int k = 0; k < 10; ++k)
-            Rele[std::size_t(k)]->setColor(e.Outputs[std::size_t(k)] ? Qt::red : Qt::white);
     } else {
         lbModelo->setText(t(Lang::MSG_msgModelo));
-        LbRel[1]->setText(t(Lang::MSG_msgRele21));
-        LbRel[2]->setText(t(Lang::MSG_msgRele31));
-        LbRel[3]->setText(t(Lang::MSG_msgRele41));
     }
+    showLamps(e);
     showSelectedSeries();
 }
