@@ -82,6 +82,10 @@ template <typename T> T *child(QObject *w, const QString &name) {
 }
 
 QString text(QObject *w, const QString &name) { return child<QLabel>(w, name)->text(); }
+// A button's caption as read, without its shortcut mark.
+QString caption(QObject *w, const QString &name) {
+    return child<QToolButton>(w, name)->text().remove(u'&');
+}
 
 aparelho &online(TFMain &w, int address, char family, int trays, int products, int level) {
     aparelho &e = w.link().equipments()[address];
@@ -260,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(w.get(), "lbRede")->palette().color(QPalette::WindowText),
                  QColor(Qt::yellow));
         QVERIFY(child<QWidget>(w.get(), "pnFreezer")->isVisible());
-        QCOMPARE(child<QToolButton>(w.get(), "btnStart")->text(), QString("Parar"));
+        QCOMPARE(caption(w.get(), "btnStart"), QString("Parar"));
         QVERIFY(child<QToolButton>(w.get(), "btnStart")->isEnabled());
         QCOMPARE(child<TAnalogMeter>(w.get(), "VacuoMeter")->Value(), 75.0f);
         // the condenser reading takes the colour of series slot 0
@@ -319,7 +323,7 @@ private Q_SLOTS:
                  QColor(128, 128, 128));
         QCOMPARE(text(w.get(), "lbModelo"), QString("Modelo:"));
         QVERIFY(!child<QToolButton>(w.get(), "btnStart")->isEnabled());
-        QCOMPARE(child<QToolButton>(w.get(), "btnStart")->text(), QString("Iniciar"));
+        QCOMPARE(caption(w.get(), "btnStart"), QString("Iniciar"));
         QCOMPARE(child<TAnalogMeter>(w.get(), "VacuoMeter")->Value(), 0.0f);
         QVERIFY(!child<QWidget>(w.get(), "pnBan1")->isVisible());
         // back online: the model line differs, so the tab is rebuilt
@@ -327,7 +331,7 @@ private Q_SLOTS:
         w->GeralTimer();
         QCOMPARE(text(w.get(), "lbModelo"), QString("Modelo: MODEL-X"));
         QVERIFY(child<QWidget>(w.get(), "pnBan2")->isVisible());
-        QCOMPARE(child<QToolButton>(w.get(), "btnStart")->text(), QString("Parar"));
+        QCOMPARE(caption(w.get(), "btnStart"), QString("Parar"));
     }
 
     void missingPortIsReportedAndTheConsoleRuns() {
@@ -434,7 +438,7 @@ private Q_SLOTS:
         QVERIFY(record->isEnabled());
         w->btnGravacaoClick();
         QVERIFY(e.Recording);
-        QCOMPARE(record->text(), QString("Parar"));
+        QCOMPARE(record->text().remove(u'&'), QString("Parar"));
         QCOMPARE(e.Model, QString("KV2201-X"));
         w->TimerGravaTimer();
         e.Condenser = -41;
@@ -462,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(file.readAll().count("\r\n"), 5);
         // switching off empties the charts at once
         w->btnGravacaoClick();
-        QCOMPARE(record->text(), QString("Gravar"));
+        QCOMPARE(record->text().remove(u'&'), QString("Gravar"));
         QCOMPARE(condenser->count(), 0);
     }
 
@@ -502,7 +506,7 @@ private Q_SLOTS:
         QVERIFY(boxes.errors.isEmpty());
         QVERIFY(!w->windowTitle().contains("Sistema"));
         QCOMPARE(text(w.get(), "lbStatusAlm"), QString("Alarm status"));
-        QCOMPARE(child<QToolButton>(w.get(), "btnSair")->text(), QString("Exit"));
+        QCOMPARE(caption(w.get(), "btnSair"), QString("Exit"));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolButton>
@@ -59,6 +60,17 @@ TFMain::TFMain(const Options &options, QWidget *parent)
 
 TFMain::~TFMain() = default;
 
+// Language files carry plain captions; the buttons keep an Alt+letter shortcut all the same.
+QString withMnemonic(const QString &caption) {
+    if (caption.contains(u'&'))
+        return caption;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i).isLetter())
+            return caption.left(i) + u'&' + caption.mid(i);
+    }
+    return caption;
+}
+
 QString TFMain::t(const LangKey &key) const {
     return lang_.applyTexts ? lang_.texts.text(key) : QString::fromUtf8(key.def);
 }
@@ -85,7 +97,7 @@ void TFMain::loadLanguageTexts() {
         {btnSair, Lang::Botoes_btnSair, Lang::Main_btnSairHint},
     };
     for (const auto &b : buttons) {
-        b.button->setText(t(b.caption));
+        b.button->setText(withMnemonic(t(b.caption)));
         b.button->setToolTip(t(b.hint));
     }
     btnStart->setToolTip(t(Lang::Main_btnIniciarHint));
@@ -170,6 +182,18 @@ void TFMain::buildTabArea() {
     buildLampStrip(centralWidget());
 
     connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
+    // The keyboard reaches every equipment: Ctrl+PgDown / Ctrl+PgUp step through the tabs.
+    auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    auto *previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(next, &QShortcut::activated, this, [this] {
+        if (TabControl1->count() > 0)
+            TabControl1->setCurrentIndex((TabControl1->currentIndex() + 1) % TabControl1->count());
+    });
+    connect(previous, &QShortcut::activated, this, [this] {
+        if (TabControl1->count() > 0)
+            TabControl1->setCurrentIndex((TabControl1->currentIndex() + TabControl1->count() - 1) %
+                                         TabControl1->count());
+    });
 }
 
 void TFMain::buildLampStrip(QWidget *parent) {

@@ -19,6 +19,9 @@ class QLabel;
 class QTabBar;
 class QToolButton;
 
+// "Iniciar" -> "&Iniciar": an Alt+letter shortcut for a caption that has none.
+QString withMnemonic(const QString &caption);
+
 // The console's main window: one tab per configured equipment over one shared set of
 // readings, the live charts, the output lamps, the toolbar and the status bar.
 class TFMain : public QMainWindow {

@@ -9,7 +9,7 @@
 
 void TFMain::showRecordButton(bool recording) {
     // These two captions are the same in every language.
-    btnGravacao->setText(recording ? QStringLiteral("Parar") : QStringLiteral("Gravar"));
+    btnGravacao->setText(recording ? QStringLiteral("Pa&rar") : QStringLiteral("&Gravar"));
     setButtonPicture(btnGravacao, recording ? QStringLiteral("btnParar.bmp")
                                             : QStringLiteral("btnGravar.bmp"));
 }

@@ -53,7 +53,7 @@ void TFMain::showStartButton(bool running) {
     if (startButtonShows_ == shows)
         return;
     startButtonShows_ = shows;
-    btnStart->setText(t(running ? Lang::MSG_msgBtnIni1 : Lang::MSG_msgBtnIni0));
+    btnStart->setText(withMnemonic(t(running ? Lang::MSG_msgBtnIni1 : Lang::MSG_msgBtnIni0)));
     setButtonPicture(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
 }
 
