@@ -5,6 +5,8 @@
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -181,8 +183,14 @@ void DecimatedFeed::clear() {
 }
 
 int DecimatedFeed::pixelColumns() const {
+    // A chart that no view shows has a made-up plot area, often a few pixels wide.
+    bool shown = false;
+    if (QGraphicsScene *scene = chart_->scene()) {
+        for (const QGraphicsView *view : scene->views())
+            shown = shown || view->isVisible();
+    }
     const int w = int(chart_->plotArea().width());
-    return w >= 1 ? w : FallbackWidthPx;
+    return shown && w >= 1 ? w : FallbackWidthPx;
 }
 
 void DecimatedFeed::schedule() {

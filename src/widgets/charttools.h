@@ -64,7 +64,7 @@ void connectLegendCheckBoxes(QChart *chart, QObject *context,
 class DecimatedFeed : public QObject {
     Q_OBJECT
 public:
-    // Used while the chart has no plot area yet (not shown).
+    // Used while no view shows the chart (its plot area is not real yet).
     static constexpr int FallbackWidthPx = 2000;
 
     DecimatedFeed(QChart *chart, QDateTimeAxis *timeAxis, QObject *parent = nullptr);

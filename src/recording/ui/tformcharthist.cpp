@@ -92,14 +92,22 @@ TFormChartHist::~TFormChartHist() {
     powerFeed_->clear();
 }
 
+void TFormChartHist::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // Curves loaded before the window was shown were cut for a guessed width.
+    feed_->refresh();
+    powerFeed_->refresh();
+}
+
 void TFormChartHist::build() {
     setObjectName(QStringLiteral("TFormChartHist"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setWindowState(windowState() | Qt::WindowMaximized);
     setSizeGripEnabled(true);
+    // The size when it is restored; resizing clears the maximized state, so it comes first.
     resize(1200, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -203,6 +211,7 @@ void TFormChartHist::buildCharts() {
     small.setPointSizeF(small.pointSizeF() * 0.8);
     powerAxis_->setTitleFont(small); // the chart is short: the title must still fit
     powerAxis_->setRange(-5, 105);
+    keepNiceTicks(powerAxis_, 4);
     power_->addAxis(powerTimeAxis_, Qt::AlignBottom);
     power_->addAxis(powerAxis_, Qt::AlignLeft);
     for (int n = 1; n <= TraySeriesCount; ++n) {

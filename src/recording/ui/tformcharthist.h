@@ -87,6 +87,9 @@ Q_SIGNALS:
     // ok: the whole file was read; false after an error box or a cancelled load.
     void loadFinished(bool ok);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void build();
     void buildToolBar();
