@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -102,8 +103,6 @@ int main(int argc, char *argv[]) {
     viewer.setAttribute(Qt::WA_DontShowOnScreen);
     viewer.resize(1600, 900);
     viewer.show();
-    QTextStream(stdout) << "after show " << viewer.width() << "x" << viewer.height() << " state "
-                        << int(viewer.windowState()) << "\n";
     QEventLoop loop;
     QObject::connect(&viewer, &TFormChartHist::loadFinished, &loop, &QEventLoop::quit);
     viewer.loadFile(path);
@@ -119,8 +118,20 @@ int main(int argc, char *argv[]) {
         QTextStream(stderr) << "cannot save " << argv[1] << "\n";
         return 1;
     }
-    QTextStream(stdout) << viewer.width() << "x" << viewer.height() << "\n"
-                        << viewer.ChartTool1()->text() << "\n"
-                        << viewer.titleText() << "\n";
+    // What printing puts on an A4 page in landscape.
+    QImage page(QSize(1754, 1240), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        viewer.renderChart(&painter, QRectF(60, 60, page.width() - 120, page.height() - 120));
+    }
+    const QString printed = QString::fromLocal8Bit(argv[1]).replace(QStringLiteral(".png"),
+                                                                    QStringLiteral("-print.png"));
+    if (!page.save(printed)) {
+        QTextStream(stderr) << "cannot save " << printed << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << viewer.ChartTool1()->text() << "\n" << viewer.titleText() << "\n";
     return 0;
 }

@@ -90,6 +90,27 @@ private Q_SLOTS:
         QCOMPARE(w.ChartTool1()->text(), readout);
     }
 
+    void readoutNumbers_data() {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("rounds to zero: plus") << FormatSigned000(-0.4) << "+000";
+        QTest::newRow("half away from zero") << FormatSigned000(-0.5) << "-001";
+        QTest::newRow("four digits") << FormatSigned000(1234.4) << "+1234";
+        QTest::newRow("vacuum below zero") << Format0000(-12.2) << "-0012";
+        QTest::newRow("vacuum rounds") << Format0000(99.5) << "0100";
+        QTest::newRow("whole days")
+            << FormatElapsed(3 * 86400000LL + 3723000, " Dias ") << "3 Dias 01:02:03";
+        QTest::newRow("before the first reading")
+            << FormatElapsed(-(86400000LL + 3661000), " Dias ") << "-1 Dias 01:01:01";
+        QTest::newRow("seconds are whole") << FormatElapsed(59999, " Dias ") << "0 Dias 00:00:59";
+    }
+
+    void readoutNumbers() {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
     // Off the plotting rectangle, or with nothing loaded, the fixed texts are shown.
     void readoutOutside() {
         Folders folders;
@@ -169,6 +190,35 @@ private Q_SLOTS:
         clickLegend(w.ChartPower(), w.powerSeries(0));
         QVERIFY(!w.powerSeries(0)->isVisible());
         QVERIFY(w.ChartPower()->legend()->markers(w.powerSeries(0)).first()->isVisible());
+    }
+
+    // Dragging with the right button scrolls the chart, under the four-way arrows; letting go
+    // after a drag keeps the scrolled view.
+    void scrollByDragging() {
+        Folders folders;
+        const QString path = folders.file("run.dat");
+        writeRun(path, equipment('X', 1, 2, 0), Start, 100);
+        ScriptedBoxes boxes;
+        TFormChartHist w(nullptr, limits(-100, 100, 0, 1000), &boxes);
+        showSized(w);
+        QVERIFY(load(w, path));
+        const QDateTime from = w.timeAxis()->min();
+        QWidget *viewport = w.chart1View()->viewport();
+        const QPoint centre = viewPos(w, chartX(Start.addSecs(1500)), 0).toPoint();
+        QTest::mousePress(viewport, Qt::RightButton, {}, centre);
+        const QPointF to = centre + QPointF(100, 0);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QCOMPARE(viewport->cursor().shape(), Qt::SizeAllCursor);
+        QVERIFY(w.timeAxis()->min() < from); // dragged to the right: earlier readings
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, to.toPoint());
+        QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(w.timeAxis()->min() < from);
+        // The copy follows the new range: it ends at the first reading past it.
+        QTRY_VERIFY(w.series(0)->points().last().x() < chartX(Start.addSecs(99 * 30)));
+        QVERIFY(w.series(0)->points().last().x() >=
+                double(w.timeAxis()->max().toMSecsSinceEpoch()));
     }
 
     // The file dialog starts in the data folder, whatever the case of its name; a chosen file

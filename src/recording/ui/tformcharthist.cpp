@@ -179,6 +179,10 @@ void TFormChartHist::buildToolBar() {
 
 void TFormChartHist::buildCharts() {
     chart_ = newChart(QStringLiteral("Chart1"));
+    QFont titleFont = chart_->titleFont();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(10);
+    chart_->setTitleFont(titleFont);
     timeAxis_ = new QDateTimeAxis;
     timeAxis_->setFormat(TimeFormatInitial);
     const QDateTime now = QDateTime::currentDateTime();
@@ -390,7 +394,8 @@ void TFormChartHist::setTitle(const QString &title) {
     QString html = title.toHtmlEscaped();
     html.replace(u' ', QStringLiteral("&nbsp;"));
     html.replace(u'\n', QStringLiteral("<br>"));
-    chart_->setTitle(html);
+    chart_->setTitle(
+        html.isEmpty() ? html : QStringLiteral("<center>") + html + QStringLiteral("</center>"));
 }
 
 void TFormChartHist::action_fecharExecute() {
@@ -429,7 +434,19 @@ void TFormChartHist::printChart(QPrinter *printer) {
     if (!painter.isActive())
         return;
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const QRectF target(0, 0, page.width(), page.height());
+    renderChart(&painter, QRectF(0, 0, page.width(), page.height()));
+}
+
+void TFormChartHist::renderChart(QPainter *painter, const QRectF &target) {
+    if (target.isEmpty())
+        return;
+    // Laid out again in the page's proportions, so the chart fills the page rather than a
+    // strip of it, at a size whose texts read well once scaled; then put back as it was.
+    constexpr qreal PrintWidth = 1300;
+    const QRectF onScreen = chart_->geometry();
+    chart_->setGeometry(QRectF(onScreen.topLeft(),
+                               QSizeF(PrintWidth, PrintWidth * target.height() / target.width())));
     // The scene holds the chart only: the readout is a widget over it and stays out.
-    chart_->scene()->render(&painter, target, chart_->sceneBoundingRect(), Qt::KeepAspectRatio);
+    chart_->scene()->render(painter, target, chart_->sceneBoundingRect(), Qt::KeepAspectRatio);
+    chart_->setGeometry(onScreen);
 }

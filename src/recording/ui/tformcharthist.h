@@ -16,6 +16,7 @@ class QDateTimeAxis;
 class QFileDialog;
 class QLabel;
 class QLineSeries;
+class QPainter;
 class QPrinter;
 class QProgressDialog;
 class QToolBar;
@@ -55,6 +56,8 @@ public:
     void print_chartExecute();
     // Draws Chart1 on the printer's page: what the preview and printing from it use.
     void printChart(QPrinter *printer);
+    // Draws Chart1 into target, keeping its proportions: the printed picture.
+    void renderChart(QPainter *painter, const QRectF &target);
     void action_fecharExecute();
 
     // The readout for a mouse position in Chart1's view (viewport coordinates).
