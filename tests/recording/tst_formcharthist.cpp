@@ -13,6 +13,10 @@
 #include <QValueAxis>
 #include <QWidget>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace hist;
 
 namespace {
@@ -388,24 +392,39 @@ private Q_SLOTS:
 
     // Cancelling the progress window gives the load up; the file shown before stays.
     void cancelLoad() {
+#ifndef Q_OS_UNIX
+        QSKIP("holds the reader back with a named pipe");
+#else
         Folders folders;
         writeRun(folders.file("small.dat"), equipment('X', 3, 2, 0), Start, 12);
         const QString big = folders.file("big.dat");
-        writeRun(big, equipment('X', 3, 10, 0), Start, 120000);
-        QVERIFY(QFileInfo(big).size() > 8 * 1024 * 1024);
+        writeRun(big, equipment('X', 3, 10, 0), Start, 30000);
+        QFile bigFile(big);
+        QVERIFY(bigFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = bigFile.readAll();
+        QVERIFY(bytes.size() > 3 * 1024 * 1024);
+        // The reader waits on the pipe until the cancel has been given, whatever the load of
+        // the machine.
+        const QString pipe = folders.file("pipe.dat");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
         ScriptedBoxes boxes;
         TFormChartHist w(nullptr, limits(-100, 100, 0, 1000), &boxes);
         QVERIFY(load(w, folders.file("small.dat")));
         const QString title = w.titleText();
 
         QSignalSpy spy(&w, &TFormChartHist::loadFinished);
-        w.loadFile(big);
+        w.loadFile(pipe);
         QVERIFY(w.isLoading());
         auto *progress = w.findChild<QProgressDialog *>();
         QVERIFY(progress);
         auto *cancel = progress->findChild<QPushButton *>();
         QVERIFY(cancel);
         cancel->click();
+        QFile writer(pipe);
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        QCOMPARE(writer.write(bytes), bytes.size());
+        writer.close();
         QVERIFY(spy.wait(30000));
         QCOMPARE(spy.first().first().toBool(), false);
         QVERIFY(!w.isLoading());
@@ -413,6 +432,7 @@ private Q_SLOTS:
         QCOMPARE(w.series(0)->count(), 12);
         QCOMPARE(w.records().rowCount(), 12);
         QCOMPARE(w.titleText(), title);
+#endif
     }
 
     // Without limits given, the window takes them from CONFIG.INI of the working folder.

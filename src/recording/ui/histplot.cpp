@@ -9,8 +9,8 @@
 
 QString HistoryChartTitle(const HistoryTitleTexts &t, const QString &headerLine1, int trays,
                           int products) {
-    // What stands between the title of the file and its time stamp's minutes: the equipment
-    // and the date and hour the file was begun.
+    // With the recorder's header this is the equipment and the date and hour the file was
+    // begun: the title's first word and the minutes onwards are left out.
     const QString middle =
         headerLine1.mid(10).chopped(qMin(14, qMax(0, int(headerLine1.size()) - 10)));
     return t.line1 + u'\n' + t.chartOf + u' ' + middle + QStringLiteral("  -  ") + t.trays + u' ' +
