@@ -403,8 +403,8 @@ private Q_SLOTS:
         QVERIFY(bigFile.open(QIODevice::ReadOnly));
         const QByteArray bytes = bigFile.readAll();
         QVERIFY(bytes.size() > 3 * 1024 * 1024);
-        // The reader waits on the pipe until the cancel has been given, whatever the load of
-        // the machine.
+        // The reader waits on the pipe until the test writes to it: the load takes as long as
+        // the test wants, whatever the load of the machine.
         const QString pipe = folders.file("pipe.dat");
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
@@ -418,6 +418,9 @@ private Q_SLOTS:
         QVERIFY(w.isLoading());
         auto *progress = w.findChild<QProgressDialog *>();
         QVERIFY(progress);
+        // A load that takes a while shows its progress window, naming the file.
+        QTRY_VERIFY(progress->isVisible());
+        QCOMPARE(progress->labelText(), QStringLiteral("pipe.dat"));
         auto *cancel = progress->findChild<QPushButton *>();
         QVERIFY(cancel);
         cancel->click();
