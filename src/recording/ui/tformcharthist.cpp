@@ -1,0 +1,452 @@
+#include "recording/ui/tformcharthist.h"
+
+#include "console/ui/messageboxes.h"
+#include "recording/runfile.h"
+#include "settings/appsettings.h"
+#include "settings/configfile.h"
+#include "settings/paths.h"
+#include "widgets/charttools.h"
+
+#include <QAction>
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+using namespace ChartTools;
+
+const QString TFormChartHist::TimeFormatInitial = QStringLiteral("hh:mm:ss<br>dd/MM");
+const QString TFormChartHist::TimeFormatLoaded = QStringLiteral("hh:mm<br>dd/MM");
+
+namespace {
+
+TFormChartHist::ScaleLimits limitsFromConfig() {
+    ConfigData config;
+    LoadConfigFile(configIniPath(), config);
+    return {config.TempScaleMin, config.TempScaleMax, config.VacuumScaleMin, config.VacuumScaleMax};
+}
+
+// A small printer for the print button: the style has no such icon.
+QIcon printerIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 3.5, 13, 9));
+    p.setBrush(QColor(150, 160, 170));
+    p.drawRoundedRect(QRectF(3.5, 11.5, 25, 11), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8.5, 18.5, 15, 10));
+    p.drawLine(QPointF(11, 22), QPointF(21, 22));
+    p.drawLine(QPointF(11, 25), QPointF(19, 25));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 170, 60));
+    p.drawEllipse(QPointF(24.5, 15), 1.5, 1.5);
+    return QIcon(pm);
+}
+
+void colourAxis(QValueAxis *axis, const QColor &c) {
+    QPen pen = axis->linePen();
+    pen.setColor(c);
+    axis->setLinePen(pen);
+    axis->setLabelsColor(c);
+    axis->setTitleBrush(c);
+}
+
+} // namespace
+
+TFormChartHist::TFormChartHist(QWidget *parent, const ScaleLimits &limits, MessageBoxes *boxes)
+    : QDialog(parent), boxes_(boxes ? boxes : &MessageBoxes::standard()), limits_(limits) {
+    // The history folder is the working folder as it is when the window opens.
+    historyDir_ = appSettings().workDir.isEmpty() ? QDir::currentPath() : appSettings().workDir;
+    build();
+    applyLanguage();
+    applyDesignColors();
+    applyScaleLimits();
+    readout_->setText(HistoryReadoutOutside(readoutTexts_));
+    readout_->adjustSize();
+    connect(&loader_, &RunFileLoader::progress, this, &TFormChartHist::onLoaderProgress);
+    connect(&loader_, &RunFileLoader::finished, this, &TFormChartHist::onLoaderFinished);
+}
+
+TFormChartHist::TFormChartHist(QWidget *parent, MessageBoxes *boxes)
+    : TFormChartHist(parent, limitsFromConfig(), boxes) {}
+
+TFormChartHist::~TFormChartHist() {
+    // The readings go before the feeds that point at them.
+    feed_->clear();
+    powerFeed_->clear();
+}
+
+void TFormChartHist::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // Curves loaded before the window was shown were cut for a guessed width.
+    feed_->refresh();
+    powerFeed_->refresh();
+}
+
+void TFormChartHist::build() {
+    setObjectName(QStringLiteral("TFormChartHist"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setSizeGripEnabled(true);
+    // The size when it is restored; resizing clears the maximized state, so it comes first.
+    resize(1200, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar();
+    layout->addWidget(ToolBar1);
+    buildCharts();
+    layout->addWidget(chartView_, 1);
+    layout->addWidget(powerView_);
+
+    progress_ = new QProgressDialog(this);
+    progress_->setObjectName(QStringLiteral("progressLoad"));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setMinimumDuration(400);
+    progress_->setRange(0, 1000);
+    // A new dialog would show itself after the minimum duration even with nothing to do.
+    progress_->reset();
+    progress_->hide();
+    connect(progress_, &QProgressDialog::canceled, &loader_, &RunFileLoader::cancel);
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setNameFilter(QStringLiteral("Arquivo de dados (*.dat)"));
+    OpenDialog1->setDefaultSuffix(QStringLiteral("dat"));
+    connect(OpenDialog1, &QFileDialog::fileSelected, this, &TFormChartHist::loadFile);
+}
+
+void TFormChartHist::buildToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(40);
+    ToolBar1->setIconSize(QSize(26, 26));
+    ToolBar1->setMovable(false);
+
+    action_fechar = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                QStringLiteral("Fechar"), this);
+    action_fechar->setObjectName(QStringLiteral("action_fechar"));
+    action_fechar->setShortcut(QKeySequence(Qt::Key_Escape));
+    carregar_historico = new QAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
+                                     QStringLiteral("Carregar"), this);
+    carregar_historico->setObjectName(QStringLiteral("carregar_historico"));
+    carregar_historico->setShortcut(QKeySequence::Open);
+    print_chart = new QAction(printerIcon(), QStringLiteral("Imprimir"), this);
+    print_chart->setObjectName(QStringLiteral("print_chart"));
+    print_chart->setShortcut(QKeySequence::Print);
+    connect(action_fechar, &QAction::triggered, this, &TFormChartHist::action_fecharExecute);
+    connect(carregar_historico, &QAction::triggered, this,
+            &TFormChartHist::carregar_historicoExecute);
+    connect(print_chart, &QAction::triggered, this, &TFormChartHist::print_chartExecute);
+
+    auto button = [this](QAction *action, const char *name) {
+        ToolBar1->addAction(action);
+        auto *b = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action));
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(39, 38);
+        b->setAutoRaise(true);
+        return b;
+    };
+    btnFechar = button(action_fechar, "btnFechar");
+    ToolBar1->addSeparator();
+    btnHist = button(carregar_historico, "btnHist");
+    ToolBar1->addSeparator();
+    btnImp = button(print_chart, "btnImp");
+}
+
+void TFormChartHist::buildCharts() {
+    chart_ = newChart(QStringLiteral("Chart1"));
+    QFont titleFont = chart_->titleFont();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(10);
+    chart_->setTitleFont(titleFont);
+    timeAxis_ = new QDateTimeAxis;
+    timeAxis_->setFormat(TimeFormatInitial);
+    const QDateTime now = QDateTime::currentDateTime();
+    timeAxis_->setRange(now, now.addSecs(3600));
+    leftAxis_ = new QValueAxis;
+    rightAxis_ = new QValueAxis;
+    rightAxis_->setGridLineVisible(false);
+    chart_->addAxis(timeAxis_, Qt::AlignBottom);
+    chart_->addAxis(leftAxis_, Qt::AlignLeft);
+    chart_->addAxis(rightAxis_, Qt::AlignRight);
+    keepNiceTicks(leftAxis_, 10);
+    keepNiceTicks(rightAxis_, 10);
+    colourAxis(leftAxis_, Qt::red);
+    colourAxis(rightAxis_, QColor(0, 128, 0));
+    for (int i = 0; i < 13; ++i) {
+        QLineSeries *s = newLineSeries(QStringLiteral("Series%1").arg(i + 1), QString());
+        series_[std::size_t(i)] = s;
+        chart_->addSeries(s);
+        s->attachAxis(timeAxis_);
+        s->attachAxis(i == 1 ? rightAxis_ : leftAxis_);
+    }
+
+    power_ = newChart(QStringLiteral("ChartPower"));
+    powerTimeAxis_ = new QDateTimeAxis;
+    powerTimeAxis_->setFormat(TimeFormatInitial);
+    powerTimeAxis_->setRange(now, now.addSecs(3600));
+    powerAxis_ = new QValueAxis;
+    powerAxis_->setTitleText(QStringLiteral("Potência (%)"));
+    QFont small = powerAxis_->titleFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    powerAxis_->setTitleFont(small); // the chart is short: the title must still fit
+    powerAxis_->setRange(-5, 105);
+    keepNiceTicks(powerAxis_, 4);
+    power_->addAxis(powerTimeAxis_, Qt::AlignBottom);
+    power_->addAxis(powerAxis_, Qt::AlignLeft);
+    for (int n = 1; n <= TraySeriesCount; ++n) {
+        QLineSeries *s =
+            newLineSeries(QStringLiteral("LineSeries%1").arg(n + 3), QStringLiteral("P%1").arg(n));
+        powerSeries_[std::size_t(n - 1)] = s;
+        power_->addSeries(s);
+        s->attachAxis(powerTimeAxis_);
+        s->attachAxis(powerAxis_);
+        // Only the first tray's power is drawn at first; the legend switches on the others.
+        if (n > 1)
+            setActive(s, false);
+    }
+
+    chartView_ = new ZoomPanChartView(chart_, this);
+    chartView_->setObjectName(QStringLiteral("Chart1View"));
+    powerView_ = new ZoomPanChartView(power_, this);
+    powerView_->setObjectName(QStringLiteral("ChartPowerView"));
+    powerView_->setFixedHeight(188);
+
+    readout_ = new QLabel(chartView_->viewport());
+    readout_->setObjectName(QStringLiteral("ChartTool1"));
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+    mono.setPointSizeF(9);
+    readout_->setFont(mono);
+    readout_->setFrameShape(QFrame::Box);
+    readout_->setLineWidth(1);
+    readout_->setMargin(3);
+    readout_->setAutoFillBackground(true);
+    QPalette pal = readout_->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    readout_->setPalette(pal);
+    // The mouse goes through to the chart, so the readout never blocks it.
+    readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    feed_ = new DecimatedFeed(chart_, timeAxis_, this);
+    powerFeed_ = new DecimatedFeed(power_, powerTimeAxis_, this);
+
+    connectLegendCheckBoxes(chart_, this, [this](QAbstractSeries *) { Chart1ClickLegend(); });
+    connectLegendCheckBoxes(power_, this);
+    connect(chartView_, &ZoomPanChartView::mouseMoved, this, &TFormChartHist::Chart1MouseMove);
+    connect(chartView_, &ZoomPanChartView::mouseLeft, this, [this] {
+        readout_->setText(HistoryReadoutOutside(readoutTexts_));
+        readout_->adjustSize();
+    });
+    connect(chartView_, &ZoomPanChartView::scrolled, this, &TFormChartHist::Chart1Scroll);
+    connect(chartView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
+    connect(powerView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
+    auto placeReadout = [this] {
+        const QRectF plot = chart_->plotArea();
+        const QPoint origin = chartView_->mapFromScene(chart_->mapToScene(plot.topLeft()));
+        readout_->move(origin + QPoint(6, 6));
+    };
+    connect(chart_, &QChart::plotAreaChanged, readout_, placeReadout);
+    // Time labels take about 110 pixels: as many ticks as fit.
+    for (auto [chart, axis] : {std::pair{chart_, timeAxis_}, std::pair{power_, powerTimeAxis_}}) {
+        connect(chart, &QChart::plotAreaChanged, axis, [axis](const QRectF &plot) {
+            const int ticks = std::clamp(int(plot.width() / 110), 3, 16);
+            if (axis->tickCount() != ticks)
+                axis->setTickCount(ticks);
+        });
+    }
+}
+
+QString TFormChartHist::t(const LangKey &key) const {
+    return lang_.applyTexts ? lang_.texts.text(key) : QString::fromUtf8(key.def);
+}
+
+void TFormChartHist::applyLanguage() {
+    lang_ = loadWindowLanguage();
+    if (lang_.reportMissing)
+        boxes_->error(this, QString(), languageFileMissingText());
+    setWindowTitle(t(Lang::HistGraf_titulo));
+    btnFechar->setToolTip(t(Lang::HistGraf_btnFecharHint));
+    btnHist->setToolTip(t(Lang::HistGraf_btnHistHint));
+    btnImp->setToolTip(t(Lang::HistGraf_btnImpHint));
+    leftAxis_->setTitleText(t(Lang::HistGraf_axisL));
+    rightAxis_->setTitleText(t(Lang::HistGraf_axisR));
+    series_[0]->setName(t(Lang::HistGraf_series1));
+    series_[1]->setName(t(Lang::HistGraf_series2));
+    series_[2]->setName(t(Lang::HistGraf_series3));
+    for (int n = 0; n < TraySeriesCount; ++n)
+        series_[std::size_t(n + 3)]->setName(t(Lang::HistGrafTraySeries[std::size_t(n)]));
+    titleTexts_ = {t(Lang::HistGraf_titulo1QRep), t(Lang::HistGraf_titulo2QRep),
+                   t(Lang::HistGraf_titulo3QRep), t(Lang::HistGraf_titulo4QRep)};
+    readoutTexts_.cond = t(Lang::MSG_msgCond);
+    readoutTexts_.vacuum = t(Lang::MSG_msgVacuo);
+    readoutTexts_.elapsed = t(Lang::MSG_msgDecor);
+    readoutTexts_.days = t(Lang::MSG_msgDias_hist);
+    readoutTexts_.tempUnit = t(Lang::MSG_msgUnidTemp);
+    readoutTexts_.vacuumUnit = t(Lang::MSG_msgUnidVacuo);
+    readoutTexts_.outsideCond = t(Lang::HistGraf_legcond);
+    readoutTexts_.outsideVacuum = t(Lang::HistGraf_legVacuo);
+    readoutTexts_.outsideElapsed = t(Lang::HistGraf_legDecor);
+    OpenDialog1->setWindowTitle(t(Lang::HistGraf_titulo1Dialog));
+}
+
+// Until a file brings the colours of password.ini: condenser blue, vacuum green, freezer
+// aqua, and the plant's defaults for the trays.
+void TFormChartHist::applyDesignColors() {
+    setSeriesColor(series_[0], Qt::blue);
+    setSeriesColor(series_[1], QColor(0, 128, 0));
+    setSeriesColor(series_[2], Qt::cyan);
+    for (int n = 1; n <= TraySeriesCount; ++n) {
+        const QColor c = toQColor(defaultSeriesColor(n + 2));
+        setSeriesColor(series_[std::size_t(n + 2)], c);
+        setSeriesColor(powerSeries_[std::size_t(n - 1)], c);
+    }
+}
+
+void TFormChartHist::applyScaleLimits() {
+    applyScalePair(leftAxis_, limits_.TempScaleMin, limits_.TempScaleMax);
+    applyScalePair(rightAxis_, limits_.VacuumScaleMin, limits_.VacuumScaleMax);
+}
+
+// The whole run at the scale limits: a right click undoes zooming and scrolling.
+void TFormChartHist::goHome() {
+    chart_->zoomReset();
+    power_->zoomReset();
+    applyScaleLimits();
+    powerAxis_->setRange(-5, 105);
+    if (!records_.isEmpty()) {
+        // One reading alone still gets a span to be drawn in.
+        const qint64 pad = spanFrom_ == spanTo_ ? 30 * 60 * 1000 : 0;
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(spanFrom_ - pad);
+        const QDateTime to = QDateTime::fromMSecsSinceEpoch(spanTo_ + pad);
+        timeAxis_->setRange(from, to);
+        powerTimeAxis_->setRange(from, to);
+    }
+}
+
+void TFormChartHist::Chart1ClickLegend() {
+    rightAxis_->setGridLineVisible(isActive(series_[1]) && !isActive(series_[0]));
+}
+
+void TFormChartHist::Chart1Scroll() {
+    chartView_->viewport()->setCursor(Qt::SizeAllCursor);
+}
+
+void TFormChartHist::Chart1MouseMove(const QPointF &viewPos) {
+    const QPointF scenePos = QPointF(chartView_->mapToScene(QPoint(0, 0))) + viewPos;
+    const QPointF p = chart_->mapFromScene(scenePos);
+    const QRectF plot = chart_->plotArea();
+    const bool inside =
+        p.x() > plot.left() && p.x() < plot.right() && p.y() > plot.top() && p.y() < plot.bottom();
+    QString text;
+    if (inside && series_[0]->count() > 0 && series_[1]->count() > 0 && !records_.isEmpty()) {
+        const double fx = (p.x() - plot.left()) / plot.width();
+        const double fy = (plot.bottom() - p.y()) / plot.height();
+        const double t0 = double(timeAxis_->min().toMSecsSinceEpoch());
+        const double t1 = double(timeAxis_->max().toMSecsSinceEpoch());
+        const double tc = t0 + fx * (t1 - t0);
+        const double vc = leftAxis_->min() + fy * (leftAxis_->max() - leftAxis_->min());
+        const double vv = rightAxis_->min() + fy * (rightAxis_->max() - rightAxis_->min());
+        text = HistoryReadout(readoutTexts_, vc, vv, std::llround(tc - double(firstX_)));
+    } else {
+        text = HistoryReadoutOutside(readoutTexts_);
+    }
+    if (readout_->text() != text) {
+        readout_->setText(text);
+        readout_->adjustSize();
+    }
+}
+
+bool TFormChartHist::titleVisible() const {
+    return !chart_->title().isEmpty();
+}
+
+void TFormChartHist::setTitle(const QString &title) {
+    title_ = title;
+    // The chart draws its title as rich text: the file's text must not become markup, and the
+    // doubled blanks of the texts are kept.
+    QString html = title.toHtmlEscaped();
+    html.replace(u' ', QStringLiteral("&nbsp;"));
+    html.replace(u'\n', QStringLiteral("<br>"));
+    chart_->setTitle(
+        html.isEmpty() ? html : QStringLiteral("<center>") + html + QStringLiteral("</center>"));
+}
+
+void TFormChartHist::action_fecharExecute() {
+    reject();
+}
+
+void TFormChartHist::carregar_historicoExecute() {
+    if (isLoading())
+        return;
+    const QString dados = findFileNoCase(historyDir_, RunDataFolderName);
+    OpenDialog1->setDirectory(QDir(dados).exists() ? dados : historyDir_);
+    OpenDialog1->selectNameFilter(OpenDialog1->nameFilters().value(0));
+    OpenDialog1->setWindowTitle(t(Lang::HistGraf_titulo1Dialog));
+    OpenDialog1->open();
+}
+
+void TFormChartHist::print_chartExecute() {
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    auto *preview = new QPrintPreviewDialog(printer, this);
+    preview->setObjectName(QStringLiteral("ChartPreviewer1"));
+    preview->setWindowTitle(QStringLiteral("Imprimir Gráfico"));
+    preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, &TFormChartHist::printChart);
+    connect(preview, &QObject::destroyed, this, [printer] { delete printer; });
+    connect(preview, &QDialog::finished, readout_, &QWidget::show);
+    readout_->hide();
+    if (!titleVisible())
+        setTitle(title_);
+    preview->open();
+}
+
+void TFormChartHist::printChart(QPrinter *printer) {
+    QPainter painter(printer);
+    if (!painter.isActive())
+        return;
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    renderChart(&painter, QRectF(0, 0, page.width(), page.height()));
+}
+
+void TFormChartHist::renderChart(QPainter *painter, const QRectF &target) {
+    if (target.isEmpty())
+        return;
+    // Laid out again in the page's proportions, so the chart fills the page rather than a
+    // strip of it, at a size whose texts read well once scaled; then put back as it was.
+    constexpr qreal PrintWidth = 1300;
+    const QRectF onScreen = chart_->geometry();
+    chart_->setGeometry(QRectF(onScreen.topLeft(),
+                               QSizeF(PrintWidth, PrintWidth * target.height() / target.width())));
+    // The scene holds the chart only: the readout is a widget over it and stays out.
+    chart_->scene()->render(painter, target, chart_->sceneBoundingRect(), Qt::KeepAspectRatio);
+    chart_->setGeometry(onScreen);
+}
