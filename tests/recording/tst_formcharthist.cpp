@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(!load(w, path));
         QCOMPARE(boxes.errors.size(), 1);
         QVERIFY2(boxes.errors.first().contains(named), qPrintable(boxes.errors.first()));
-        QVERIFY(boxes.errors.first().contains(QStringLiteral("line %1").arg(pointsKept + 3)));
+        QVERIFY(boxes.errors.first().contains(QStringLiteral("linha %1").arg(pointsKept + 3)));
         QCOMPARE(w.series(0)->count(), pointsKept);
         QCOMPARE(w.series(3)->count(), pointsKept);
         QCOMPARE(w.powerSeries(0)->count(), pointsKept);
