@@ -1,6 +1,7 @@
 #include "console/ui/messageboxes.h"
 #include "console/ui/splash.h"
 #include "console/ui/tfmain.h"
+#include "recording/ui/tformcharthist.h"
 #include "settings/appsettings.h"
 #include "settings/paths.h"
 
@@ -40,7 +41,15 @@ int main(int argc, char *argv[]) {
     parser.addOption({QStringLiteral("select-tab"),
                       QStringLiteral("Select the tab of equipment N at start."),
                       QStringLiteral("N")});
+    parser.addPositionalArgument(QStringLiteral("FILE.dat"),
+                                 QStringLiteral("Open this run data file in the history viewer "
+                                                "(no line is opened)."),
+                                 QStringLiteral("[FILE.dat]"));
     parser.process(app);
+    if (parser.positionalArguments().size() > 1) {
+        QTextStream(stderr) << "lyoconsole: one run data file at a time\n";
+        return 64;
+    }
 
     double quitAfter = 0;
     if (parser.isSet("quit-after")) {
@@ -65,6 +74,22 @@ int main(int argc, char *argv[]) {
     settings.LanguageIndex = LoadLanguageIndex();
 
     UnattendedBoxes unattended;
+    if (!parser.positionalArguments().isEmpty()) {
+        // A run file to look at: the viewer alone, the serial line left untouched.
+        TFormChartHist viewer(nullptr, !screenshot.isEmpty() ? &unattended : nullptr);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            viewer.setGeometry(screen->availableGeometry());
+        viewer.loadFile(parser.positionalArguments().first());
+        if (quitAfter > 0) {
+            QTimer::singleShot(int(quitAfter * 1000), &viewer, [&] {
+                if (!screenshot.isEmpty() && !viewer.grab().save(screenshot))
+                    QTextStream(stderr) << "lyoconsole: cannot write " << screenshot << "\n";
+                viewer.done(0);
+            });
+        }
+        viewer.exec();
+        return 0;
+    }
     TFMain::Options options;
     options.settingsDir = resolved.settingsDir;
     options.workDir = resolved.workDir;

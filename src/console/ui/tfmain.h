@@ -54,6 +54,8 @@ public:
     void btnStartClick();
     // The record button of the selected equipment.
     void btnGravacaoClick();
+    // Opens the history viewer.
+    void btnHistClick();
     // The recorder's tick: one line per recorded equipment, then the chart points.
     void TimerGravaTimer();
     RunRecorder &recorder() { return recorder_; }

@@ -1,5 +1,6 @@
 #include "console/accessories.h"
 #include "console/ui/tfmain.h"
+#include "recording/ui/tformcharthist.h"
 #include "settings/appsettings.h"
 
 #include <QApplication>
@@ -97,13 +98,14 @@ void TFMain::buildToolbar() {
     static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(Panel2);
 
     // Windows that arrive later stay visible, with their hint, but cannot be opened yet.
-    for (QToolButton *b : {btnConfig, btnProgramar, btnHist, btnAjuda})
+    for (QToolButton *b : {btnConfig, btnProgramar, btnAjuda})
         b->setEnabled(false);
     btnStart->setEnabled(false);
     btnGravacao->setEnabled(false);
 
     connect(btnStart, &QToolButton::clicked, this, &TFMain::btnStartClick);
     connect(btnGravacao, &QToolButton::clicked, this, &TFMain::btnGravacaoClick);
+    connect(btnHist, &QToolButton::clicked, this, &TFMain::btnHistClick);
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
     auto launcher = [this](Accessory which) {
         return [this, which] {
@@ -114,4 +116,13 @@ void TFMain::buildToolbar() {
     connect(btnCalc, &QToolButton::clicked, this, launcher(Accessory::Calculator));
     connect(btnBlocoNotas, &QToolButton::clicked, this, launcher(Accessory::Notes));
     connect(btnExplorer, &QToolButton::clicked, this, launcher(Accessory::Explorer));
+}
+
+void TFMain::btnHistClick() {
+    // The live refresh, the polling and the recorder go on while the viewer is open.
+    TFormChartHist viewer(this,
+                          {config_.TempScaleMin, config_.TempScaleMax, config_.VacuumScaleMin,
+                           config_.VacuumScaleMax},
+                          boxes_);
+    viewer.exec();
 }
