@@ -5,6 +5,8 @@
 #include "console/ui/tfmain.h"
 #include "widgets/analogmeter.h"
 
+#include <QChart>
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QStatusBar>
 
@@ -464,6 +466,17 @@ private Q_SLOTS:
         QVERIFY(gap);
         QVERIFY(file.seek(0));
         QCOMPARE(file.readAll().count("\r\n"), 5);
+        // a zoom narrows the time range; going back shows the whole run again
+        QVERIFY(!w->charts().zoomed());
+        auto *time = qobject_cast<QDateTimeAxis *>(
+            w->charts().Chart1()->axes(Qt::Horizontal).first());
+        const QDateTime whole0 = time->min();
+        const QDateTime whole1 = time->max();
+        time->setRange(whole0.addMSecs(1), whole1.addMSecs(-1));
+        QVERIFY(w->charts().zoomed());
+        w->charts().resetZoom();
+        QVERIFY(!w->charts().zoomed());
+        QCOMPARE(time->min(), whole0);
         // switching off empties the charts at once
         w->btnGravacaoClick();
         QCOMPARE(record->text().remove(u'&'), QString("Gravar"));

@@ -1,6 +1,7 @@
 #include "console/ui/livecharts.h"
 
 #include "recording/storedseries.h"
+#include "widgets/charttools.h"
 
 #include <QChart>
 #include <QChartView>
@@ -12,53 +13,11 @@
 #include <QTimer>
 #include <QValueAxis>
 
-namespace {
-// Axis range order: never let the minimum pass the maximum while the pair is applied.
-void applyPair(QValueAxis *axis, int min, int max) {
-    if (min >= axis->max()) {
-        axis->setMax(max);
-        axis->setMin(min);
-    } else {
-        axis->setMin(min);
-        axis->setMax(max);
-    }
-}
+using namespace ChartTools;
 
-QChart *newChart() {
-    auto *chart = new QChart;
-    chart->setTheme(QChart::ChartThemeLight);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    // Thirteen curves share one legend line: a slightly smaller font keeps their names whole.
-    QFont legendFont = chart->legend()->font();
-    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
-    chart->legend()->setFont(legendFont);
-    chart->legend()->setMarkerShape(QLegend::MarkerShapeCircle);
-    chart->setPlotAreaBackgroundBrush(Qt::white);
-    chart->setPlotAreaBackgroundVisible(true);
-    return chart;
-}
-
-QLineSeries *newSeries(const QString &name) {
-    auto *s = new QLineSeries;
-    s->setObjectName(name);
-    s->setName(name);
-    s->setPointsVisible(false);
-    return s;
-}
-
-constexpr const char *OnChartProperty = "lyoOnChart";
-constexpr const char *ActiveProperty = "lyoActive";
-bool isActive(const QLineSeries *s) {
-    const QVariant v = s->property(ActiveProperty);
-    return !v.isValid() || v.toBool();
-}
-} // namespace
 
 LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
-    chart_ = newChart();
-    chart_->setObjectName(QStringLiteral("Chart1"));
+    chart_ = newChart(QStringLiteral("Chart1"));
     timeAxis_ = new QDateTimeAxis;
     // Time over date, as the operators read it.
     timeAxis_->setFormat(QStringLiteral("hh:mm:ss<br>dd/MM"));
@@ -74,16 +33,15 @@ LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
     chart_->addAxis(leftAxis_, Qt::AlignLeft);
     chart_->addAxis(rightAxis_, Qt::AlignRight);
     for (int i = 0; i < 13; ++i) {
-        QLineSeries *s = newSeries(QStringLiteral("Series%1").arg(i + 1));
+        QLineSeries *s = newLineSeries(QStringLiteral("Series%1").arg(i + 1),
+                                       QStringLiteral("Series%1").arg(i + 1));
         series_[std::size_t(i)] = s;
         chart_->addSeries(s);
         s->attachAxis(timeAxis_);
         s->attachAxis(i == 1 ? rightAxis_ : leftAxis_);
-        s->setProperty(OnChartProperty, true);
     }
 
-    power_ = newChart();
-    power_->setObjectName(QStringLiteral("ChartPower"));
+    power_ = newChart(QStringLiteral("ChartPower"));
     powerTimeAxis_ = new QDateTimeAxis;
     powerTimeAxis_->setFormat(QStringLiteral("hh:mm:ss<br>dd/MM"));
     powerAxis_ = new QValueAxis;
@@ -96,50 +54,50 @@ LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
     power_->addAxis(powerTimeAxis_, Qt::AlignBottom);
     power_->addAxis(powerAxis_, Qt::AlignLeft);
     for (int i = 0; i < TraySeriesCount; ++i) {
-        QLineSeries *s = newSeries(QStringLiteral("P%1").arg(i + 1));
-        s->setObjectName(QStringLiteral("LineSeries%1").arg(i + 4));
+        QLineSeries *s = newLineSeries(QStringLiteral("LineSeries%1").arg(i + 4),
+                                       QStringLiteral("P%1").arg(i + 1));
         power_series_[std::size_t(i)] = s;
         power_->addSeries(s);
         s->attachAxis(powerTimeAxis_);
         s->attachAxis(powerAxis_);
-        s->setProperty(OnChartProperty, true);
         // Only the first power curve is shown at start; the legend switches the others on.
         if (i > 0)
-            setActive(s, false);
+            ChartTools::setActive(s, false);
     }
 
-    chartView_ = new QChartView(chart_, parent);
+    // Drag to zoom, right-drag to scroll, right-click for the whole run again.
+    auto *chartView = new ZoomPanChartView(chart_, parent);
+    auto *powerView = new ZoomPanChartView(power_, parent);
+    chartView_ = chartView;
+    powerView_ = powerView;
     chartView_->setObjectName(QStringLiteral("Chart1View"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setRubberBand(QChartView::RectangleRubberBand);
-    powerView_ = new QChartView(power_, parent);
     powerView_->setObjectName(QStringLiteral("ChartPowerView"));
-    powerView_->setRenderHint(QPainter::Antialiasing);
-    powerView_->setRubberBand(QChartView::RectangleRubberBand);
+    for (ZoomPanChartView *view : {chartView, powerView})
+        connect(view, &ZoomPanChartView::zoomResetRequested, this, [this] {
+            // After the view's own reset, which would go back to where the first zoom began.
+            QTimer::singleShot(0, this, &LiveCharts::resetZoom);
+        });
     powerView_->setFixedHeight(188);
 
     btnViewPower_ = new QPushButton(QStringLiteral("&Potências"), parent);
     btnViewPower_->setObjectName(QStringLiteral("btnViewPower"));
     connect(btnViewPower_, &QPushButton::clicked, this, &LiveCharts::btnViewPowerClick);
 
-    connectLegend(chart_);
-    connectLegend(power_);
+    // A curve switched on through its legend entry gets its points then.
+    for (QChart *chart : {chart_, power_})
+        connectLegendCheckBoxes(chart, this, [this](QAbstractSeries *) { scheduleRefill(); });
 
     // A rubber-band zoom narrows the time range: the curves are decimated again for it.
     connect(timeAxis_, &QDateTimeAxis::rangeChanged, this, [this] { onRangeChanged(timeAxis_); });
     connect(powerTimeAxis_, &QDateTimeAxis::rangeChanged, this,
             [this] { onRangeChanged(powerTimeAxis_); });
-    for (QChartView *view : {chartView_, powerView_}) {
+    for (QChartView *view : {chartView_, powerView_})
         view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-    }
 }
 
 bool LiveCharts::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize && (watched == chartView_ || watched == powerView_))
         scheduleRefill();
-    if (event->type() == QEvent::MouseButtonDblClick)
-        resetZoom();
     return QObject::eventFilter(watched, event);
 }
 
@@ -222,17 +180,6 @@ void LiveCharts::refill() {
     }
 }
 
-void LiveCharts::connectLegend(QChart *chart) {
-    // A legend entry works as the series' check box.
-    for (QLegendMarker *marker : chart->legend()->markers()) {
-        connect(marker, &QLegendMarker::clicked, this, [this, marker] {
-            auto *s = qobject_cast<QLineSeries *>(marker->series());
-            if (s)
-                setActive(s, !isActive(s));
-        });
-    }
-}
-
 void LiveCharts::applyTexts(const Texts &t) {
     leftAxis_->setTitleText(t.axisL);
     rightAxis_->setTitleText(t.axisR);
@@ -245,58 +192,17 @@ void LiveCharts::applyTexts(const Texts &t) {
         btnViewPower_->setText(t.powerButton);
 }
 
-void LiveCharts::applyTemperatureScale(int min, int max) { applyPair(leftAxis_, min, max); }
-void LiveCharts::applyVacuumScale(int min, int max) { applyPair(rightAxis_, min, max); }
+void LiveCharts::applyTemperatureScale(int min, int max) { applyScalePair(leftAxis_, min, max); }
+void LiveCharts::applyVacuumScale(int min, int max) { applyScalePair(rightAxis_, min, max); }
 
 void LiveCharts::applyColors(const std::array<QColor, 13> &slotColors) {
-    auto paint = [](QLineSeries *s, const QColor &c) {
-        QPen pen(c);
-        pen.setWidth(2);
-        if (s->pen() != pen)
-            s->setPen(pen);
-    };
     for (int i = 0; i < 13; ++i)
-        paint(series_[std::size_t(i)], slotColors[std::size_t(i)]);
+        setSeriesColor(series_[std::size_t(i)], slotColors[std::size_t(i)]);
     for (int n = 0; n < TraySeriesCount; ++n)
-        paint(power_series_[std::size_t(n)], slotColors[std::size_t(n + 3)]);
-    for (QLineSeries *s : series_)
-        refreshSeries(s);
-    for (QLineSeries *s : power_series_)
-        refreshSeries(s);
+        setSeriesColor(power_series_[std::size_t(n)], slotColors[std::size_t(n + 3)]);
 }
 
-bool LiveCharts::isOnChart(const QLineSeries *s) { return s->property(OnChartProperty).toBool(); }
-
-// A series is drawn when it is on the chart and active; its legend entry exists while it is
-// on the chart and reads faint while it is inactive.
-void LiveCharts::refreshSeries(QLineSeries *s) {
-    const bool on = isOnChart(s);
-    s->setVisible(on && isActive(s));
-    if (QChart *chart = s->chart()) {
-        for (QLegendMarker *m : chart->legend()->markers(s)) {
-            m->setVisible(on);
-            QColor c = s->color();
-            c.setAlpha(isActive(s) ? 255 : 90);
-            m->setLabelBrush(c);
-        }
-    }
-}
-
-void LiveCharts::setOnChart(QLineSeries *s, bool on) {
-    const bool wasVisible = s->isVisible();
-    s->setProperty(OnChartProperty, on);
-    refreshSeries(s);
-    if (s->isVisible() && !wasVisible)
-        scheduleRefill();
-}
-
-void LiveCharts::setActive(QLineSeries *s, bool active) {
-    const bool wasVisible = s->isVisible();
-    s->setProperty(ActiveProperty, active);
-    refreshSeries(s);
-    if (s->isVisible() && !wasVisible)
-        scheduleRefill();
-}
+bool LiveCharts::isOnChart(const QLineSeries *s) { return ChartTools::isOnChart(s); }
 
 void LiveCharts::arrangeFor(const aparelho &e) {
     QLineSeries *freezer = series_[2];
@@ -337,6 +243,7 @@ void LiveCharts::arrangeFor(const aparelho &e) {
     default:
         break;
     }
+    scheduleRefill(); // curves that came on the chart get their points
 }
 
 void LiveCharts::clearVisible() {

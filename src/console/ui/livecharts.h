@@ -69,10 +69,6 @@ public:
     static bool isOnChart(const QLineSeries *s);
 
 private:
-    void refreshSeries(QLineSeries *s);
-    void setOnChart(QLineSeries *s, bool on);
-    void setActive(QLineSeries *s, bool active);
-    void connectLegend(QChart *chart);
     void refill();
     void scheduleRefill();
     bool eventFilter(QObject *watched, QEvent *event) override;
