@@ -520,6 +520,8 @@ private Q_SLOTS:
         QVERIFY(!w->windowTitle().contains("Sistema"));
         QCOMPARE(text(w.get(), "lbStatusAlm"), QString("Alarm status"));
         QCOMPARE(caption(w.get(), "btnSair"), QString("Exit"));
+        QCOMPARE(text(w.get(), "lbbVacuo"), QString("VACUUM"));
+        QCOMPARE(child<QPushButton>(w.get(), "btnViewPower")->text().remove(u'&'), QString("Powers"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "console/ui/livecharts.h"
 
+#include "console/ui/captions.h"
+
 #include "recording/storedseries.h"
 #include "widgets/charttools.h"
 
@@ -189,7 +191,9 @@ void LiveCharts::applyTexts(const Texts &t) {
     for (int n = 0; n < TraySeriesCount; ++n)
         series_[std::size_t(n + 3)]->setName(t.traySeries[std::size_t(n)]);
     if (!t.powerButton.isEmpty())
-        btnViewPower_->setText(t.powerButton);
+        btnViewPower_->setText(withMnemonic(t.powerButton));
+    if (!t.powerAxis.isEmpty())
+        powerAxis_->setTitleText(t.powerAxis);
 }
 
 void LiveCharts::applyTemperatureScale(int min, int max) { applyScalePair(leftAxis_, min, max); }

@@ -28,6 +28,7 @@ public:
         QString axisL, axisR, series1, series2, series3;
         std::array<QString, TraySeriesCount> traySeries;
         QString powerButton;
+        QString powerAxis;
     };
 
     explicit LiveCharts(QWidget *parent);

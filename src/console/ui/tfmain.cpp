@@ -60,17 +60,6 @@ TFMain::TFMain(const Options &options, QWidget *parent)
 
 TFMain::~TFMain() = default;
 
-// Language files carry plain captions; the buttons keep an Alt+letter shortcut all the same.
-QString withMnemonic(const QString &caption) {
-    if (caption.contains(u'&'))
-        return caption;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i).isLetter())
-            return caption.left(i) + u'&' + caption.mid(i);
-    }
-    return caption;
-}
-
 QString TFMain::t(const LangKey &key) const {
     return lang_.applyTexts ? lang_.texts.text(key) : QString::fromUtf8(key.def);
 }
@@ -129,6 +118,9 @@ void TFMain::loadLanguageTexts() {
     chartTexts.series1 = t(Lang::HistGraf_series1);
     chartTexts.series2 = t(Lang::HistGraf_series2);
     chartTexts.series3 = t(Lang::HistGraf_series3);
+    chartTexts.powerButton = t(Lang::Main_btnViewPower);
+    chartTexts.powerAxis = t(Lang::HistGraf_axisPot);
+    col_.lbbVacuo->setText(t(Lang::Main_lbVacuo));
     for (int n = 0; n < 10; ++n)
         chartTexts.traySeries[std::size_t(n)] = t(Lang::HistGrafTraySeries[std::size_t(n)]);
     charts_->applyTexts(chartTexts);

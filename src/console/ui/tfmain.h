@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/ui/captions.h"
 #include "console/ui/readingscolumn.h"
 #include "link/devicelink.h"
 #include "recording/recorder.h"
@@ -19,8 +20,6 @@ class QLabel;
 class QTabBar;
 class QToolButton;
 
-// "Iniciar" -> "&Iniciar": an Alt+letter shortcut for a caption that has none.
-QString withMnemonic(const QString &caption);
 
 // The console's main window: one tab per configured equipment over one shared set of
 // readings, the live charts, the output lamps, the toolbar and the status bar.

@@ -210,7 +210,7 @@ void TFormChartHist::buildCharts() {
     powerTimeAxis_->setFormat(TimeFormatInitial);
     powerTimeAxis_->setRange(now, now.addSecs(3600));
     powerAxis_ = new QValueAxis;
-    powerAxis_->setTitleText(QStringLiteral("Potência (%)"));
+    powerAxis_->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
     QFont small = powerAxis_->titleFont();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     powerAxis_->setTitleFont(small); // the chart is short: the title must still fit
@@ -297,6 +297,7 @@ void TFormChartHist::applyLanguage() {
     btnImp->setToolTip(t(Lang::HistGraf_btnImpHint));
     leftAxis_->setTitleText(t(Lang::HistGraf_axisL));
     rightAxis_->setTitleText(t(Lang::HistGraf_axisR));
+    powerAxis_->setTitleText(t(Lang::HistGraf_axisPot));
     series_[0]->setName(t(Lang::HistGraf_series1));
     series_[1]->setName(t(Lang::HistGraf_series2));
     series_[2]->setName(t(Lang::HistGraf_series3));
