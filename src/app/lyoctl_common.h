@@ -39,7 +39,8 @@ class DeviceLink;
 void addRecordOptions(QCommandLineParser &parser);
 // Starts recording the polled equipments when --record was given; an exit status other
 // than ExitOk when the options or the folder are bad.
-int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count);
+int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
+                              const QString &settingsDir);
 
 int runPoll(const QStringList &arguments);
 int runExport(const QStringList &arguments);

@@ -2,6 +2,9 @@
 
 #include "link/devicelink.h"
 #include "recording/recorder.h"
+#include "settings/language.h"
+#include "settings/passwordini.h"
+#include "settings/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,9 +23,11 @@ constexpr int StatusType = 2;
 // console's; the interval may be shorter for tests and demonstrations.
 class HeadlessRecorder : public QObject {
 public:
-    HeadlessRecorder(DeviceLink &link, int count, const QString &folder, int intervalMs)
+    HeadlessRecorder(DeviceLink &link, int count, const QString &folder, int intervalMs,
+                     const QString &title)
         : QObject(&link), link_(link), count_(count), recorder_(link.equipments()) {
         recorder_.setDataFolder(folder);
+        recorder_.setTitle(title);
         connect(&link.poller(), &Poller::frameDecoded, this, &HeadlessRecorder::onFrame);
         connect(&timer_, &QTimer::timeout, this, &HeadlessRecorder::onTick);
         timer_.start(intervalMs);
@@ -69,7 +74,8 @@ void addRecordOptions(QCommandLineParser &parser) {
                       QStringLiteral("SECONDS")});
 }
 
-int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count) {
+int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
+                              const QString &settingsDir) {
     if (!parser.isSet("record")) {
         if (parser.isSet("record-interval"))
             return usageError(QStringLiteral("--record-interval needs --record"));
@@ -88,6 +94,11 @@ int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link
         QTextStream(stderr) << "lyoctl: cannot create the folder " << folder << Qt::endl;
         return ExitBadData;
     }
-    new HeadlessRecorder(link, count, folder, int(std::lround(seconds * 1000)));
+    // The files open with the same words as the console's, in the console's language.
+    const QString passwordIni = findFileNoCase(settingsDir, QStringLiteral("password.ini"));
+    const LanguageTexts texts =
+        LanguageTexts::fromFile(LanguageFilePath(settingsDir, readLanguageIndex(passwordIni)));
+    new HeadlessRecorder(link, count, folder, int(std::lround(seconds * 1000)),
+                         texts.text(Lang::MSG_msgArq));
     return ExitOk;
 }
