@@ -10,29 +10,13 @@
 #include <functional>
 
 #include "widgets/analogmeter.h"
+#include "widgets/vacuumgauge.h"
 
 namespace {
 
 void configureVacuumGauge(TAnalogMeter &m) {
-    m.resize(167, 149);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    m.setFont(font);
-    m.setFontColor(QColor(0, 128, 0));
-    m.setCaption(QStringLiteral("uHg"));
-    m.setCaptionPosition(TAnalogMeter::cpBottom);
-    m.setCaptionVertAdj(15);
-    m.setTickDigits(0);
-    m.setValueDigits(0);
-    m.setShowValue(false);
+    SetUpVacuumGauge(m);
     m.setEnableZoneEvents(false);
-    m.setLowZoneColor(QColor(0, 128, 0));
-    m.setOKZoneColor(QColor(Qt::yellow));
-    m.setHighZoneColor(QColor(Qt::red));
-    m.setShowTicksScale(true);
-    m.setMin(0);
-    m.setMax(2000);
-    m.setTickCount(5);
     m.setLowZone(20);
     m.setHighZone(80);
 }

@@ -1,6 +1,7 @@
 #include "console/ui/readingscolumn.h"
 
 #include "widgets/analogmeter.h"
+#include "widgets/vacuumgauge.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -151,22 +152,7 @@ void ReadingsColumn::build(QWidget *parent) {
     gaugeBox->setContentsMargins(0, 0, 0, 0);
     VacuoMeter = new TAnalogMeter(pnVacuometro);
     VacuoMeter->setObjectName(QStringLiteral("VacuoMeter"));
-    VacuoMeter->setFixedSize(167, 149);
-    QFont gaugeFont = VacuoMeter->font();
-    gaugeFont.setPixelSize(13);
-    VacuoMeter->setFont(gaugeFont);
-    VacuoMeter->setFontColor(QColor(0, 128, 0));
-    VacuoMeter->setCaption(QStringLiteral("uHg"));
-    VacuoMeter->setCaptionPosition(TAnalogMeter::cpBottom);
-    VacuoMeter->setCaptionVertAdj(15);
-    VacuoMeter->setTickDigits(0);
-    VacuoMeter->setValueDigits(0);
-    VacuoMeter->setShowValue(false);
-    VacuoMeter->setLowZoneColor(QColor(0, 128, 0));
-    VacuoMeter->setOKZoneColor(QColor(Qt::yellow));
-    VacuoMeter->setHighZoneColor(QColor(Qt::red));
-    VacuoMeter->setKnobSize(10);
-    VacuoMeter->setNeedleWidth(2);
+    SetUpVacuumGauge(*VacuoMeter);
     gaugeBox->addStretch();
     gaugeBox->addWidget(VacuoMeter);
     gaugeBox->addStretch();

@@ -237,11 +237,8 @@ void TFMain::FormCreate() {
         TabControl1->setCurrentIndex(0);
     }
 
-    TAnalogMeter *gauge = col_.VacuoMeter;
+    TAnalogMeter *gauge = col_.VacuoMeter; // its scale: SetUpVacuumGauge
     gauge->setShowTicksScale(true);
-    gauge->setMin(0);
-    gauge->setMax(2000);
-    gauge->setTickCount(5);
 
     AppSettings &app = appSettings();
     menuPassword_ = readMenuPassword(passwordIniPath());
