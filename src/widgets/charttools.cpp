@@ -156,6 +156,54 @@ void connectLegendCheckBoxes(QChart *chart, QObject *context,
     }
 }
 
+RunCharts makeRunCharts(const QString &timeFormat) {
+    RunCharts c;
+    const QDateTime now = QDateTime::currentDateTime();
+    c.chart = newChart(QStringLiteral("Chart1"));
+    c.timeAxis = new QDateTimeAxis;
+    c.timeAxis->setFormat(timeFormat);
+    c.timeAxis->setRange(now, now.addSecs(3600));
+    c.leftAxis = new QValueAxis;
+    c.rightAxis = new QValueAxis;
+    c.rightAxis->setGridLineVisible(false);
+    c.chart->addAxis(c.timeAxis, Qt::AlignBottom);
+    c.chart->addAxis(c.leftAxis, Qt::AlignLeft);
+    c.chart->addAxis(c.rightAxis, Qt::AlignRight);
+    for (int i = 0; i < 13; ++i) {
+        QLineSeries *s = newLineSeries(QStringLiteral("Series%1").arg(i + 1),
+                                       QStringLiteral("Series%1").arg(i + 1));
+        c.series[std::size_t(i)] = s;
+        c.chart->addSeries(s);
+        s->attachAxis(c.timeAxis);
+        s->attachAxis(i == 1 ? c.rightAxis : c.leftAxis);
+    }
+
+    c.power = newChart(QStringLiteral("ChartPower"));
+    c.powerTimeAxis = new QDateTimeAxis;
+    c.powerTimeAxis->setFormat(timeFormat);
+    c.powerTimeAxis->setRange(now, now.addSecs(3600));
+    c.powerAxis = new QValueAxis;
+    QFont small = c.powerAxis->titleFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    c.powerAxis->setTitleFont(small); // the chart is short: the title must still fit
+    c.powerAxis->setRange(-5, 105);
+    keepNiceTicks(c.powerAxis, 4);
+    c.power->addAxis(c.powerTimeAxis, Qt::AlignBottom);
+    c.power->addAxis(c.powerAxis, Qt::AlignLeft);
+    for (int n = 1; n <= 10; ++n) {
+        QLineSeries *s =
+            newLineSeries(QStringLiteral("LineSeries%1").arg(n + 3), QStringLiteral("P%1").arg(n));
+        c.powerSeries[std::size_t(n - 1)] = s;
+        c.power->addSeries(s);
+        s->attachAxis(c.powerTimeAxis);
+        s->attachAxis(c.powerAxis);
+        // Only the first tray's power is drawn at first; the legend switches on the others.
+        if (n > 1)
+            setActive(s, false);
+    }
+    return c;
+}
+
 } // namespace ChartTools
 
 DecimatedFeed::DecimatedFeed(QChart *chart, QDateTimeAxis *timeAxis, QObject *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "settings/colortext.h"
 
 #include <QChartView>
@@ -54,6 +56,23 @@ void setActive(QAbstractSeries *s, bool active);
 // series was switched (the markers of series added later are not connected).
 void connectLegendCheckBoxes(QChart *chart, QObject *context,
                              std::function<void(QAbstractSeries *)> toggled = {});
+
+// The two charts of a run, as both the main window and the history viewer show them: Chart1
+// (time; temperatures on the left axis, vacuum on the right one without grid lines;
+// Series1..Series13) and ChartPower (time; tray powers from -5 to 105 %; LineSeries4..13
+// titled P1..P10, only P1 active at first). Both time axes start on the hour to come.
+struct RunCharts {
+    QChart *chart = nullptr;
+    QDateTimeAxis *timeAxis = nullptr;
+    QValueAxis *leftAxis = nullptr;
+    QValueAxis *rightAxis = nullptr;
+    std::array<QLineSeries *, 13> series{};
+    QChart *power = nullptr;
+    QDateTimeAxis *powerTimeAxis = nullptr;
+    QValueAxis *powerAxis = nullptr;
+    std::array<QLineSeries *, 10> powerSeries{};
+};
+RunCharts makeRunCharts(const QString &timeFormat);
 
 } // namespace ChartTools
 

@@ -3,6 +3,7 @@
 #include "console/ui/captions.h"
 
 #include "recording/storedseries.h"
+#include "settings/languagekeys.h"
 #include "widgets/charttools.h"
 
 #include <QChart>
@@ -19,53 +20,19 @@ using namespace ChartTools;
 
 
 LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
-    chart_ = newChart(QStringLiteral("Chart1"));
-    timeAxis_ = new QDateTimeAxis;
-    // Time over date, as the operators read it.
-    timeAxis_->setFormat(QStringLiteral("hh:mm:ss<br>dd/MM"));
-    leftAxis_ = new QValueAxis;
-    rightAxis_ = new QValueAxis;
-    rightAxis_->setGridLineVisible(false);
+    RunCharts charts = makeRunCharts(QStringLiteral("hh:mm:ss<br>dd/MM")); // time over date
+    chart_ = charts.chart;
+    timeAxis_ = charts.timeAxis;
+    leftAxis_ = charts.leftAxis;
+    rightAxis_ = charts.rightAxis;
+    series_ = charts.series;
+    power_ = charts.power;
+    powerTimeAxis_ = charts.powerTimeAxis;
+    powerAxis_ = charts.powerAxis;
+    power_series_ = charts.powerSeries;
     leftAxis_->setRange(0, 200);
     rightAxis_->setRange(0, 2200);
-    // Until the first point the time axis spans the hour to come, not the year 1970.
-    const QDateTime now = QDateTime::currentDateTime();
-    timeAxis_->setRange(now, now.addSecs(3600));
-    chart_->addAxis(timeAxis_, Qt::AlignBottom);
-    chart_->addAxis(leftAxis_, Qt::AlignLeft);
-    chart_->addAxis(rightAxis_, Qt::AlignRight);
-    for (int i = 0; i < 13; ++i) {
-        QLineSeries *s = newLineSeries(QStringLiteral("Series%1").arg(i + 1),
-                                       QStringLiteral("Series%1").arg(i + 1));
-        series_[std::size_t(i)] = s;
-        chart_->addSeries(s);
-        s->attachAxis(timeAxis_);
-        s->attachAxis(i == 1 ? rightAxis_ : leftAxis_);
-    }
-
-    power_ = newChart(QStringLiteral("ChartPower"));
-    powerTimeAxis_ = new QDateTimeAxis;
-    powerTimeAxis_->setFormat(QStringLiteral("hh:mm:ss<br>dd/MM"));
-    powerAxis_ = new QValueAxis;
-    powerAxis_->setTitleText(QStringLiteral("Potência (%)"));
-    QFont small = powerAxis_->titleFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    powerAxis_->setTitleFont(small); // the chart is short: the title must still fit
-    powerAxis_->setRange(-5, 105);
-    powerTimeAxis_->setRange(now, now.addSecs(3600));
-    power_->addAxis(powerTimeAxis_, Qt::AlignBottom);
-    power_->addAxis(powerAxis_, Qt::AlignLeft);
-    for (int i = 0; i < TraySeriesCount; ++i) {
-        QLineSeries *s = newLineSeries(QStringLiteral("LineSeries%1").arg(i + 4),
-                                       QStringLiteral("P%1").arg(i + 1));
-        power_series_[std::size_t(i)] = s;
-        power_->addSeries(s);
-        s->attachAxis(powerTimeAxis_);
-        s->attachAxis(powerAxis_);
-        // Only the first power curve is shown at start; the legend switches the others on.
-        if (i > 0)
-            ChartTools::setActive(s, false);
-    }
+    powerAxis_->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
 
     // Drag to zoom, right-drag to scroll, right-click for the whole run again.
     auto *chartView = new ZoomPanChartView(chart_, parent);

@@ -178,57 +178,27 @@ void TFormChartHist::buildToolBar() {
 }
 
 void TFormChartHist::buildCharts() {
-    chart_ = newChart(QStringLiteral("Chart1"));
+    RunCharts charts = makeRunCharts(TimeFormatInitial);
+    chart_ = charts.chart;
+    timeAxis_ = charts.timeAxis;
+    leftAxis_ = charts.leftAxis;
+    rightAxis_ = charts.rightAxis;
+    power_ = charts.power;
+    powerTimeAxis_ = charts.powerTimeAxis;
+    powerAxis_ = charts.powerAxis;
+    series_ = charts.series;
+    powerSeries_ = charts.powerSeries;
+    for (QLineSeries *s : series_)
+        s->setName(QString());
     QFont titleFont = chart_->titleFont();
     titleFont.setBold(true);
     titleFont.setPointSizeF(10);
     chart_->setTitleFont(titleFont);
-    timeAxis_ = new QDateTimeAxis;
-    timeAxis_->setFormat(TimeFormatInitial);
-    const QDateTime now = QDateTime::currentDateTime();
-    timeAxis_->setRange(now, now.addSecs(3600));
-    leftAxis_ = new QValueAxis;
-    rightAxis_ = new QValueAxis;
-    rightAxis_->setGridLineVisible(false);
-    chart_->addAxis(timeAxis_, Qt::AlignBottom);
-    chart_->addAxis(leftAxis_, Qt::AlignLeft);
-    chart_->addAxis(rightAxis_, Qt::AlignRight);
     keepNiceTicks(leftAxis_, 10);
     keepNiceTicks(rightAxis_, 10);
     colourAxis(leftAxis_, Qt::red);
     colourAxis(rightAxis_, QColor(0, 128, 0));
-    for (int i = 0; i < 13; ++i) {
-        QLineSeries *s = newLineSeries(QStringLiteral("Series%1").arg(i + 1), QString());
-        series_[std::size_t(i)] = s;
-        chart_->addSeries(s);
-        s->attachAxis(timeAxis_);
-        s->attachAxis(i == 1 ? rightAxis_ : leftAxis_);
-    }
-
-    power_ = newChart(QStringLiteral("ChartPower"));
-    powerTimeAxis_ = new QDateTimeAxis;
-    powerTimeAxis_->setFormat(TimeFormatInitial);
-    powerTimeAxis_->setRange(now, now.addSecs(3600));
-    powerAxis_ = new QValueAxis;
     powerAxis_->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
-    QFont small = powerAxis_->titleFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    powerAxis_->setTitleFont(small); // the chart is short: the title must still fit
-    powerAxis_->setRange(-5, 105);
-    keepNiceTicks(powerAxis_, 4);
-    power_->addAxis(powerTimeAxis_, Qt::AlignBottom);
-    power_->addAxis(powerAxis_, Qt::AlignLeft);
-    for (int n = 1; n <= TraySeriesCount; ++n) {
-        QLineSeries *s =
-            newLineSeries(QStringLiteral("LineSeries%1").arg(n + 3), QStringLiteral("P%1").arg(n));
-        powerSeries_[std::size_t(n - 1)] = s;
-        power_->addSeries(s);
-        s->attachAxis(powerTimeAxis_);
-        s->attachAxis(powerAxis_);
-        // Only the first tray's power is drawn at first; the legend switches on the others.
-        if (n > 1)
-            setActive(s, false);
-    }
 
     chartView_ = new ZoomPanChartView(chart_, this);
     chartView_->setObjectName(QStringLiteral("Chart1View"));
