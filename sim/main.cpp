@@ -51,7 +51,7 @@ int main(int argc, char *argv[]) {
     parser.addVersionOption();
     QCommandLineOption equipmentOpt(QStringLiteral("equipment"),
                                     QStringLiteral("One equipment (repeatable)."),
-                                    QStringLiteral("SPEC"));
+                                    QStringLiteral("DEFINITION"));
     QCommandLineOption configOpt(QStringLiteral("config"),
                                  QStringLiteral("File with one equipment per line (# comments)."),
                                  QStringLiteral("FILE"));
@@ -69,7 +69,7 @@ int main(int argc, char *argv[]) {
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
-    QStringList specs = parser.values(equipmentOpt);
+    QStringList definitions = parser.values(equipmentOpt);
     if (parser.isSet(configOpt)) {
         QFile file(parser.value(configOpt));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -77,19 +77,19 @@ int main(int argc, char *argv[]) {
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             if (!line.isEmpty() && !line.startsWith(u'#'))
-                specs << line;
+                definitions << line;
         }
     }
-    if (specs.isEmpty())
-        specs = defaultLine();
+    if (definitions.isEmpty())
+        definitions = defaultLine();
 
     sim::Line line;
     line.setVerbose(parser.isSet(verboseOpt));
-    for (const QString &spec : specs) {
+    for (const QString &definition : definitions) {
         QString error;
-        const auto e = sim::parseEquipmentSpec(spec, &error);
+        const auto e = sim::parseEquipmentLine(definition, &error);
         if (!e)
-            return fail(QStringLiteral("equipment '%1': %2").arg(spec, error));
+            return fail(QStringLiteral("equipment '%1': %2").arg(definition, error));
         line.addEquipment(*e);
     }
     bool speedOk = false;

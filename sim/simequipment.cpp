@@ -153,11 +153,11 @@ bool toInt(const QString &text, int low, int high, int *out) {
 }
 } // namespace
 
-std::optional<Equipment> parseEquipmentSpec(const QString &spec, QString *error) {
+std::optional<Equipment> parseEquipmentLine(const QString &definition, QString *error) {
     Equipment e;
     e.setIdleReadings();
     QString tokenError;
-    const QStringList parts = tokens(spec, &tokenError);
+    const QStringList parts = tokens(definition, &tokenError);
     if (!tokenError.isEmpty()) {
         *error = tokenError;
         return std::nullopt;

@@ -71,6 +71,6 @@ struct Answer {
 std::optional<Answer> answerTo(Equipment &e, const Request &r);
 
 // Parses "address=3 model='KV2101 X' trays=4 silent ..." (one line of a line file).
-std::optional<Equipment> parseEquipmentSpec(const QString &spec, QString *error);
+std::optional<Equipment> parseEquipmentLine(const QString &definition, QString *error);
 
 } // namespace sim
