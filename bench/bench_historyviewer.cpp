@@ -12,13 +12,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
-#include <QValueAxis>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineSeries>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QValueAxis>
 
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -79,8 +79,9 @@ int main(int argc, char *argv[]) {
         s->replace(data.records.points(i));
         whole += int(s->count());
     }
-    time->setRange(QDateTime::fromMSecsSinceEpoch(qint64(data.records.x(0))),
-                   QDateTime::fromMSecsSinceEpoch(qint64(data.records.x(data.records.rowCount() - 1))));
+    time->setRange(
+        QDateTime::fromMSecsSinceEpoch(qint64(data.records.x(0))),
+        QDateTime::fromMSecsSinceEpoch(qint64(data.records.x(data.records.rowCount() - 1))));
     view.grab();
     const double wholeMs = clock.nsecsElapsed() / 1e6;
 

@@ -66,8 +66,9 @@ int main(int argc, char *argv[]) {
         readingsAt(e, i);
         stored.AddChartPoints(e, start + qint64(i) * 30000);
     }
-    out << "stored: " << stored.rowCount() << " rows, " << stored.usedColumnCount()
-        << " series, " << QString::asprintf("%.2f", double(stored.memoryBytes()) / (stored.rowCount() * stored.usedColumnCount()))
+    out << "stored: " << stored.rowCount() << " rows, " << stored.usedColumnCount() << " series, "
+        << QString::asprintf("%.2f", double(stored.memoryBytes()) /
+                                         (stored.rowCount() * stored.usedColumnCount()))
         << " bytes per reading\n";
 
     charts.ShowStoredSeries(&stored, true);

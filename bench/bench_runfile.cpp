@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-
-
 using monthrun::Records;
 
 int main(int argc, char *argv[]) {

@@ -18,7 +18,9 @@ int fail(const QString &message) {
 
 int signalPipe[2] = {-1, -1};
 // Only write() is safe in a signal handler; the event loop reads the pipe and quits.
-void quitOnSignal(int) { [[maybe_unused]] auto n = ::write(signalPipe[1], "q", 1); }
+void quitOnSignal(int) {
+    [[maybe_unused]] auto n = ::write(signalPipe[1], "q", 1);
+}
 
 // The default line: one controller of each kind the console tells apart.
 QStringList defaultLine() {
@@ -67,13 +69,15 @@ int main(int argc, char *argv[]) {
     parser.addOptions({equipmentOpt, configOpt, linkOpt, verboseOpt, speedOpt});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return fail(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     QStringList definitions = parser.values(equipmentOpt);
     if (parser.isSet(configOpt)) {
         QFile file(parser.value(configOpt));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            return fail(
+                QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             if (!line.isEmpty() && !line.startsWith(u'#'))

@@ -14,7 +14,9 @@ quint16 sum16(const char *p, qsizetype n) {
     return static_cast<quint16>(s);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 QByteArray encodeFrame(int address, int type, const QByteArray &body, Trailer trailer) {

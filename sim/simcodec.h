@@ -21,7 +21,7 @@ QByteArray encodeFrame(int address, int type, const QByteArray &body, Trailer tr
 // request are dropped.
 QList<Request> takeRequests(QByteArray &buffer);
 
-QByteArray digits(int value, int width);     // zero padded, no sign
+QByteArray digits(int value, int width);      // zero padded, no sign
 QByteArray signedField(int value, int width); // sign, then width - 1 digits
 QByteArray tenthsField(double value, int width);
 QByteArray bitsField(quint32 bits, int groups); // four bits per character, high first

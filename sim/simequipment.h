@@ -13,12 +13,12 @@ namespace sim {
 // Faults a controller can be told to show on the line.
 struct Faults {
     bool silent = false;
-    int refuseCode = 0;      // start/stop answered "15" with this code
-    bool badSum = false;     // every answer with a wrong sum
+    int refuseCode = 0;       // start/stop answered "15" with this code
+    bool badSum = false;      // every answer with a wrong sum
     bool zeroTrailer = false; // "000" trailer instead of the sum
-    bool garbage = false;    // bytes after the trailer
-    bool split = false;      // answer written in two pieces with a pause between
-    int delayMs = 0;         // extra time before answering
+    bool garbage = false;     // bytes after the trailer
+    bool split = false;       // answer written in two pieces with a pause between
+    int delayMs = 0;          // extra time before answering
 };
 
 // One controller on the simulated line, with fixed readings.
@@ -46,13 +46,13 @@ struct Equipment {
     std::array<double, 10> productTemp{};
 
     // Process model (simprocess.cpp).
-    bool fixedAlarms = false; // alarms given on the command line stay as given
-    bool fixedState = false;  // a state given on the command line: fixed readings
+    bool fixedAlarms = false;  // alarms given on the command line stay as given
+    bool fixedState = false;   // a state given on the command line: fixed readings
     bool modelStarted = false; // readings stay as configured until the first start
-    int phase = 0;            // 0 idle, 1 freezing, 2 condenser, 3 vacuum, 4 drying, 5 done
+    int phase = 0;             // 0 idle, 1 freezing, 2 condenser, 3 vacuum, 4 drying, 5 done
     double phaseSeconds = 0;
     double runSeconds = 0;
-    int dryingStep = 0; // 1.. while drying
+    int dryingStep = 0;           // 1.. while drying
     std::array<bool, 16> alarm{}; // meaning of each element as the console reads it
 
     char family() const;

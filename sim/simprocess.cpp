@@ -73,8 +73,8 @@ void updateBits(Equipment &e) {
         e.alarm.fill(false);
         const bool dryingUnderVacuum = e.phase == 4 && e.phaseSeconds > 600;
         const bool vacuumAlarm = dryingUnderVacuum && e.vacuum > 500;
-        const bool condenserAlarm = e.phase >= 3 && e.phase <= 4 && e.phaseSeconds > 1800 &&
-                                    e.condenser > -20;
+        const bool condenserAlarm =
+            e.phase >= 3 && e.phase <= 4 && e.phaseSeconds > 1800 && e.condenser > -20;
         bool trayAlarm = false;
         for (int n = 0; n < trays; ++n) {
             const bool hot = e.trayTemp[n] > 45;
@@ -105,18 +105,18 @@ void updateBits(Equipment &e) {
     auto set = [&out](int n, bool on) { out |= quint32(on) << n; };
     if (compact) {
         set(0, condenserOn);
-        set(1, pumping);                     // Bomba Vácuo
-        set(2, pumping);                     // Fechamento
-        set(3, heating);                     // Resistência
+        set(1, pumping); // Bomba Vácuo
+        set(2, pumping); // Fechamento
+        set(3, heating); // Resistência
     } else {
-        set(0, condenserOn);                 // Condensador
-        set(1, e.phase == 1 && e.family() == 'F'); // Freezer
-        set(2, pumping);                     // Bomba Vac. 1
-        set(3, pumping && e.vacuum > 300);   // Bomba Vac. 2 helps the pump-down
-        set(4, pumping);                     // Fechamento
+        set(0, condenserOn);                                // Condensador
+        set(1, e.phase == 1 && e.family() == 'F');          // Freezer
+        set(2, pumping);                                    // Bomba Vac. 1
+        set(3, pumping && e.vacuum > 300);                  // Bomba Vac. 2 helps the pump-down
+        set(4, pumping);                                    // Fechamento
         set(5, e.phase == 0 && e.vacuum < Atmosphere - 50); // Entrada de Ar
-        set(7, pumping);                     // Isolamento
-        set(9, e.alarmBits != 0);            // Alarme
+        set(7, pumping);                                    // Isolamento
+        set(9, e.alarmBits != 0);                           // Alarme
     }
     e.outputBits = out;
 }

@@ -35,8 +35,7 @@ int main(int argc, char *argv[]) {
                                      "--quit-after); every box is answered Yes and logged."),
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("quit-after"),
-                      QStringLiteral("Quit after S seconds without asking."),
-                      QStringLiteral("S")});
+                      QStringLiteral("Quit after S seconds without asking."), QStringLiteral("S")});
     parser.addOption({QStringLiteral("no-splash"), QStringLiteral("Start without the splash.")});
     parser.addOption({QStringLiteral("select-tab"),
                       QStringLiteral("Select the tab of equipment N at start."),

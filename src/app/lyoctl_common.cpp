@@ -52,8 +52,8 @@ QString defaultSettingsDir() {
 } // namespace
 
 bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString *error) {
-    out->settingsDir = parser.isSet("settings-dir") ? parser.value("settings-dir")
-                                                    : defaultSettingsDir();
+    out->settingsDir =
+        parser.isSet("settings-dir") ? parser.value("settings-dir") : defaultSettingsDir();
     out->workDir = parser.isSet("work-dir") ? parser.value("work-dir") : QDir::currentPath();
     if (!QFileInfo(out->workDir).isDir()) {
         *error = QStringLiteral("working folder %1 does not exist").arg(out->workDir);
@@ -89,7 +89,9 @@ QString printableBytes(const QByteArray &bytes) {
 
 namespace {
 int quitPipe[2] = {-1, -1};
-void onSignal(int) { [[maybe_unused]] auto n = ::write(quitPipe[1], "q", 1); }
+void onSignal(int) {
+    [[maybe_unused]] auto n = ::write(quitPipe[1], "q", 1);
+}
 } // namespace
 
 void quitOnSignals() {

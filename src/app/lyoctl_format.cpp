@@ -11,7 +11,9 @@ template <std::size_t N> QJsonArray boolArray(const std::array<bool, N> &bits) {
     return a;
 }
 
-QString temp(double v) { return QString::asprintf("%+6.1f", v); }
+QString temp(double v) {
+    return QString::asprintf("%+6.1f", v);
+}
 } // namespace
 
 QJsonObject EquipmentJson(int address, const aparelho &e) {
@@ -55,15 +57,16 @@ QJsonObject EquipmentJson(int address, const aparelho &e) {
 
 QString EquipmentText(int address, const aparelho &e) {
     const QString family = e.Family ? QString(QChar::fromLatin1(e.Family)) : QStringLiteral("-");
-    QString head = QStringLiteral("%1  %2  %3  level %4  %5")
-                       .arg(address, 2, 10, QLatin1Char('0'))
-                       .arg(family, e.Model.isEmpty() ? QStringLiteral("(not identified)")
-                                                      : e.Model.trimmed())
-                       .arg(e.VersionLevel)
-                       .arg(e.Online ? QStringLiteral("online") : QStringLiteral("OFFLINE"));
+    QString head =
+        QStringLiteral("%1  %2  %3  level %4  %5")
+            .arg(address, 2, 10, QLatin1Char('0'))
+            .arg(family, e.Model.isEmpty() ? QStringLiteral("(not identified)") : e.Model.trimmed())
+            .arg(e.VersionLevel)
+            .arg(e.Online ? QStringLiteral("online") : QStringLiteral("OFFLINE"));
     if (!e.hasKnownFamily())
         return head + "\n";
-    head += QStringLiteral("  state %1%2").arg(e.ProcessState, 2, 10, QLatin1Char('0'))
+    head += QStringLiteral("  state %1%2")
+                .arg(e.ProcessState, 2, 10, QLatin1Char('0'))
                 .arg(e.Running ? QStringLiteral(" running") : QString());
     QStringList lines{head};
     QString readings = QStringLiteral("    vacuum %1 uHg  condenser %2  mains %3 V")

@@ -96,7 +96,8 @@ int runPoll(const QStringList &arguments) {
     for (int a = 1; a <= ConfigNameCount; ++a)
         link.equipments()[a].Name = config.Names[std::size_t(a - 1)];
     link.poller().setEquipmentCount(count);
-    if (const int recording = startRecordingFromOptions(parser, link, count, line.settingsDir); recording != ExitOk)
+    if (const int recording = startRecordingFromOptions(parser, link, count, line.settingsDir);
+        recording != ExitOk)
         return recording;
     if (!openLine(link, line))
         return ExitPort;

@@ -41,8 +41,7 @@ int runStartStop(const QStringList &arguments, bool start) {
     // meets the line exactly as it would there.
     link.poller().setEquipmentCount(0);
     link.poller().ResumePolling();
-    if (link.engine().start(StartStopPlan(address, start)) !=
-        TransferEngine::StartOutcome::Started)
+    if (link.engine().start(StartStopPlan(address, start)) != TransferEngine::StartOutcome::Started)
         return portError(QStringLiteral("the port is not open"));
     quitOnSignals();
     QCoreApplication::exec();

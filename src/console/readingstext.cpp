@@ -4,7 +4,9 @@
 
 namespace {
 // Rounds half away from zero, as the display formats do (-5.25 gives -005.3).
-long long roundAway(double v) { return std::llround(v); }
+long long roundAway(double v) {
+    return std::llround(v);
+}
 } // namespace
 
 // The sign follows the value, not its rounding: -0.04 reads -000.0, as a reading just

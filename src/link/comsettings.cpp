@@ -5,8 +5,8 @@
 #include <QStringList>
 
 const QStringList &BaudTexts() {
-    static const QStringList texts = {"Custom", "110",   "300",    "600",    "1200",  "2400",
-                                      "4800",   "9600",  "14400",  "19200",  "38400", "56000",
+    static const QStringList texts = {"Custom", "110",    "300",    "600",   "1200",  "2400",
+                                      "4800",   "9600",   "14400",  "19200", "38400", "56000",
                                       "57600",  "115200", "128000", "256000"};
     return texts;
 }
@@ -75,7 +75,9 @@ ComSettings LoadComSettings(const QString &comIniPath, ComSettings current) {
     return current;
 }
 
-QString BaudTextOf(const ComSettings &s) { return s.BaudText; }
+QString BaudTextOf(const ComSettings &s) {
+    return s.BaudText;
+}
 
 QString StopBitsText(QSerialPort::StopBits v) {
     switch (v) {
@@ -88,7 +90,9 @@ QString StopBitsText(QSerialPort::StopBits v) {
     }
 }
 
-QString DataBitsText(QSerialPort::DataBits v) { return QString::number(int(v)); }
+QString DataBitsText(QSerialPort::DataBits v) {
+    return QString::number(int(v));
+}
 
 QString ParityText(QSerialPort::Parity v) {
     switch (v) {

@@ -29,7 +29,8 @@ bool CheckTrailer(const QByteArray &frame) {
     if (frame.at(length - 6) != '1')
         return frame.endsWith("000\r\r\r");
     const quint16 sum = byteSum(frame.constData(), length - 6);
-    return quint8(frame.at(length - 5)) == (sum >> 8) && quint8(frame.at(length - 4)) == (sum & 0xFF);
+    return quint8(frame.at(length - 5)) == (sum >> 8) &&
+           quint8(frame.at(length - 4)) == (sum & 0xFF);
 }
 
 QByteArray BuildRequest(int address, int type, const QByteArray &body) {

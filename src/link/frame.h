@@ -55,5 +55,5 @@ private:
 };
 
 // The numeric request formats of the PC.
-QByteArray FormatSigned3(int value);          // "+000;-000"
+QByteArray FormatSigned3(int value);             // "+000;-000"
 QByteArray FormatUnsigned(int value, int width); // "0", "00", "000", "0000", "00000"

@@ -27,7 +27,9 @@ void LinkPort::detach() {
     gapTimer_.stop();
 }
 
-bool LinkPort::isOpen() const { return device_ && device_->isOpen(); }
+bool LinkPort::isOpen() const {
+    return device_ && device_->isOpen();
+}
 
 bool LinkPort::write(const QByteArray &frame) {
     if (!isOpen())

@@ -16,8 +16,7 @@ QByteArray PollRequestFor(int address, const aparelho &e) {
     return BuildRequest(address, TypeStatus, e.LastPage == 1 ? "0" : "1");
 }
 
-Poller::Poller(Equipments &equipments, LinkPort &port, const LinkTimings &timings,
-               QObject *parent)
+Poller::Poller(Equipments &equipments, LinkPort &port, const LinkTimings &timings, QObject *parent)
     : QObject(parent), equipments_(equipments), port_(port) {
     timer_.setInterval(timings.pollMs);
     timer_.setTimerType(Qt::PreciseTimer);

@@ -10,7 +10,9 @@ int versionLevelOf(const QString &version) {
     return 1;
 }
 
-quint8 clipCount(int n) { return quint8(qBound(0, n, MaxTrays)); }
+quint8 clipCount(int n) {
+    return quint8(qBound(0, n, MaxTrays));
+}
 
 template <std::size_t N> void storeBits(std::array<bool, N> &target, quint32 bits) {
     for (std::size_t n = 0; n < N; ++n)

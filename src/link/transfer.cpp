@@ -138,7 +138,7 @@ void TransferEngine::onBurst(const QByteArray &burst) {
     }
     phase_ = Phase::Closing;
     timer_.start(plan_.pauseAfterSuccessMs >= 0 ? plan_.pauseAfterSuccessMs
-                                                 : timings_.postSuccessMs);
+                                                : timings_.postSuccessMs);
 }
 
 void TransferEngine::finish(bool ok) {

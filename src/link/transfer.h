@@ -20,14 +20,14 @@ struct Exchange {
     int minLength = 18;          // characters of the burst, junk before SOH included
     bool takesErrorCode = false; // a refusal "15" records its code (always for "14")
     int maxSends = 3;
-    int pauseBeforeMs = 0;       // e.g. between the trays of a recipe
+    int pauseBeforeMs = 0; // e.g. between the trays of a recipe
     // Decodes the body of an answer of the expected type; false rejects it. Empty: accept.
     std::function<bool(const QByteArray &body)> decode;
 };
 
 struct TransferPlan {
     QList<Exchange> exchanges;
-    int pauseBeforeFirstMs = 0;  // after the suspend pause; receives wait here
+    int pauseBeforeFirstMs = 0;   // after the suspend pause; receives wait here
     int pauseAfterSuccessMs = -1; // -1: the timings' post-success pause
 };
 

@@ -10,11 +10,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tenths");
         QTest::addColumn<QString>("signed3");
         QTest::addColumn<QString>("pad4");
-        QTest::newRow("-5.25 rounds away") << -5.25 << "-005.3" << "-005" << "-0005";
-        QTest::newRow("zero") << 0.0 << "+000.0" << "+000" << "0000";
-        QTest::newRow("just below zero") << -0.04 << "-000.0" << "-000" << "0000";
-        QTest::newRow("wide values print whole") << 12345.67 << "+12345.7" << "+12346" << "12346";
-        QTest::newRow("vacuum") << 750.0 << "+750.0" << "+750" << "0750";
+        QTest::newRow("-5.25 rounds away") << -5.25 << "-005.3"
+                                           << "-005"
+                                           << "-0005";
+        QTest::newRow("zero") << 0.0 << "+000.0"
+                              << "+000"
+                              << "0000";
+        QTest::newRow("just below zero") << -0.04 << "-000.0"
+                                         << "-000"
+                                         << "0000";
+        QTest::newRow("wide values print whole") << 12345.67 << "+12345.7"
+                                                 << "+12346"
+                                                 << "12346";
+        QTest::newRow("vacuum") << 750.0 << "+750.0"
+                                << "+750"
+                                << "0750";
     }
     void formats() {
         QFETCH(double, value);

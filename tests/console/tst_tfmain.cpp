@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QStatusBar>
 
-#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
@@ -19,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
+#include <cmath>
 
 namespace {
 
@@ -47,7 +47,8 @@ struct Folders {
             QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), work.filePath(name));
         QFile pw(settings.filePath("password.ini"));
         pw.open(QIODevice::ReadOnly);
-        QByteArray text = pw.readAll().replace("Language=1", "Language=" + QByteArray::number(language));
+        QByteArray text =
+            pw.readAll().replace("Language=1", "Language=" + QByteArray::number(language));
         pw.close();
         pw.open(QIODevice::WriteOnly | QIODevice::Truncate);
         pw.write(text);
@@ -55,7 +56,8 @@ struct Folders {
         QFile com(settings.filePath("COM.INI"));
         com.open(QIODevice::WriteOnly);
         com.write(("[ComPort1]\r\nPort=" + (port.isEmpty() ? work.filePath("no-such-port") : port) +
-                   "\r\n").toUtf8());
+                   "\r\n")
+                      .toUtf8());
         com.close();
         QFile config(work.filePath("CONFIG.INI"));
         config.open(QIODevice::WriteOnly);
@@ -83,7 +85,9 @@ template <typename T> T *child(QObject *w, const QString &name) {
     return c;
 }
 
-QString text(QObject *w, const QString &name) { return child<QLabel>(w, name)->text(); }
+QString text(QObject *w, const QString &name) {
+    return child<QLabel>(w, name)->text();
+}
 // A button's caption as read, without its shortcut mark.
 QString caption(QObject *w, const QString &name) {
     return child<QToolButton>(w, name)->text().remove(u'&');
@@ -127,7 +131,8 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(2), QString("Equip 3"));
         QCOMPARE(w->SelectedAddress(), 1);
-        QCOMPARE(w->windowTitle(), QString("Sistema de Monitoramento de Liofilizadores Ver.3.0 Build 01"));
+        QCOMPARE(w->windowTitle(),
+                 QString("Sistema de Monitoramento de Liofilizadores Ver.3.0 Build 01"));
     }
 
     void noEquipmentsGiveNoTabs() {
@@ -148,16 +153,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("powerButton");
         QTest::addColumn<QString>("lamp2");
         QTest::addColumn<bool>("lamp9Visible");
-        QTest::newRow("A: tray 1 only") << 'A' << 1 << 1 << 1
-                                        << QStringList{"Series1", "Series2", "Series4"} << false
-                                        << "Bomba Vácuo" << false;
-        QTest::newRow("C: condenser and vacuum") << 'C' << 1 << 1 << 1
-                                                 << QStringList{"Series1", "Series2"} << false
-                                                 << "Bomba Vácuo" << false;
+        QTest::newRow("A: tray 1 only")
+            << 'A' << 1 << 1 << 1 << QStringList{"Series1", "Series2", "Series4"} << false
+            << "Bomba Vácuo" << false;
+        QTest::newRow("C: condenser and vacuum")
+            << 'C' << 1 << 1 << 1 << QStringList{"Series1", "Series2"} << false << "Bomba Vácuo"
+            << false;
         QTest::newRow("F, 3 trays 2 probes, v3")
-            << 'F' << 3 << 2 << 3
-            << QStringList{"Series1", "Series2", "Series3", "Series4", "Series5", "Series6",
-                           "Series7", "Series8"}
+            << 'F' << 3 << 2 << 3 << QStringList{"Series1", "Series2", "Series3", "Series4",
+                                                 "Series5", "Series6", "Series7", "Series8"}
             << true << "Freezer" << true;
         QTest::newRow("X v1: no freezer, no power")
             << 'X' << 2 << 0 << 1 << QStringList{"Series1", "Series2", "Series4", "Series5"}
@@ -193,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(child<Lamp>(w.get(), "Rele0")->color(), QColor(Qt::white));
         for (int n = 1; n <= 10; ++n) {
             QCOMPARE(child<QWidget>(w.get(), QString("pnBan%1").arg(n))->isVisible(), n <= trays);
-            QCOMPARE(child<QWidget>(w.get(), QString("pnProd%1").arg(n))->isVisible(), n <= products);
+            QCOMPARE(child<QWidget>(w.get(), QString("pnProd%1").arg(n))->isVisible(),
+                     n <= products);
         }
         if (family == 'F') {
             QCOMPARE(w->charts().series(5)->name(), QString("Bandeja 3"));
@@ -341,7 +346,8 @@ private Q_SLOTS:
         ScriptedBoxes boxes;
         auto w = make(f, boxes, true);
         QCOMPARE(boxes.errors.size(), 1);
-        QVERIFY(boxes.errors.first().startsWith("Comport Error |Erro na porta de comunicação\nA porta "));
+        QVERIFY(boxes.errors.first().startsWith(
+            "Comport Error |Erro na porta de comunicação\nA porta "));
         QVERIFY(boxes.errors.first().endsWith(" não foi encontrada."));
         QCOMPARE(text(w.get(), "lbStatusPorta"), QString("---"));
         // start with no line: nothing is sent, the operator hears the equipment did not answer
@@ -355,15 +361,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("equipment");
         QTest::addColumn<bool>("running");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("start acknowledged") << "address=1 model=KV2101 trays=1 products=1" << false
-                                            << "";
+        QTest::newRow("start acknowledged")
+            << "address=1 model=KV2101 trays=1 products=1" << false << "";
         QTest::newRow("stop refused") << "address=1 model=KV2101 state=4 refuse=12" << true
                                       << "O pedido de parada do processo foi recusado.\nVerifique "
                                          "a tela do equipamento.\nErro:  12";
         QTest::newRow("start refused") << "address=1 model=KV2101 refuse=7" << false
                                        << "Equipamento já em processo.\nErro:  7";
-        QTest::newRow("start not answered") << "address=1 model=KV2101 trays=1 products=1" << false
-                                            << "no answer";
+        QTest::newRow("start not answered")
+            << "address=1 model=KV2101 trays=1 products=1" << false << "no answer";
     }
     void startStopAgainstTheSimulator() {
         QFETCH(QString, equipment);
@@ -386,8 +392,9 @@ private Q_SLOTS:
         w->GeralTimer();
         w->btnStartClick();
         QCOMPARE(boxes.questions.size(), 1);
-        QCOMPARE(boxes.questions.first(), running ? QString("Deseja realmente interromper o processo?")
-                                                  : QString("Deseja realmente iniciar o processo?"));
+        QCOMPARE(boxes.questions.first(), running
+                                              ? QString("Deseja realmente interromper o processo?")
+                                              : QString("Deseja realmente iniciar o processo?"));
         if (warning == "no answer") {
             QCOMPARE(boxes.warnings, QStringList{"O equipamento não respondeu ao pedido."});
             return;
@@ -468,8 +475,8 @@ private Q_SLOTS:
         QCOMPARE(file.readAll().count("\r\n"), 5);
         // a zoom narrows the time range; going back shows the whole run again
         QVERIFY(!w->charts().zoomed());
-        auto *time = qobject_cast<QDateTimeAxis *>(
-            w->charts().Chart1()->axes(Qt::Horizontal).first());
+        auto *time =
+            qobject_cast<QDateTimeAxis *>(w->charts().Chart1()->axes(Qt::Horizontal).first());
         const QDateTime whole0 = time->min();
         const QDateTime whole1 = time->max();
         time->setRange(whole0.addMSecs(1), whole1.addMSecs(-1));
@@ -521,7 +528,8 @@ private Q_SLOTS:
         QCOMPARE(text(w.get(), "lbStatusAlm"), QString("Alarm status"));
         QCOMPARE(caption(w.get(), "btnSair"), QString("Exit"));
         QCOMPARE(text(w.get(), "lbbVacuo"), QString("VACUUM"));
-        QCOMPARE(child<QPushButton>(w.get(), "btnViewPower")->text().remove(u'&'), QString("Powers"));
+        QCOMPARE(child<QPushButton>(w.get(), "btnViewPower")->text().remove(u'&'),
+                 QString("Powers"));
     }
 };
 

@@ -21,9 +21,9 @@ private Q_SLOTS:
         });
         QVERIFY(!sim.path().isEmpty());
         QTemporaryDir empty; // no COM.INI or CONFIG.INI to be found
-        const CtlRun run = runLyoctl({"poll", "--port", sim.path(), "--count", "5", "--seconds",
-                                      "12", "--json", "--trace", "--settings-dir", empty.path(),
-                                      "--work-dir", empty.path()});
+        const CtlRun run =
+            runLyoctl({"poll", "--port", sim.path(), "--count", "5", "--seconds", "12", "--json",
+                       "--trace", "--settings-dir", empty.path(), "--work-dir", empty.path()});
         QCOMPARE(run.exitCode, 0);
         const QJsonArray all = QJsonDocument::fromJson(run.out).array();
         QCOMPARE(all.size(), 5);
@@ -83,12 +83,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
-        QTest::newRow("start acknowledged") << "address=7 model=KV2101" << "start" << 0 << "started";
-        QTest::newRow("stop refused") << "address=7 model=KV2101 refuse=42" << "stop" << 1
-                                      << "Erro: 42";
-        QTest::newRow("start while running") << "address=7 model=KV2101 state=3" << "start" << 1
-                                             << "Erro: 1";
-        QTest::newRow("silent") << "address=7 model=KV2101 silent" << "start" << 2 << "";
+        QTest::newRow("start acknowledged") << "address=7 model=KV2101"
+                                            << "start" << 0 << "started";
+        QTest::newRow("stop refused") << "address=7 model=KV2101 refuse=42"
+                                      << "stop" << 1 << "Erro: 42";
+        QTest::newRow("start while running") << "address=7 model=KV2101 state=3"
+                                             << "start" << 1 << "Erro: 1";
+        QTest::newRow("silent") << "address=7 model=KV2101 silent"
+                                << "start" << 2 << "";
     }
     void startStopOutcomes() {
         QFETCH(QString, equipment);
@@ -97,8 +99,8 @@ private Q_SLOTS:
         QFETCH(QString, output);
         SimLine sim({equipment});
         QTemporaryDir empty;
-        const CtlRun run = runLyoctl({command, "--port", sim.path(), "--address", "7",
-                                      "--settings-dir", empty.path()});
+        const CtlRun run = runLyoctl(
+            {command, "--port", sim.path(), "--address", "7", "--settings-dir", empty.path()});
         QCOMPARE(run.exitCode, exitCode);
         if (!output.isEmpty())
             QVERIFY2(run.out.contains(output.toLatin1()), run.out.constData());
@@ -113,18 +115,18 @@ private Q_SLOTS:
         const QStringList line{"--port", sim.path(), "--settings-dir", empty.path()};
         QCOMPARE(runLyoctl(QStringList{"start", "--address", "1"} + line).exitCode, 0);
         QTest::qWait(4000); // about three hours of the cycle
-        const CtlRun run = runLyoctl(QStringList{"poll", "--count", "1", "--seconds", "2.2",
-                                                 "--json"} + line);
+        const CtlRun run =
+            runLyoctl(QStringList{"poll", "--count", "1", "--seconds", "2.2", "--json"} + line);
         const QJsonObject e = QJsonDocument::fromJson(run.out).array().at(0).toObject();
         QVERIFY(e["Running"].toBool());
         QCOMPARE(e["ProcessState"].toInt(), 4); // drying steps
         QVERIFY2(e["Vacuum"].toDouble() < 200, qPrintable(QString::number(e["Vacuum"].toDouble())));
         QVERIFY(e["Condenser"].toDouble() < -40);
         QCOMPARE(runLyoctl(QStringList{"stop", "--address", "1"} + line).exitCode, 0);
-        const CtlRun after = runLyoctl(QStringList{"poll", "--count", "1", "--seconds", "1.2",
-                                                   "--json"} + line);
-        QCOMPARE(QJsonDocument::fromJson(after.out).array().at(0).toObject()["ProcessState"].toInt(),
-                 0);
+        const CtlRun after =
+            runLyoctl(QStringList{"poll", "--count", "1", "--seconds", "1.2", "--json"} + line);
+        QCOMPARE(
+            QJsonDocument::fromJson(after.out).array().at(0).toObject()["ProcessState"].toInt(), 0);
     }
 
     void badArgumentsAndMissingPort() {
@@ -132,8 +134,8 @@ private Q_SLOTS:
         QCOMPARE(runLyoctl({"frobnicate"}).exitCode, 64);
         QCOMPARE(runLyoctl({"start", "--port", "/dev/null", "--address", "40"}).exitCode, 64);
         QCOMPARE(runLyoctl({"poll", "--port", "/dev/null", "--count", "0"}).exitCode, 64);
-        const CtlRun missing = runLyoctl({"start", "--port", empty.filePath("nothing"),
-                                          "--address", "1", "--settings-dir", empty.path()});
+        const CtlRun missing = runLyoctl({"start", "--port", empty.filePath("nothing"), "--address",
+                                          "1", "--settings-dir", empty.path()});
         QCOMPARE(missing.exitCode, 3);
         QVERIFY(missing.err.contains("not found"));
         QCOMPARE(runLyoctl({"--version"}).exitCode, 0);
@@ -162,7 +164,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QFile com(dir.filePath("com.ini")); // any case
         QVERIFY(com.open(QIODevice::WriteOnly));
-        com.write(QString("[ComPort1]\r\nPort=%1\r\nBaudRate=38400\r\n").arg(sim.path()).toLatin1());
+        com.write(
+            QString("[ComPort1]\r\nPort=%1\r\nBaudRate=38400\r\n").arg(sim.path()).toLatin1());
         com.close();
         QFile config(dir.filePath("CONFIG.INI"));
         QVERIFY(config.open(QIODevice::WriteOnly));

@@ -28,7 +28,9 @@ public:
     }
 
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return incoming_.size() + QIODevice::bytesAvailable(); }
+    qint64 bytesAvailable() const override {
+        return incoming_.size() + QIODevice::bytesAvailable();
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override {
@@ -50,8 +52,8 @@ private:
 };
 
 inline QByteArray answerFrame(int address, const QByteArray &typeAndBody, bool withSum = true) {
-    QByteArray f = QByteArray(1, SOH) + QByteArray::number(address).rightJustified(2, '0') +
-                   typeAndBody;
+    QByteArray f =
+        QByteArray(1, SOH) + QByteArray::number(address).rightJustified(2, '0') + typeAndBody;
     AppendTrailer(withSum, f);
     return f;
 }

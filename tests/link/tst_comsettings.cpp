@@ -29,14 +29,14 @@ private Q_SLOTS:
                                                 "StopBits=2\r\nDataBits=7\r\nParity=Odd\r\n"
                                                 "FlowControl=Hardware\r\n")
                                   << 19200 << int(QSerialPort::OddParity) << 2 << 7 << "Hardware";
-        QTest::newRow("unknown texts fall back") << QByteArray("[comport1]\nbaudrate=abc\nstopbits=3\n"
-                                                               "databits=9\nparity=?\nflowcontrol=x\n")
-                                                 << 9600 << int(QSerialPort::NoParity) << 1 << 8
-                                                 << "Custom";
-        QTest::newRow("lower case accepted") << QByteArray("[ComPort1]\nParity=even\nBaudRate=custom\n"
-                                                           "CustomBaudRate=250000\nFlowControl=software\n")
-                                             << 250000 << int(QSerialPort::EvenParity) << 1 << 8
-                                             << "Software";
+        QTest::newRow("unknown texts fall back")
+            << QByteArray("[comport1]\nbaudrate=abc\nstopbits=3\n"
+                          "databits=9\nparity=?\nflowcontrol=x\n")
+            << 9600 << int(QSerialPort::NoParity) << 1 << 8 << "Custom";
+        QTest::newRow("lower case accepted")
+            << QByteArray("[ComPort1]\nParity=even\nBaudRate=custom\n"
+                          "CustomBaudRate=250000\nFlowControl=software\n")
+            << 250000 << int(QSerialPort::EvenParity) << 1 << 8 << "Software";
         QTest::newRow("custom rate ignored without Custom")
             << QByteArray("[ComPort1]\nBaudRate=4800\nCustomBaudRate=250000\n") << 4800
             << int(QSerialPort::NoParity) << 1 << 8 << "None";

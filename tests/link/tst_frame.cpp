@@ -20,12 +20,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("head");
-        QTest::newRow("identify 3") << 3 << 1 << QByteArray() << QByteArray("\x01"
-                                                                          "0301");
-        QTest::newRow("status page 1 of 12") << 12 << 2 << QByteArray("1") << QByteArray("\x01"
-                                                                                        "12021");
-        QTest::newRow("start 5") << 5 << 4 << QByteArray("0") << QByteArray("\x01"
-                                                                           "05040");
+        QTest::newRow("identify 3") << 3 << 1 << QByteArray()
+                                    << QByteArray("\x01"
+                                                  "0301");
+        QTest::newRow("status page 1 of 12") << 12 << 2 << QByteArray("1")
+                                             << QByteArray("\x01"
+                                                           "12021");
+        QTest::newRow("start 5") << 5 << 4 << QByteArray("0")
+                                 << QByteArray("\x01"
+                                               "05040");
     }
     void requestsOfThePoller() {
         QFETCH(int, address);
@@ -116,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(*r.tenths(5), 25.1);
         QCOMPARE(*r.tenths(5), -0.5);
         QCOMPARE(*r.bits(3), quint32(0xAF0)); // ':' is 10, '?' is 15
-        QVERIFY(!r.number(2)); // past the end: short field
+        QVERIFY(!r.number(2));                // past the end: short field
     }
 
     void requestFormats() {

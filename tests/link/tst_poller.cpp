@@ -7,7 +7,8 @@
 
 namespace {
 QByteArray identAnswer(int address, const QByteArray &model, int trays, int products) {
-    return answerFrame(address, "01" + model.leftJustified(20, ' ') + QByteArray("Vers. 1.00").leftJustified(16, ' ') +
+    return answerFrame(address, "01" + model.leftJustified(20, ' ') +
+                                    QByteArray("Vers. 1.00").leftJustified(16, ' ') +
                                     QByteArray::number(trays).rightJustified(2, '0') +
                                     QByteArray::number(products).rightJustified(2, '0'));
 }
@@ -33,7 +34,8 @@ struct Rig {
             else if (f.mid(3, 3) == "021")
                 line.feedLater(2, answerFrame(address, "02103000000002200750-0400100100"));
             else if (f.mid(3, 3) == "020")
-                line.feedLater(2, answerFrame(address, "0201+0100+0100000+00501-0200-0200000+0050"));
+                line.feedLater(2,
+                               answerFrame(address, "0201+0100+0100000+00501-0200-0200000+0050"));
         };
     }
     QList<QByteArray> requestsOf(int address) const {

@@ -3,7 +3,9 @@
 #include <QTest>
 
 namespace {
-QByteArray pad(const QByteArray &s, int width) { return s.leftJustified(width, ' ', true); }
+QByteArray pad(const QByteArray &s, int width) {
+    return s.leftJustified(width, ' ', true);
+}
 
 QByteArray identification(const QByteArray &model, const QByteArray &version, bool eMark,
                           const QByteArray &trays, const QByteArray &products) {
@@ -34,17 +36,18 @@ private Q_SLOTS:
         QTest::newRow("F, version 3, E mark")
             << identification("KV2101 LIOFILIZADOR", "Vers. 3.02", true, "10", "10") << int('F')
             << -1 << QString("Vers. 3.02      E") << 3 << 10 << 10;
-        QTest::newRow("X without mark") << identification("KT4100", "Vers. 2.00", false, "04", "03")
-                                        << int('X') << -1 << QString("Vers. 2.00      ") << 2 << 4
-                                        << 3;
+        QTest::newRow("X without mark")
+            << identification("KT4100", "Vers. 2.00", false, "04", "03") << int('X') << -1
+            << QString("Vers. 2.00      ") << 2 << 4 << 3;
         QTest::newRow("code and /B: compact wins")
             << identification("KV2100 MINI/B", "Vers. 1.10", false, "01", "01") << int('B') << 1
             << QString("Vers. 1.10      ") << 1 << 1 << 1;
-        QTest::newRow("KV2200 then /C") << identification("KV2200/C", "V1", false, "01", "00")
-                                        << int('C') << 2 << QString("V1              ") << 1 << 1
-                                        << 0;
-        QTest::newRow("F beats X") << identification("KR3100 KR3101", "Vers. 1.0", false, "02", "02")
-                                   << int('F') << -1 << QString("Vers. 1.0       ") << 1 << 2 << 2;
+        QTest::newRow("KV2200 then /C")
+            << identification("KV2200/C", "V1", false, "01", "00") << int('C') << 2
+            << QString("V1              ") << 1 << 1 << 0;
+        QTest::newRow("F beats X")
+            << identification("KR3100 KR3101", "Vers. 1.0", false, "02", "02") << int('F') << -1
+            << QString("Vers. 1.0       ") << 1 << 2 << 2;
         QTest::newRow("non-digit at 7 gives level 1")
             << identification("KV2301", "Vers.  3.0", false, "03", "02") << int('F') << -1
             << QString("Vers.  3.0      ") << 1 << 3 << 2;
@@ -194,8 +197,9 @@ private Q_SLOTS:
         QTest::newRow("F version 3 maps bits 9..0 to 0..9")
             << 'F' << 3 << QByteArray("1050201000?2200750-0400-0251050060") << QList<int>{0, 9}
             << -25.1 << 60.0;
-        QTest::newRow("X has no freezer field") << 'X' << 3 << QByteArray("1050<01000?2200750-0400050060")
-                                                << QList<int>{9, 10, 11} << 0.0 << 60.0;
+        QTest::newRow("X has no freezer field")
+            << 'X' << 3 << QByteArray("1050<01000?2200750-0400050060") << QList<int>{9, 10, 11}
+            << 0.0 << 60.0;
     }
     void fullSizePage1() {
         QFETCH(char, family);

@@ -41,7 +41,8 @@ struct Rig {
 
 const QByteArray ack = answerFrame(5, "14");
 QByteArray refusal(int code) {
-    return answerFrame(5, "15" + QByteArray("000000") + QByteArray::number(code).rightJustified(4, '0'));
+    return answerFrame(5, "15" + QByteArray("000000") +
+                              QByteArray::number(code).rightJustified(4, '0'));
 }
 } // namespace
 

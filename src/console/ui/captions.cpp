@@ -10,4 +10,3 @@ QString withMnemonic(const QString &caption) {
     }
     return caption;
 }
-

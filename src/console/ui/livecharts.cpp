@@ -18,25 +18,15 @@
 
 using namespace ChartTools;
 
-
 LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
-    RunCharts charts = makeRunCharts(QStringLiteral("hh:mm:ss<br>dd/MM")); // time over date
-    chart_ = charts.chart;
-    timeAxis_ = charts.timeAxis;
-    leftAxis_ = charts.leftAxis;
-    rightAxis_ = charts.rightAxis;
-    series_ = charts.series;
-    power_ = charts.power;
-    powerTimeAxis_ = charts.powerTimeAxis;
-    powerAxis_ = charts.powerAxis;
-    power_series_ = charts.powerSeries;
-    leftAxis_->setRange(0, 200);
-    rightAxis_->setRange(0, 2200);
-    powerAxis_->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
+    c_ = makeRunCharts(QStringLiteral("hh:mm:ss<br>dd/MM")); // time over date
+    c_.leftAxis->setRange(0, 200);
+    c_.rightAxis->setRange(0, 2200);
+    c_.powerAxis->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
 
     // Drag to zoom, right-drag to scroll, right-click for the whole run again.
-    auto *chartView = new ZoomPanChartView(chart_, parent);
-    auto *powerView = new ZoomPanChartView(power_, parent);
+    auto *chartView = new ZoomPanChartView(c_.chart, parent);
+    auto *powerView = new ZoomPanChartView(c_.power, parent);
     chartView_ = chartView;
     powerView_ = powerView;
     chartView_->setObjectName(QStringLiteral("Chart1View"));
@@ -53,13 +43,14 @@ LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
     connect(btnViewPower_, &QPushButton::clicked, this, &LiveCharts::btnViewPowerClick);
 
     // A curve switched on through its legend entry gets its points then.
-    for (QChart *chart : {chart_, power_})
+    for (QChart *chart : {c_.chart, c_.power})
         connectLegendCheckBoxes(chart, this, [this](QAbstractSeries *) { scheduleRefill(); });
 
     // A rubber-band zoom narrows the time range: the curves are decimated again for it.
-    connect(timeAxis_, &QDateTimeAxis::rangeChanged, this, [this] { onRangeChanged(timeAxis_); });
-    connect(powerTimeAxis_, &QDateTimeAxis::rangeChanged, this,
-            [this] { onRangeChanged(powerTimeAxis_); });
+    connect(c_.timeAxis, &QDateTimeAxis::rangeChanged, this,
+            [this] { onRangeChanged(c_.timeAxis); });
+    connect(c_.powerTimeAxis, &QDateTimeAxis::rangeChanged, this,
+            [this] { onRangeChanged(c_.powerTimeAxis); });
     for (QChartView *view : {chartView_, powerView_})
         view->installEventFilter(this);
 }
@@ -76,7 +67,7 @@ void LiveCharts::onRangeChanged(QDateTimeAxis *axis) {
     autoRange_ = false;
     // Both charts show the same stretch of time.
     settingRange_ = true;
-    QDateTimeAxis *other = axis == timeAxis_ ? powerTimeAxis_ : timeAxis_;
+    QDateTimeAxis *other = axis == c_.timeAxis ? c_.powerTimeAxis : c_.timeAxis;
     other->setRange(axis->min(), axis->max());
     settingRange_ = false;
     scheduleRefill();
@@ -118,19 +109,20 @@ void LiveCharts::refill() {
         if (x1 - x0 < 60 * 1000) // a lone point still gets a readable axis
             x1 = x0 + 60 * 1000;
         settingRange_ = true;
-        timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(x0), QDateTime::fromMSecsSinceEpoch(x1));
-        powerTimeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(x0),
-                                 QDateTime::fromMSecsSinceEpoch(x1));
+        c_.timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(x0),
+                              QDateTime::fromMSecsSinceEpoch(x1));
+        c_.powerTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(x0),
+                                   QDateTime::fromMSecsSinceEpoch(x1));
         settingRange_ = false;
     } else {
-        x0 = timeAxis_->min().toMSecsSinceEpoch();
-        x1 = timeAxis_->max().toMSecsSinceEpoch();
+        x0 = c_.timeAxis->min().toMSecsSinceEpoch();
+        x1 = c_.timeAxis->max().toMSecsSinceEpoch();
     }
-    const int width = qMax(1, int(chart_->plotArea().width()));
+    const int width = qMax(1, int(c_.chart->plotArea().width()));
     // Hidden curves are filled when they are switched on: a month of points decimated for
     // nobody would cost the tick its time.
     for (int i = 0; i < 13; ++i) {
-        QLineSeries *s = series_[std::size_t(i)];
+        QLineSeries *s = c_.series[std::size_t(i)];
         if (!s->isVisible())
             s->clear();
         else if (stored_->columnUsed(i))
@@ -138,9 +130,9 @@ void LiveCharts::refill() {
         else
             s->clear();
     }
-    const int powerWidth = qMax(1, int(power_->plotArea().width()));
+    const int powerWidth = qMax(1, int(c_.power->plotArea().width()));
     for (int n = 1; n <= TraySeriesCount; ++n) {
-        QLineSeries *p = power_series_[std::size_t(n - 1)];
+        QLineSeries *p = c_.powerSeries[std::size_t(n - 1)];
         const int column = ChartColumn::Power(n);
         if (withPower_ && p->isVisible() && stored_->columnUsed(column))
             p->replace(stored_->decimated(column, double(x0), double(x1), powerWidth));
@@ -150,58 +142,64 @@ void LiveCharts::refill() {
 }
 
 void LiveCharts::applyTexts(const Texts &t) {
-    leftAxis_->setTitleText(t.axisL);
-    rightAxis_->setTitleText(t.axisR);
-    series_[0]->setName(t.series1);
-    series_[1]->setName(t.series2);
-    series_[2]->setName(t.series3);
+    c_.leftAxis->setTitleText(t.axisL);
+    c_.rightAxis->setTitleText(t.axisR);
+    c_.series[0]->setName(t.series1);
+    c_.series[1]->setName(t.series2);
+    c_.series[2]->setName(t.series3);
     for (int n = 0; n < TraySeriesCount; ++n)
-        series_[std::size_t(n + 3)]->setName(t.traySeries[std::size_t(n)]);
+        c_.series[std::size_t(n + 3)]->setName(t.traySeries[std::size_t(n)]);
     if (!t.powerButton.isEmpty())
         btnViewPower_->setText(withMnemonic(t.powerButton));
     if (!t.powerAxis.isEmpty())
-        powerAxis_->setTitleText(t.powerAxis);
+        c_.powerAxis->setTitleText(t.powerAxis);
 }
 
-void LiveCharts::applyTemperatureScale(int min, int max) { applyScalePair(leftAxis_, min, max); }
-void LiveCharts::applyVacuumScale(int min, int max) { applyScalePair(rightAxis_, min, max); }
+void LiveCharts::applyTemperatureScale(int min, int max) {
+    applyScalePair(c_.leftAxis, min, max);
+}
+void LiveCharts::applyVacuumScale(int min, int max) {
+    applyScalePair(c_.rightAxis, min, max);
+}
 
 void LiveCharts::applyColors(const std::array<QColor, 13> &slotColors) {
     for (int i = 0; i < 13; ++i)
-        setSeriesColor(series_[std::size_t(i)], slotColors[std::size_t(i)]);
+        setSeriesColor(c_.series[std::size_t(i)], slotColors[std::size_t(i)]);
     for (int n = 0; n < TraySeriesCount; ++n)
-        setSeriesColor(power_series_[std::size_t(n)], slotColors[std::size_t(n + 3)]);
+        setSeriesColor(c_.powerSeries[std::size_t(n)], slotColors[std::size_t(n + 3)]);
 }
 
-bool LiveCharts::isOnChart(const QLineSeries *s) { return ChartTools::isOnChart(s); }
+bool LiveCharts::isOnChart(const QLineSeries *s) {
+    return ChartTools::isOnChart(s);
+}
 
 void LiveCharts::arrangeFor(const aparelho &e) {
-    QLineSeries *freezer = series_[2];
+    QLineSeries *freezer = c_.series[2];
     switch (e.Family) {
     case 'A':
     case 'B':
     case 'C':
     case 'D': {
-        setOnChart(series_[0], true);
-        setOnChart(series_[1], true);
+        setOnChart(c_.series[0], true);
+        setOnChart(c_.series[1], true);
         setActive(freezer, false);
         setOnChart(freezer, false);
         const bool trayOne = e.Family == 'A' || e.Family == 'B';
         for (int n = 0; n < TraySeriesCount; ++n)
-            setOnChart(series_[std::size_t(n + 3)], n == 0 && trayOne);
+            setOnChart(c_.series[std::size_t(n + 3)], n == 0 && trayOne);
         break;
     }
     case 'F':
     case 'X': {
-        setOnChart(series_[0], true);
-        setOnChart(series_[1], true);
+        setOnChart(c_.series[0], true);
+        setOnChart(c_.series[1], true);
         setActive(freezer, e.Family == 'F');
         setOnChart(freezer, e.Family == 'F');
         const int trays = e.TrayCount;
         const int probes = e.ProductCount;
         for (int n = 1; n <= TraySeriesCount; ++n) {
-            QLineSeries *s = series_[std::size_t(n + 2)];
-            QLineSeries *p = power_series_[std::size_t(n - 1)];
+            QLineSeries *s = c_.series[std::size_t(n + 2)];
+            QLineSeries *p = c_.powerSeries[std::size_t(n - 1)];
             const bool shown = n <= trays + probes;
             setOnChart(s, shown);
             setOnChart(p, shown);
@@ -218,14 +216,20 @@ void LiveCharts::arrangeFor(const aparelho &e) {
 }
 
 void LiveCharts::clearVisible() {
-    for (QLineSeries *s : series_)
+    for (QLineSeries *s : c_.series)
         s->clear();
-    for (QLineSeries *s : power_series_)
+    for (QLineSeries *s : c_.powerSeries)
         s->clear();
 }
 
-bool LiveCharts::powerVisible() const { return !powerView_->isHidden(); }
+bool LiveCharts::powerVisible() const {
+    return !powerView_->isHidden();
+}
 
-void LiveCharts::btnViewPowerClick() { powerView_->setVisible(powerView_->isHidden()); }
+void LiveCharts::btnViewPowerClick() {
+    powerView_->setVisible(powerView_->isHidden());
+}
 
-void LiveCharts::setPowerButtonEnabled(bool on) { btnViewPower_->setEnabled(on); }
+void LiveCharts::setPowerButtonEnabled(bool on) {
+    btnViewPower_->setEnabled(on);
+}

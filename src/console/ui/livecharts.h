@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/equipment.h"
+#include "widgets/charttools.h"
 
 #include <QColor>
 #include <QObject>
@@ -36,12 +37,12 @@ public:
     QChartView *chartView() const { return chartView_; }
     QChartView *powerView() const { return powerView_; }
     QPushButton *btnViewPower() const { return btnViewPower_; }
-    QChart *Chart1() const { return chart_; }
-    QChart *ChartPower() const { return power_; }
+    QChart *Chart1() const { return c_.chart; }
+    QChart *ChartPower() const { return c_.power; }
 
     // Series1..Series13 (index 0..12) and LineSeries4..LineSeries13 (index 0..9).
-    QLineSeries *series(int index) const { return series_.at(std::size_t(index)); }
-    QLineSeries *powerSeries(int index) const { return power_series_.at(std::size_t(index)); }
+    QLineSeries *series(int index) const { return c_.series.at(std::size_t(index)); }
+    QLineSeries *powerSeries(int index) const { return c_.powerSeries.at(std::size_t(index)); }
 
     void applyTexts(const Texts &texts);
     // A limit pair, in the order that never puts the minimum above the maximum on the way.
@@ -76,18 +77,10 @@ private:
     void onRangeChanged(QDateTimeAxis *axis);
 
     QWidget *parent_;
-    QChart *chart_ = nullptr;
-    QChart *power_ = nullptr;
     QChartView *chartView_ = nullptr;
     QChartView *powerView_ = nullptr;
     QPushButton *btnViewPower_ = nullptr;
-    QDateTimeAxis *timeAxis_ = nullptr;
-    QDateTimeAxis *powerTimeAxis_ = nullptr;
-    QValueAxis *leftAxis_ = nullptr;
-    QValueAxis *rightAxis_ = nullptr;
-    QValueAxis *powerAxis_ = nullptr;
-    std::array<QLineSeries *, 13> series_{};
-    std::array<QLineSeries *, TraySeriesCount> power_series_{};
+    ChartTools::RunCharts c_;
     const StoredSeries *stored_ = nullptr;
     bool withPower_ = false;
     bool autoRange_ = true;

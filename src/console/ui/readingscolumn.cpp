@@ -127,9 +127,9 @@ void ReadingsColumn::build(QWidget *parent) {
                           &lbRede, "lbRede", QStringLiteral("000"), QStringLiteral("V"));
     PnVacuo = readingPanel(content, "PnVacuo", &lbbVacuo, "lbbVacuo", QStringLiteral("VÁCUO"),
                            &lbVacuo, "lbVacuo", QStringLiteral("0000"), QStringLiteral("uHG"));
-    pnFreezer = readingPanel(content, "pnFreezer", &lbbFrezer, "lbbFrezer",
-                             QStringLiteral("FREEZER"), &lbFreezer, "lbFreezer",
-                             QStringLiteral("+000"), QStringLiteral("°C"));
+    pnFreezer =
+        readingPanel(content, "pnFreezer", &lbbFrezer, "lbbFrezer", QStringLiteral("FREEZER"),
+                     &lbFreezer, "lbFreezer", QStringLiteral("+000"), QStringLiteral("°C"));
     // The mains voltage reads in yellow: it sits on a dark face like a panel meter.
     QPalette dark = PnRede->palette();
     dark.setColor(QPalette::Window, QColor(0x1c, 0x22, 0x28));
@@ -181,8 +181,8 @@ void ReadingsColumn::build(QWidget *parent) {
         row.pnBan->setObjectName("pnBan" + k);
         auto *h = new QHBoxLayout(row.pnBan);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(new QLabel(QStringLiteral("%1: ").arg(n + 1, 2, 10, QLatin1Char('0')),
-                                row.pnBan));
+        h->addWidget(
+            new QLabel(QStringLiteral("%1: ").arg(n + 1, 2, 10, QLatin1Char('0')), row.pnBan));
         row.lbTBand = cell(row.pnBan, "lbTBand" + k, QStringLiteral("+000.0"), 6);
         row.LbTempat = cell(row.pnBan, "LbTempat" + k, QStringLiteral("----"), 4);
         row.lbSetp = cell(row.pnBan, "lbSetp" + k, QStringLiteral("+000"), 4);
@@ -212,8 +212,8 @@ void ReadingsColumn::build(QWidget *parent) {
         row.pnProd->setObjectName("pnProd" + k);
         auto *h = new QHBoxLayout(row.pnProd);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(new QLabel(QStringLiteral("%1:").arg(n + 1, 2, 10, QLatin1Char('0')),
-                                row.pnProd));
+        h->addWidget(
+            new QLabel(QStringLiteral("%1:").arg(n + 1, 2, 10, QLatin1Char('0')), row.pnProd));
         row.lbTProd = cell(row.pnProd, "lbTProd" + k, QStringLiteral("+000.0"), 6);
         h->addWidget(row.lbTProd, 1);
         productBox->addWidget(row.pnProd);

@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-TAbertura::TAbertura(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TAbertura::TAbertura(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TAbertura"));
     setFixedSize(783, 477);
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -37,7 +38,8 @@ void TAbertura::paintEvent(QPaintEvent *) {
     f.setPointSizeF(30);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 90, width(), 70), Qt::AlignCenter, QStringLiteral("Tavrel - Liofilizador"));
+    p.drawText(QRectF(0, 90, width(), 70), Qt::AlignCenter,
+               QStringLiteral("Tavrel - Liofilizador"));
     f.setBold(false);
     f.setPointSizeF(15);
     p.setFont(f);

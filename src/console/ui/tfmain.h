@@ -20,7 +20,6 @@ class QLabel;
 class QTabBar;
 class QToolButton;
 
-
 // The console's main window: one tab per configured equipment over one shared set of
 // readings, the live charts, the output lamps, the toolbar and the status bar.
 class TFMain : public QMainWindow {

@@ -26,8 +26,9 @@ void TFMain::btnStartClick() {
 void TFMain::setTransferBusy(bool busy) {
     btnStart->setEnabled(!busy && link_->equipments()[selectedAddress_].Online);
     if (busy)
-        connect(&link_->engine(), &TransferEngine::finished, this,
-                [this] { onStartStopFinished(pendingStart_); }, Qt::SingleShotConnection);
+        connect(
+            &link_->engine(), &TransferEngine::finished, this,
+            [this] { onStartStopFinished(pendingStart_); }, Qt::SingleShotConnection);
 }
 
 void TFMain::onStartStopFinished(bool start) {

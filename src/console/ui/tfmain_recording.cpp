@@ -10,8 +10,8 @@
 void TFMain::showRecordButton(bool recording) {
     // These two captions are the same in every language.
     btnGravacao->setText(recording ? QStringLiteral("Pa&rar") : QStringLiteral("&Gravar"));
-    setButtonPicture(btnGravacao, recording ? QStringLiteral("btnParar.bmp")
-                                            : QStringLiteral("btnGravar.bmp"));
+    setButtonPicture(btnGravacao,
+                     recording ? QStringLiteral("btnParar.bmp") : QStringLiteral("btnGravar.bmp"));
 }
 
 void TFMain::showSelectedSeries() {
@@ -20,7 +20,8 @@ void TFMain::showSelectedSeries() {
 }
 
 void TFMain::btnGravacaoClick() {
-    const RecordSwitch done = recorder_.SwitchRecording(selectedAddress_, QDateTime::currentDateTime());
+    const RecordSwitch done =
+        recorder_.SwitchRecording(selectedAddress_, QDateTime::currentDateTime());
     if (done == RecordSwitch::Ignored)
         return;
     showRecordButton(done == RecordSwitch::On);

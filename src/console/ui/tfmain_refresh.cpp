@@ -16,7 +16,9 @@
 namespace {
 const QColor Grey(128, 128, 128);
 
-QColor toQColor(ColorRef c) { return QColor(colorRefRed(c), colorRefGreen(c), colorRefBlue(c)); }
+QColor toQColor(ColorRef c) {
+    return QColor(colorRefRed(c), colorRefGreen(c), colorRefBlue(c));
+}
 
 void setTextColor(QLabel *label, const QColor &color) {
     QPalette pal = label->palette();
@@ -43,8 +45,9 @@ void TFMain::setButtonPicture(QToolButton *button, const QString &file) {
     // button changes.
     if (!reportedMissingPictures_.contains(path)) {
         reportedMissingPictures_.insert(path);
-        boxes_->error(this, QString(), QStringLiteral("Não foi possível carregar a figura %1.")
-                                           .arg(QDir::toNativeSeparators(path)));
+        boxes_->error(this, QString(),
+                      QStringLiteral("Não foi possível carregar a figura %1.")
+                          .arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -90,7 +93,9 @@ void TFMain::offlineReset() {
     const struct {
         QLabel *label;
         const char *text;
-    } zeros[] = {{col_.lbCond, "+000"}, {col_.lbRede, "000"}, {col_.lbFreezer, "+000"},
+    } zeros[] = {{col_.lbCond, "+000"},
+                 {col_.lbRede, "000"},
+                 {col_.lbFreezer, "+000"},
                  {col_.lbVacuo, "0000"}};
     for (const auto &z : zeros) {
         setText(z.label, QLatin1String(z.text));
@@ -180,9 +185,9 @@ void TFMain::GeralTimer() {
             break;
         }
         setText(LabAlm, alarm);
-        LabAlm->setStyleSheet(alarm.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("QLabel#LabAlm { background: red; color: white; }"));
+        LabAlm->setStyleSheet(
+            alarm.isEmpty() ? QString()
+                            : QStringLiteral("QLabel#LabAlm { background: red; color: white; }"));
     }
 
     for (int n = 0; n < e.TrayCount && n < MaxTrays; ++n) {

@@ -73,20 +73,19 @@ void TFMain::buildToolbar() {
     btnProgramar = toolButton(Panel2, "btnProgramar", QStringLiteral("&Programar"),
                               QStyle::SP_FileDialogContentsView);
     btnStart = toolButton(Panel2, "btnStart", QStringLiteral("&Iniciar"), QStyle::SP_MediaPlay);
-    btnGravacao = toolButton(Panel2, "btnGravacao", QStringLiteral("&Gravar"),
-                             QStyle::SP_DialogSaveButton);
-    btnHist = toolButton(Panel2, "btnHist", QStringLiteral("&Histórico"),
-                         QStyle::SP_FileDialogListView);
-    btnCalc = toolButton(Panel2, "btnCalc", QStringLiteral("C&alculadora"),
-                         QStyle::SP_ComputerIcon);
-    btnBlocoNotas = toolButton(Panel2, "btnBlocoNotas", QStringLiteral("A&notações"),
-                               QStyle::SP_FileIcon);
-    btnExplorer = toolButton(Panel2, "btnExplorer", QStringLiteral("&Explorer"),
-                             QStyle::SP_DirOpenIcon);
-    btnAjuda = toolButton(Panel2, "btnAjuda", QStringLiteral("Aju&da"),
-                          QStyle::SP_DialogHelpButton);
-    btnSair = toolButton(Panel2, "btnSair", QStringLiteral("&Sair"),
-                         QStyle::SP_DialogCloseButton);
+    btnGravacao =
+        toolButton(Panel2, "btnGravacao", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton);
+    btnHist =
+        toolButton(Panel2, "btnHist", QStringLiteral("&Histórico"), QStyle::SP_FileDialogListView);
+    btnCalc =
+        toolButton(Panel2, "btnCalc", QStringLiteral("C&alculadora"), QStyle::SP_ComputerIcon);
+    btnBlocoNotas =
+        toolButton(Panel2, "btnBlocoNotas", QStringLiteral("A&notações"), QStyle::SP_FileIcon);
+    btnExplorer =
+        toolButton(Panel2, "btnExplorer", QStringLiteral("&Explorer"), QStyle::SP_DirOpenIcon);
+    btnAjuda =
+        toolButton(Panel2, "btnAjuda", QStringLiteral("Aju&da"), QStyle::SP_DialogHelpButton);
+    btnSair = toolButton(Panel2, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
     for (QToolButton *b : {btnConfig, btnProgramar, btnStart, btnGravacao, btnHist, btnCalc,
                            btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
         h->addWidget(b);
@@ -109,8 +108,7 @@ void TFMain::buildToolbar() {
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
     auto launcher = [this](Accessory which) {
         return [this, which] {
-            LaunchAccessory(
-                AccessoryCommandFor(which, passwordIniPath(), options_.workDir));
+            LaunchAccessory(AccessoryCommandFor(which, passwordIniPath(), options_.workDir));
         };
     };
     connect(btnCalc, &QToolButton::clicked, this, launcher(Accessory::Calculator));

@@ -58,9 +58,10 @@ void TFormChartHist::onLoaderFinished() {
 QString TFormChartHist::errorMessage(const RunFileData &data) const {
     const QString name = QDir::toNativeSeparators(loadingPath_);
     if (data.status == RunFileStatus::CannotOpen)
-        return QStringLiteral("%1:\n%2\n(%3)").arg(t(Lang::HistGraf_msgErroAbrir), name, data.errorText);
+        return QStringLiteral("%1:\n%2\n(%3)")
+            .arg(t(Lang::HistGraf_msgErroAbrir), name, data.errorText);
     const LangKey &what = data.status == RunFileStatus::BadTimeStamp ? Lang::HistGraf_msgErroData
-                                                                      : Lang::HistGraf_msgErroValor;
+                                                                     : Lang::HistGraf_msgErroValor;
     return QStringLiteral("%1, %2 %3:\n'%4' %5")
         .arg(name, t(Lang::HistGraf_msgErroLinha))
         .arg(data.errorLine)
