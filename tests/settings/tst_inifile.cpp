@@ -1,5 +1,6 @@
 #include "settings/inifile.h"
 #include "settings/textcodec.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,13 +19,6 @@ QByteArray writeAndRead(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
     f.close();
     return bytes;
-}
-
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "settings/inifile.h"
 #include "settings/language.h"
 #include "settings/languagekeys.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +33,6 @@ QSet<QString> tablePairs() {
     for (const LangKey &k : Lang::All)
         pairs.insert(pairOf(k));
     return pairs;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace
