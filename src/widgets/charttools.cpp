@@ -204,6 +204,17 @@ RunCharts makeRunCharts(const QString &timeFormat) {
     return c;
 }
 
+void applyRunChartTexts(RunCharts &c, const std::function<QString(const LangKey &)> &t) {
+    c.leftAxis->setTitleText(t(Lang::HistGraf_axisL));
+    c.rightAxis->setTitleText(t(Lang::HistGraf_axisR));
+    c.powerAxis->setTitleText(t(Lang::HistGraf_axisPot));
+    c.series[0]->setName(t(Lang::HistGraf_series1));
+    c.series[1]->setName(t(Lang::HistGraf_series2));
+    c.series[2]->setName(t(Lang::HistGraf_series3));
+    for (std::size_t n = 0; n < Lang::HistGrafTraySeries.size(); ++n)
+        c.series[n + 3]->setName(t(Lang::HistGrafTraySeries[n]));
+}
+
 } // namespace ChartTools
 
 DecimatedFeed::DecimatedFeed(QChart *chart, QDateTimeAxis *timeAxis, QObject *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/languagekeys.h"
+
 #include <array>
 
 #include "settings/colortext.h"
@@ -73,6 +75,8 @@ struct RunCharts {
     std::array<QLineSeries *, 10> powerSeries{};
 };
 RunCharts makeRunCharts(const QString &timeFormat);
+// The axis and curve titles of both charts from the window's language texts.
+void applyRunChartTexts(RunCharts &charts, const std::function<QString(const LangKey &)> &t);
 
 } // namespace ChartTools
 

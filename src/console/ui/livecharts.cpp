@@ -141,18 +141,9 @@ void LiveCharts::refill() {
     }
 }
 
-void LiveCharts::applyTexts(const Texts &t) {
-    c_.leftAxis->setTitleText(t.axisL);
-    c_.rightAxis->setTitleText(t.axisR);
-    c_.series[0]->setName(t.series1);
-    c_.series[1]->setName(t.series2);
-    c_.series[2]->setName(t.series3);
-    for (int n = 0; n < TraySeriesCount; ++n)
-        c_.series[std::size_t(n + 3)]->setName(t.traySeries[std::size_t(n)]);
-    if (!t.powerButton.isEmpty())
-        btnViewPower_->setText(withMnemonic(t.powerButton));
-    if (!t.powerAxis.isEmpty())
-        c_.powerAxis->setTitleText(t.powerAxis);
+void LiveCharts::applyTexts(const std::function<QString(const LangKey &)> &t) {
+    applyRunChartTexts(c_, t);
+    btnViewPower_->setText(withMnemonic(t(Lang::Main_btnViewPower)));
 }
 
 void LiveCharts::applyTemperatureScale(int min, int max) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class StoredSeries;
 class QChart;
@@ -25,13 +26,6 @@ class LiveCharts : public QObject {
 public:
     static constexpr int TraySeriesCount = 10;
 
-    struct Texts {
-        QString axisL, axisR, series1, series2, series3;
-        std::array<QString, TraySeriesCount> traySeries;
-        QString powerButton;
-        QString powerAxis;
-    };
-
     explicit LiveCharts(QWidget *parent);
 
     QChartView *chartView() const { return chartView_; }
@@ -44,7 +38,8 @@ public:
     QLineSeries *series(int index) const { return c_.series.at(std::size_t(index)); }
     QLineSeries *powerSeries(int index) const { return c_.powerSeries.at(std::size_t(index)); }
 
-    void applyTexts(const Texts &texts);
+    // Axis, curve and button titles from the window's language texts.
+    void applyTexts(const std::function<QString(const LangKey &)> &t);
     // A limit pair, in the order that never puts the minimum above the maximum on the way.
     void applyTemperatureScale(int min, int max);
     void applyVacuumScale(int min, int max);

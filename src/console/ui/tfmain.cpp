@@ -112,18 +112,8 @@ void TFMain::loadLanguageTexts() {
     for (int k = 0; k < 6; ++k)
         LbRel[std::size_t(k + 4)]->setText(t(*lamps[k]));
 
-    LiveCharts::Texts chartTexts;
-    chartTexts.axisL = t(Lang::HistGraf_axisL);
-    chartTexts.axisR = t(Lang::HistGraf_axisR);
-    chartTexts.series1 = t(Lang::HistGraf_series1);
-    chartTexts.series2 = t(Lang::HistGraf_series2);
-    chartTexts.series3 = t(Lang::HistGraf_series3);
-    chartTexts.powerButton = t(Lang::Main_btnViewPower);
-    chartTexts.powerAxis = t(Lang::HistGraf_axisPot);
+    charts_->applyTexts([this](const LangKey &key) { return t(key); });
     col_.lbbVacuo->setText(t(Lang::Main_lbVacuo));
-    for (int n = 0; n < 10; ++n)
-        chartTexts.traySeries[std::size_t(n)] = t(Lang::HistGrafTraySeries[std::size_t(n)]);
-    charts_->applyTexts(chartTexts);
     col_.VacuoMeter->setLowZone(lang_.texts.integer(Lang::Vacuo_vlLowZone));
     col_.VacuoMeter->setHighZone(lang_.texts.integer(Lang::Vacuo_vlHighZone));
 }

@@ -178,31 +178,22 @@ void TFormChartHist::buildToolBar() {
 }
 
 void TFormChartHist::buildCharts() {
-    RunCharts charts = makeRunCharts(TimeFormatInitial);
-    chart_ = charts.chart;
-    timeAxis_ = charts.timeAxis;
-    leftAxis_ = charts.leftAxis;
-    rightAxis_ = charts.rightAxis;
-    power_ = charts.power;
-    powerTimeAxis_ = charts.powerTimeAxis;
-    powerAxis_ = charts.powerAxis;
-    series_ = charts.series;
-    powerSeries_ = charts.powerSeries;
-    for (QLineSeries *s : series_)
+    c_ = makeRunCharts(TimeFormatInitial);
+    for (QLineSeries *s : c_.series)
         s->setName(QString());
-    QFont titleFont = chart_->titleFont();
+    QFont titleFont = c_.chart->titleFont();
     titleFont.setBold(true);
     titleFont.setPointSizeF(10);
-    chart_->setTitleFont(titleFont);
-    keepNiceTicks(leftAxis_, 10);
-    keepNiceTicks(rightAxis_, 10);
-    colourAxis(leftAxis_, Qt::red);
-    colourAxis(rightAxis_, QColor(0, 128, 0));
-    powerAxis_->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
+    c_.chart->setTitleFont(titleFont);
+    keepNiceTicks(c_.leftAxis, 10);
+    keepNiceTicks(c_.rightAxis, 10);
+    colourAxis(c_.leftAxis, Qt::red);
+    colourAxis(c_.rightAxis, QColor(0, 128, 0));
+    c_.powerAxis->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
 
-    chartView_ = new ZoomPanChartView(chart_, this);
+    chartView_ = new ZoomPanChartView(c_.chart, this);
     chartView_->setObjectName(QStringLiteral("Chart1View"));
-    powerView_ = new ZoomPanChartView(power_, this);
+    powerView_ = new ZoomPanChartView(c_.power, this);
     powerView_->setObjectName(QStringLiteral("ChartPowerView"));
     powerView_->setFixedHeight(188);
 
@@ -224,11 +215,11 @@ void TFormChartHist::buildCharts() {
     // The mouse goes through to the chart, so the readout never blocks it.
     readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    feed_ = new DecimatedFeed(chart_, timeAxis_, this);
-    powerFeed_ = new DecimatedFeed(power_, powerTimeAxis_, this);
+    feed_ = new DecimatedFeed(c_.chart, c_.timeAxis, this);
+    powerFeed_ = new DecimatedFeed(c_.power, c_.powerTimeAxis, this);
 
-    connectLegendCheckBoxes(chart_, this, [this](QAbstractSeries *) { Chart1ClickLegend(); });
-    connectLegendCheckBoxes(power_, this);
+    connectLegendCheckBoxes(c_.chart, this, [this](QAbstractSeries *) { Chart1ClickLegend(); });
+    connectLegendCheckBoxes(c_.power, this);
     connect(chartView_, &ZoomPanChartView::mouseMoved, this, &TFormChartHist::Chart1MouseMove);
     connect(chartView_, &ZoomPanChartView::mouseLeft, this, [this] {
         readout_->setText(HistoryReadoutOutside(readoutTexts_));
@@ -238,13 +229,14 @@ void TFormChartHist::buildCharts() {
     connect(chartView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
     connect(powerView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
     auto placeReadout = [this] {
-        const QRectF plot = chart_->plotArea();
-        const QPoint origin = chartView_->mapFromScene(chart_->mapToScene(plot.topLeft()));
+        const QRectF plot = c_.chart->plotArea();
+        const QPoint origin = chartView_->mapFromScene(c_.chart->mapToScene(plot.topLeft()));
         readout_->move(origin + QPoint(6, 6));
     };
-    connect(chart_, &QChart::plotAreaChanged, readout_, placeReadout);
+    connect(c_.chart, &QChart::plotAreaChanged, readout_, placeReadout);
     // Time labels take about 110 pixels: as many ticks as fit.
-    for (auto [chart, axis] : {std::pair{chart_, timeAxis_}, std::pair{power_, powerTimeAxis_}}) {
+    for (auto [chart, axis] :
+         {std::pair{c_.chart, c_.timeAxis}, std::pair{c_.power, c_.powerTimeAxis}}) {
         connect(chart, &QChart::plotAreaChanged, axis, [axis](const QRectF &plot) {
             const int ticks = std::clamp(int(plot.width() / 110), 3, 16);
             if (axis->tickCount() != ticks)
@@ -265,14 +257,7 @@ void TFormChartHist::applyLanguage() {
     btnFechar->setToolTip(t(Lang::HistGraf_btnFecharHint));
     btnHist->setToolTip(t(Lang::HistGraf_btnHistHint));
     btnImp->setToolTip(t(Lang::HistGraf_btnImpHint));
-    leftAxis_->setTitleText(t(Lang::HistGraf_axisL));
-    rightAxis_->setTitleText(t(Lang::HistGraf_axisR));
-    powerAxis_->setTitleText(t(Lang::HistGraf_axisPot));
-    series_[0]->setName(t(Lang::HistGraf_series1));
-    series_[1]->setName(t(Lang::HistGraf_series2));
-    series_[2]->setName(t(Lang::HistGraf_series3));
-    for (int n = 0; n < TraySeriesCount; ++n)
-        series_[std::size_t(n + 3)]->setName(t(Lang::HistGrafTraySeries[std::size_t(n)]));
+    applyRunChartTexts(c_, [this](const LangKey &key) { return t(key); });
     titleTexts_ = {t(Lang::HistGraf_titulo1QRep), t(Lang::HistGraf_titulo2QRep),
                    t(Lang::HistGraf_titulo3QRep), t(Lang::HistGraf_titulo4QRep)};
     readoutTexts_.cond = t(Lang::MSG_msgCond);
@@ -290,39 +275,39 @@ void TFormChartHist::applyLanguage() {
 // Until a file brings the colours of password.ini: condenser blue, vacuum green, freezer
 // aqua, and the plant's defaults for the trays.
 void TFormChartHist::applyDesignColors() {
-    setSeriesColor(series_[0], Qt::blue);
-    setSeriesColor(series_[1], QColor(0, 128, 0));
-    setSeriesColor(series_[2], Qt::cyan);
+    setSeriesColor(c_.series[0], Qt::blue);
+    setSeriesColor(c_.series[1], QColor(0, 128, 0));
+    setSeriesColor(c_.series[2], Qt::cyan);
     for (int n = 1; n <= TraySeriesCount; ++n) {
         const QColor c = toQColor(defaultSeriesColor(n + 2));
-        setSeriesColor(series_[std::size_t(n + 2)], c);
-        setSeriesColor(powerSeries_[std::size_t(n - 1)], c);
+        setSeriesColor(c_.series[std::size_t(n + 2)], c);
+        setSeriesColor(c_.powerSeries[std::size_t(n - 1)], c);
     }
 }
 
 void TFormChartHist::applyScaleLimits() {
-    applyScalePair(leftAxis_, limits_.TempScaleMin, limits_.TempScaleMax);
-    applyScalePair(rightAxis_, limits_.VacuumScaleMin, limits_.VacuumScaleMax);
+    applyScalePair(c_.leftAxis, limits_.TempScaleMin, limits_.TempScaleMax);
+    applyScalePair(c_.rightAxis, limits_.VacuumScaleMin, limits_.VacuumScaleMax);
 }
 
 // The whole run at the scale limits: a right click undoes zooming and scrolling.
 void TFormChartHist::goHome() {
-    chart_->zoomReset();
-    power_->zoomReset();
+    c_.chart->zoomReset();
+    c_.power->zoomReset();
     applyScaleLimits();
-    powerAxis_->setRange(-5, 105);
+    c_.powerAxis->setRange(-5, 105);
     if (!records_.isEmpty()) {
         // One reading alone still gets a span to be drawn in.
         const qint64 pad = spanFrom_ == spanTo_ ? 30 * 60 * 1000 : 0;
         const QDateTime from = QDateTime::fromMSecsSinceEpoch(spanFrom_ - pad);
         const QDateTime to = QDateTime::fromMSecsSinceEpoch(spanTo_ + pad);
-        timeAxis_->setRange(from, to);
-        powerTimeAxis_->setRange(from, to);
+        c_.timeAxis->setRange(from, to);
+        c_.powerTimeAxis->setRange(from, to);
     }
 }
 
 void TFormChartHist::Chart1ClickLegend() {
-    rightAxis_->setGridLineVisible(isActive(series_[1]) && !isActive(series_[0]));
+    c_.rightAxis->setGridLineVisible(isActive(c_.series[1]) && !isActive(c_.series[0]));
 }
 
 void TFormChartHist::Chart1Scroll() {
@@ -331,19 +316,19 @@ void TFormChartHist::Chart1Scroll() {
 
 void TFormChartHist::Chart1MouseMove(const QPointF &viewPos) {
     const QPointF scenePos = QPointF(chartView_->mapToScene(QPoint(0, 0))) + viewPos;
-    const QPointF p = chart_->mapFromScene(scenePos);
-    const QRectF plot = chart_->plotArea();
+    const QPointF p = c_.chart->mapFromScene(scenePos);
+    const QRectF plot = c_.chart->plotArea();
     const bool inside =
         p.x() > plot.left() && p.x() < plot.right() && p.y() > plot.top() && p.y() < plot.bottom();
     QString text;
-    if (inside && series_[0]->count() > 0 && series_[1]->count() > 0 && !records_.isEmpty()) {
+    if (inside && c_.series[0]->count() > 0 && c_.series[1]->count() > 0 && !records_.isEmpty()) {
         const double fx = (p.x() - plot.left()) / plot.width();
         const double fy = (plot.bottom() - p.y()) / plot.height();
-        const double t0 = double(timeAxis_->min().toMSecsSinceEpoch());
-        const double t1 = double(timeAxis_->max().toMSecsSinceEpoch());
+        const double t0 = double(c_.timeAxis->min().toMSecsSinceEpoch());
+        const double t1 = double(c_.timeAxis->max().toMSecsSinceEpoch());
         const double tc = t0 + fx * (t1 - t0);
-        const double vc = leftAxis_->min() + fy * (leftAxis_->max() - leftAxis_->min());
-        const double vv = rightAxis_->min() + fy * (rightAxis_->max() - rightAxis_->min());
+        const double vc = c_.leftAxis->min() + fy * (c_.leftAxis->max() - c_.leftAxis->min());
+        const double vv = c_.rightAxis->min() + fy * (c_.rightAxis->max() - c_.rightAxis->min());
         text = HistoryReadout(readoutTexts_, vc, vv, std::llround(tc - double(firstX_)));
     } else {
         text = HistoryReadoutOutside(readoutTexts_);
@@ -355,7 +340,7 @@ void TFormChartHist::Chart1MouseMove(const QPointF &viewPos) {
 }
 
 bool TFormChartHist::titleVisible() const {
-    return !chart_->title().isEmpty();
+    return !c_.chart->title().isEmpty();
 }
 
 void TFormChartHist::setTitle(const QString &title) {
@@ -365,7 +350,7 @@ void TFormChartHist::setTitle(const QString &title) {
     QString html = title.toHtmlEscaped();
     html.replace(u' ', QStringLiteral("&nbsp;"));
     html.replace(u'\n', QStringLiteral("<br>"));
-    chart_->setTitle(
+    c_.chart->setTitle(
         html.isEmpty() ? html : QStringLiteral("<center>") + html + QStringLiteral("</center>"));
 }
 
@@ -414,10 +399,10 @@ void TFormChartHist::renderChart(QPainter *painter, const QRectF &target) {
     // Laid out again in the page's proportions, so the chart fills the page rather than a
     // strip of it, at a size whose texts read well once scaled; then put back as it was.
     constexpr qreal PrintWidth = 1300;
-    const QRectF onScreen = chart_->geometry();
-    chart_->setGeometry(QRectF(onScreen.topLeft(),
-                               QSizeF(PrintWidth, PrintWidth * target.height() / target.width())));
+    const QRectF onScreen = c_.chart->geometry();
+    c_.chart->setGeometry(QRectF(
+        onScreen.topLeft(), QSizeF(PrintWidth, PrintWidth * target.height() / target.width())));
     // The scene holds the chart only: the readout is a widget over it and stays out.
-    chart_->scene()->render(painter, target, chart_->sceneBoundingRect(), Qt::KeepAspectRatio);
-    chart_->setGeometry(onScreen);
+    c_.chart->scene()->render(painter, target, c_.chart->sceneBoundingRect(), Qt::KeepAspectRatio);
+    c_.chart->setGeometry(onScreen);
 }

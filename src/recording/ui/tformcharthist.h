@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/charttools.h"
+
 #include "recording/runfileloader.h"
 #include "recording/ui/histplot.h"
 #include "settings/language.h"
@@ -63,17 +65,17 @@ public:
     // The readout for a mouse position in Chart1's view (viewport coordinates).
     void Chart1MouseMove(const QPointF &viewPos);
 
-    QChart *Chart1() const { return chart_; }
-    QChart *ChartPower() const { return power_; }
+    QChart *Chart1() const { return c_.chart; }
+    QChart *ChartPower() const { return c_.power; }
     ZoomPanChartView *chart1View() const { return chartView_; }
     ZoomPanChartView *chartPowerView() const { return powerView_; }
     // Series1..Series13 (index 0..12) and LineSeries4..LineSeries13 (index 0..9).
-    QLineSeries *series(int index) const { return series_.at(std::size_t(index)); }
-    QLineSeries *powerSeries(int index) const { return powerSeries_.at(std::size_t(index)); }
+    QLineSeries *series(int index) const { return c_.series.at(std::size_t(index)); }
+    QLineSeries *powerSeries(int index) const { return c_.powerSeries.at(std::size_t(index)); }
     QLabel *ChartTool1() const { return readout_; }
-    QDateTimeAxis *timeAxis() const { return timeAxis_; }
-    QValueAxis *leftAxis() const { return leftAxis_; }
-    QValueAxis *rightAxis() const { return rightAxis_; }
+    QDateTimeAxis *timeAxis() const { return c_.timeAxis; }
+    QValueAxis *leftAxis() const { return c_.leftAxis; }
+    QValueAxis *rightAxis() const { return c_.rightAxis; }
     // The chart title as text, lines separated by "\n"; empty until a file has loaded.
     const QString &titleText() const { return title_; }
     bool titleVisible() const;
@@ -129,18 +131,10 @@ private:
     QFileDialog *OpenDialog1 = nullptr;
     QProgressDialog *progress_ = nullptr;
 
-    QChart *chart_ = nullptr;
-    QChart *power_ = nullptr;
     ZoomPanChartView *chartView_ = nullptr;
     ZoomPanChartView *powerView_ = nullptr;
     QLabel *readout_ = nullptr;
-    QDateTimeAxis *timeAxis_ = nullptr;
-    QDateTimeAxis *powerTimeAxis_ = nullptr;
-    QValueAxis *leftAxis_ = nullptr;
-    QValueAxis *rightAxis_ = nullptr;
-    QValueAxis *powerAxis_ = nullptr;
-    std::array<QLineSeries *, 13> series_{};
-    std::array<QLineSeries *, TraySeriesCount> powerSeries_{};
+    ChartTools::RunCharts c_;
     DecimatedFeed *feed_ = nullptr;
     DecimatedFeed *powerFeed_ = nullptr;
 

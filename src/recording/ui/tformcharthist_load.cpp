@@ -74,21 +74,21 @@ void TFormChartHist::showLoad(RunFileData data) {
     powerFeed_->clear();
     records_ = SeriesTable();
     setTitle(QString());
-    timeAxis_->setFormat(TimeFormatInitial);
-    powerTimeAxis_->setFormat(TimeFormatInitial);
-    for (QLineSeries *s : series_)
+    c_.timeAxis->setFormat(TimeFormatInitial);
+    c_.powerTimeAxis->setFormat(TimeFormatInitial);
+    for (QLineSeries *s : c_.series)
         setOnChart(s, true);
-    for (QLineSeries *s : powerSeries_)
+    for (QLineSeries *s : c_.powerSeries)
         setOnChart(s, true);
     // A title a file gave ("Produto 1") is not the next file's.
     for (int n = 0; n < TraySeriesCount; ++n)
-        series_[std::size_t(n + 3)]->setName(t(Lang::HistGrafTraySeries[std::size_t(n)]));
+        c_.series[std::size_t(n + 3)]->setName(t(Lang::HistGrafTraySeries[std::size_t(n)]));
 
     const SeriesColorSet &colors = LoadSeriesColors();
     for (int i = 0; i < 13; ++i)
-        setSeriesColor(series_[std::size_t(i)], toQColor(colors.colors[std::size_t(i)]));
+        setSeriesColor(c_.series[std::size_t(i)], toQColor(colors.colors[std::size_t(i)]));
     for (int n = 1; n <= TraySeriesCount; ++n)
-        setSeriesColor(powerSeries_[std::size_t(n - 1)],
+        setSeriesColor(c_.powerSeries[std::size_t(n - 1)],
                        toQColor(colors.colors[std::size_t(n + 2)]));
 
     if (data.status == RunFileStatus::CannotOpen) {
@@ -127,8 +127,8 @@ void TFormChartHist::showLoad(RunFileData data) {
         Q_EMIT loadFinished(false);
         return;
     }
-    timeAxis_->setFormat(TimeFormatLoaded);
-    powerTimeAxis_->setFormat(TimeFormatLoaded);
+    c_.timeAxis->setFormat(TimeFormatLoaded);
+    c_.powerTimeAxis->setFormat(TimeFormatLoaded);
     setTitle(HistoryChartTitle(titleTexts_, h.line1, h.trays, h.products));
     Q_EMIT loadFinished(true);
 }
@@ -136,17 +136,17 @@ void TFormChartHist::showLoad(RunFileData data) {
 // Which curves the file's family has, arranged from its header so that a file without
 // readings yet still shows its own legend.
 void TFormChartHist::arrangeSeries(QChar family, int trays, int products, int level) {
-    QLineSeries *freezer = series_[2];
+    QLineSeries *freezer = c_.series[2];
     const bool isF = family == u'F';
     setActive(freezer, isF);
     setOnChart(freezer, isF);
-    feed_->bind(series_[0], ChartColumn::Condenser);
-    feed_->bind(series_[1], ChartColumn::Vacuum);
+    feed_->bind(c_.series[0], ChartColumn::Condenser);
+    feed_->bind(c_.series[1], ChartColumn::Vacuum);
     if (isF)
         feed_->bind(freezer, ChartColumn::Freezer);
 
-    auto tray = [this](int n) { return series_[std::size_t(n + 2)]; };
-    auto power = [this](int n) { return powerSeries_[std::size_t(n - 1)]; };
+    auto tray = [this](int n) { return c_.series[std::size_t(n + 2)]; };
+    auto power = [this](int n) { return c_.powerSeries[std::size_t(n - 1)]; };
     switch (family.unicode()) {
     case u'A':
     case u'B':
