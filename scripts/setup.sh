@@ -26,6 +26,12 @@ lyo_install_missing() {
 }
 
 lyo_build() {
-  cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # ccache is optional: it only makes rebuilds of an unchanged tree quick.
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$LYO_ROOT"
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build "$LYO_BUILD" -j "$(nproc)"
 }
