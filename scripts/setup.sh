@@ -29,7 +29,7 @@ lyo_build() {
   # ccache is optional: it only makes rebuilds of an unchanged tree quick.
   local launcher=()
   if command -v ccache >/dev/null; then
-    export CCACHE_BASEDIR="$LYO_ROOT"
+    export CCACHE_BASEDIR="$LYO_ROOT" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
