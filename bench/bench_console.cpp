@@ -1,7 +1,7 @@
 // Cost of one live refresh of the main window, and the console's CPU while it polls a
 // line of 30 controllers and refreshes once a second.
-#include "console/ui/messageboxes.h"
 #include "console/ui/tfmain.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QDir>

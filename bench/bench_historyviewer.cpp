@@ -1,12 +1,12 @@
 // Time from opening a month-long run data file in the history viewer to its first paint,
 // against handing the same points whole to Qt Charts.
-#include "console/ui/messageboxes.h"
 #include "monthrun.h"
 #include "recording/runfilereader.h"
 #include "recording/storedseries.h"
 #include "recording/ui/tformcharthist.h"
 #include "recording/wallclock.h"
 #include "settings/appsettings.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QChart>

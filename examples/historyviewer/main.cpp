@@ -3,11 +3,11 @@
 // Usage: example_historyviewer OUTPUT.png [SETTINGS_DIR]   (QT_QPA_PLATFORM=offscreen works)
 // SETTINGS_DIR holds password.ini and the language files (the repository's share/ folder).
 
-#include "console/ui/messageboxes.h"
 #include "recording/runfile.h"
+#include "recording/ui/charttools.h"
 #include "recording/ui/tformcharthist.h"
 #include "settings/appsettings.h"
-#include "widgets/charttools.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QChart>

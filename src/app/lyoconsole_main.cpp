@@ -1,9 +1,9 @@
-#include "console/ui/messageboxes.h"
 #include "console/ui/splash.h"
 #include "console/ui/tfmain.h"
 #include "recording/ui/tformcharthist.h"
 #include "settings/appsettings.h"
 #include "settings/paths.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -93,8 +93,7 @@ int runPoll(const QStringList &arguments) {
     }
 
     DeviceLink link;
-    for (int a = 1; a <= ConfigNameCount; ++a)
-        link.equipments()[a].Name = config.Names[std::size_t(a - 1)];
+    link.equipments().setNames(config.Names);
     link.poller().setEquipmentCount(count);
     if (const int recording = startRecordingFromOptions(parser, link, count, line.settingsDir);
         recording != ExitOk)

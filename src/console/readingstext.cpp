@@ -9,6 +9,8 @@ long long roundAway(double v) {
 }
 } // namespace
 
+namespace text {
+
 // The sign follows the value, not its rounding: -0.04 reads -000.0, as a reading just
 // below zero should.
 QString FormatTenths(double value) {
@@ -33,6 +35,8 @@ QString FormatZeroPadded(double value, int width) {
         return QStringLiteral("-%1").arg(-v, width, 10, QLatin1Char('0'));
     return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
 }
+
+} // namespace text
 
 StateTextRef StateTextFor(const aparelho &e) {
     StateTextRef ref;

@@ -39,3 +39,8 @@ char SelectFamily(const QString &model, int *variant) {
     }
     return family;
 }
+
+void Equipments::setNames(std::span<const QString> names) {
+    for (std::size_t i = 0; i < names.size() && isValidAddress(int(i) + FirstAddress); ++i)
+        (*this)[int(i) + FirstAddress].Name = names[i];
+}

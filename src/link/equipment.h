@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 
 // What the console knows of every controller on the line. Arrays are 0-based: tray 1 is
 // Trays[0]. Chart series and display labels live with the windows that own them.
@@ -68,6 +69,8 @@ public:
     }
     aparelho &operator[](int address) { return entries_.at(address); }
     const aparelho &operator[](int address) const { return entries_.at(address); }
+    // The configured names: names[0] is address 1; addresses beyond the list keep theirs.
+    void setNames(std::span<const QString> names);
 
     // 0..3 for the letter 'A'..'D' after "/" in the last identification that had one.
     int ModelVariant = 0;

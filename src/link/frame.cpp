@@ -37,8 +37,8 @@ QByteArray BuildRequest(int address, int type, const QByteArray &body) {
     QByteArray frame;
     frame.reserve(5 + body.size() + TrailerLength);
     frame += SOH;
-    frame += FormatUnsigned(address, 2);
-    frame += FormatUnsigned(type, 2);
+    frame += wire::FormatUnsigned(address, 2);
+    frame += wire::FormatUnsigned(type, 2);
     frame += body;
     AppendTrailer(true, frame);
     return frame;
@@ -119,6 +119,8 @@ std::optional<quint32> FieldReader::bits(int width) {
     return value;
 }
 
+namespace wire {
+
 QByteArray FormatSigned3(int value) {
     const int clamped = qBound(-999, value, 999);
     QByteArray out = clamped < 0 ? "-" : "+";
@@ -133,3 +135,5 @@ QByteArray FormatUnsigned(int value, int width) {
         largest *= 10;
     return QByteArray::number(qBound(0, value, largest - 1)).rightJustified(width, '0');
 }
+
+} // namespace wire

@@ -54,6 +54,9 @@ private:
     qsizetype pos_ = 0;
 };
 
-// The numeric request formats of the PC.
+// The numeric request formats of the PC. A wire field never widens: values are clamped to
+// what the field holds.
+namespace wire {
 QByteArray FormatSigned3(int value);             // "+000;-000"
 QByteArray FormatUnsigned(int value, int width); // "0", "00", "000", "0000", "00000"
+} // namespace wire

@@ -1,9 +1,9 @@
 #include "../e2e/simline.h"
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
-#include "console/ui/messageboxes.h"
 #include "console/ui/tfmain.h"
 #include "widgets/analogmeter.h"
+#include "widgets/messageboxes.h"
 
 #include <QChart>
 #include <QDateTimeAxis>

@@ -123,13 +123,13 @@ private Q_SLOTS:
     }
 
     void requestFormats() {
-        QCOMPARE(FormatSigned3(25), QByteArray("+025"));
-        QCOMPARE(FormatSigned3(-40), QByteArray("-040"));
-        QCOMPARE(FormatSigned3(0), QByteArray("+000"));
-        QCOMPARE(FormatSigned3(-1234), QByteArray("-999"));
-        QCOMPARE(FormatUnsigned(7, 3), QByteArray("007"));
-        QCOMPARE(FormatUnsigned(12345, 4), QByteArray("9999"));
-        QCOMPARE(FormatUnsigned(-3, 2), QByteArray("00"));
+        QCOMPARE(wire::FormatSigned3(25), QByteArray("+025"));
+        QCOMPARE(wire::FormatSigned3(-40), QByteArray("-040"));
+        QCOMPARE(wire::FormatSigned3(0), QByteArray("+000"));
+        QCOMPARE(wire::FormatSigned3(-1234), QByteArray("-999"));
+        QCOMPARE(wire::FormatUnsigned(7, 3), QByteArray("007"));
+        QCOMPARE(wire::FormatUnsigned(12345, 4), QByteArray("9999"));
+        QCOMPARE(wire::FormatUnsigned(-3, 2), QByteArray("00"));
     }
 
     void junkBeforeSoh() {

@@ -93,11 +93,11 @@ private Q_SLOTS:
     void readoutNumbers_data() {
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("rounds to zero: plus") << FormatSigned000(-0.4) << "+000";
-        QTest::newRow("half away from zero") << FormatSigned000(-0.5) << "-001";
-        QTest::newRow("four digits") << FormatSigned000(1234.4) << "+1234";
-        QTest::newRow("vacuum below zero") << Format0000(-12.2) << "-0012";
-        QTest::newRow("vacuum rounds") << Format0000(99.5) << "0100";
+        QTest::newRow("rounds to zero: plus") << text::FormatSigned000(-0.4) << "+000";
+        QTest::newRow("half away from zero") << text::FormatSigned000(-0.5) << "-001";
+        QTest::newRow("four digits") << text::FormatSigned000(1234.4) << "+1234";
+        QTest::newRow("vacuum below zero") << text::Format0000(-12.2) << "-0012";
+        QTest::newRow("vacuum rounds") << text::Format0000(99.5) << "0100";
         QTest::newRow("whole days")
             << FormatElapsed(3 * 86400000LL + 3723000, " Dias ") << "3 Dias 01:02:03";
         QTest::newRow("before the first reading")

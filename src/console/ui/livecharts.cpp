@@ -1,10 +1,10 @@
 #include "console/ui/livecharts.h"
 
-#include "console/ui/captions.h"
+#include "widgets/mnemonic.h"
 
 #include "recording/storedseries.h"
+#include "recording/ui/charttools.h"
 #include "settings/languagekeys.h"
-#include "widgets/charttools.h"
 
 #include <QChart>
 #include <QChartView>

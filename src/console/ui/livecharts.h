@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/equipment.h"
-#include "widgets/charttools.h"
+#include "recording/ui/charttools.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,10 +2,10 @@
 
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
-#include "console/ui/messageboxes.h"
 #include "settings/appsettings.h"
 #include "settings/passwordini.h"
 #include "widgets/analogmeter.h"
+#include "widgets/messageboxes.h"
 
 #include <QChartView>
 #include <QHBoxLayout>
@@ -60,62 +60,58 @@ TFMain::TFMain(const Options &options, QWidget *parent)
 
 TFMain::~TFMain() = default;
 
-QString TFMain::t(const LangKey &key) const {
-    return lang_.applyTexts ? lang_.texts.text(key) : QString::fromUtf8(key.def);
-}
-
 void TFMain::loadLanguageTexts() {
-    lang_ = loadWindowLanguage(options_.settingsDir, appSettings().LanguageIndex);
-    if (lang_.reportMissing)
-        boxes_->error(this, QString(), languageFileMissingText());
+    texts_ = WindowTexts::load(options_.settingsDir, appSettings().LanguageIndex, this, *boxes_);
     setWindowTitle(t(Lang::Main_titulo) + " " + t(Lang::Main_version));
-    if (!lang_.applyTexts)
+    if (!texts_.appliesTexts())
         return;
-    const struct {
-        QToolButton *button;
-        const LangKey &caption;
-        const LangKey &hint;
-    } buttons[] = {
-        {btnConfig, Lang::Botoes_btnConfigurar, Lang::Main_btnConfigurarHint},
-        {btnProgramar, Lang::Botoes_btnProgramar, Lang::Main_btnProgramarHint},
-        {btnHist, Lang::Botoes_btnHistorico, Lang::Main_btnHistoricoHint},
-        {btnCalc, Lang::Botoes_btnCalculadora, Lang::Main_btnCalculadoraHint},
-        {btnBlocoNotas, Lang::Botoes_btnAnotacoes, Lang::Main_btnAnotacoesHint},
-        {btnExplorer, Lang::Botoes_btnExplorer, Lang::Main_btnExplorerHint},
-        {btnAjuda, Lang::Botoes_btnAjuda, Lang::Main_btnAjudaHint},
-        {btnSair, Lang::Botoes_btnSair, Lang::Main_btnSairHint},
-    };
-    for (const auto &b : buttons) {
-        b.button->setText(withMnemonic(t(b.caption)));
-        b.button->setToolTip(t(b.hint));
-    }
-    btnStart->setToolTip(t(Lang::Main_btnIniciarHint));
-    col_.lbStatusProc->setToolTip(t(Lang::Main_lbstatusProcHint));
-    col_.PnCond->setToolTip(t(Lang::Main_shapeCondH));
-    col_.PnRede->setToolTip(t(Lang::Main_shapeRedeH));
-    col_.pnFreezer->setToolTip(t(Lang::Main_shapeFreezerH));
-    LabAlm->setToolTip(t(Lang::Main_lbAlmHint));
-    col_.lbstatusgrava->setToolTip(t(Lang::Main_lbStatusGravaHint));
-    col_.lbStatusPorta->setToolTip(t(Lang::Main_lbStatusPorta));
-    lbModelo->setText(t(Lang::Main_lbModelo));
-    col_.lbbInicio->setText(t(Lang::Main_lbInicio));
-    col_.lbbCondensador->setText(t(Lang::Main_lbCond));
-    col_.lbbRede->setText(t(Lang::Main_lbRede));
-    col_.lbbFrezer->setText(t(Lang::Main_lbFreezer));
-    col_.pnBand0->setText(t(Lang::Main_pnBand0));
+    using Use = WindowTexts::Use;
+    texts_.apply({
+        {btnConfig, Lang::Botoes_btnConfigurar},
+        {btnConfig, Lang::Main_btnConfigurarHint, Use::Hint},
+        {btnProgramar, Lang::Botoes_btnProgramar},
+        {btnProgramar, Lang::Main_btnProgramarHint, Use::Hint},
+        {btnHist, Lang::Botoes_btnHistorico},
+        {btnHist, Lang::Main_btnHistoricoHint, Use::Hint},
+        {btnCalc, Lang::Botoes_btnCalculadora},
+        {btnCalc, Lang::Main_btnCalculadoraHint, Use::Hint},
+        {btnBlocoNotas, Lang::Botoes_btnAnotacoes},
+        {btnBlocoNotas, Lang::Main_btnAnotacoesHint, Use::Hint},
+        {btnExplorer, Lang::Botoes_btnExplorer},
+        {btnExplorer, Lang::Main_btnExplorerHint, Use::Hint},
+        {btnAjuda, Lang::Botoes_btnAjuda},
+        {btnAjuda, Lang::Main_btnAjudaHint, Use::Hint},
+        {btnSair, Lang::Botoes_btnSair},
+        {btnSair, Lang::Main_btnSairHint, Use::Hint},
+        {btnStart, Lang::Main_btnIniciarHint, Use::Hint},
+        {col_.lbStatusProc, Lang::Main_lbstatusProcHint, Use::Hint},
+        {col_.PnCond, Lang::Main_shapeCondH, Use::Hint},
+        {col_.PnRede, Lang::Main_shapeRedeH, Use::Hint},
+        {col_.pnFreezer, Lang::Main_shapeFreezerH, Use::Hint},
+        {LabAlm, Lang::Main_lbAlmHint, Use::Hint},
+        {col_.lbstatusgrava, Lang::Main_lbStatusGravaHint, Use::Hint},
+        {col_.lbStatusPorta, Lang::Main_lbStatusPorta, Use::Hint},
+        {lbModelo, Lang::Main_lbModelo},
+        {col_.lbbInicio, Lang::Main_lbInicio},
+        {col_.lbbCondensador, Lang::Main_lbCond},
+        {col_.lbbRede, Lang::Main_lbRede},
+        {col_.lbbFrezer, Lang::Main_lbFreezer},
+        {col_.pnBand0, Lang::Main_pnBand0},
+        {col_.pnProd, Lang::Main_pnProdutos},
+        {lbStatusAlm, Lang::Main_titStatusAlm},
+        {LbRel[0], Lang::Main_lbRel1},
+        {LbRel[4], Lang::Main_lbRel5},
+        {LbRel[5], Lang::Main_lbRel6},
+        {LbRel[6], Lang::Main_lbRel7},
+        {LbRel[7], Lang::Main_lbRel8},
+        {LbRel[8], Lang::Main_lbRel9},
+        {LbRel[9], Lang::Main_lbRel10},
+        {col_.lbbVacuo, Lang::Main_lbVacuo},
+    });
     col_.setTrayHeader(t(Lang::Main_pnBand1));
-    col_.pnProd->setText(t(Lang::Main_pnProdutos));
-    lbStatusAlm->setText(t(Lang::Main_titStatusAlm));
-    LbRel[0]->setText(t(Lang::Main_lbRel1));
-    const LangKey *lamps[] = {&Lang::Main_lbRel5, &Lang::Main_lbRel6, &Lang::Main_lbRel7,
-                              &Lang::Main_lbRel8, &Lang::Main_lbRel9, &Lang::Main_lbRel10};
-    for (int k = 0; k < 6; ++k)
-        LbRel[std::size_t(k + 4)]->setText(t(*lamps[k]));
-
     charts_->applyTexts([this](const LangKey &key) { return t(key); });
-    col_.lbbVacuo->setText(t(Lang::Main_lbVacuo));
-    col_.VacuoMeter->setLowZone(lang_.texts.integer(Lang::Vacuo_vlLowZone));
-    col_.VacuoMeter->setHighZone(lang_.texts.integer(Lang::Vacuo_vlHighZone));
+    col_.VacuoMeter->setLowZone(texts_.integer(Lang::Vacuo_vlLowZone));
+    col_.VacuoMeter->setHighZone(texts_.integer(Lang::Vacuo_vlHighZone));
 }
 
 void TFMain::buildTabArea() {
@@ -210,8 +206,7 @@ void TFMain::buildLampStrip(QWidget *parent) {
 void TFMain::FormCreate() {
     LoadConfigFile(configIniPath(), config_);
     Equipments &table = link_->equipments();
-    for (int a = 1; a <= ConfigNameCount; ++a)
-        table[a].Name = config_.Names[std::size_t(a - 1)];
+    table.setNames(config_.Names);
     charts_->applyTemperatureScale(config_.TempScaleMin, config_.TempScaleMax);
     charts_->applyVacuumScale(config_.VacuumScaleMin, config_.VacuumScaleMax);
 

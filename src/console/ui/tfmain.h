@@ -1,11 +1,12 @@
 #pragma once
 
-#include "console/ui/captions.h"
 #include "console/ui/readingscolumn.h"
 #include "link/devicelink.h"
 #include "recording/recorder.h"
 #include "settings/configfile.h"
 #include "settings/language.h"
+#include "widgets/mnemonic.h"
+#include "widgets/windowtexts.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -41,7 +42,7 @@ public:
     int EquipmentCount() const { return config_.EquipmentCount; }
     const ConfigData &config() const { return config_; }
     LiveCharts &charts() { return *charts_; }
-    const LanguageTexts &texts() const { return lang_.texts; }
+    const WindowTexts &texts() const { return texts_; }
     const QString &MenuPassword() const { return menuPassword_; }
 
     void selectTab(int index);
@@ -62,9 +63,7 @@ public:
     // Ends the program without the exit questions (unattended runs).
     void closeWithoutAsking();
 
-    // A language text of this window: the file's when a language is in use, else the
-    // built-in one.
-    QString t(const LangKey &key) const;
+    QString t(const LangKey &key) const { return texts_.text(key); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,7 +87,7 @@ private:
 
     Options options_;
     MessageBoxes *boxes_;
-    WindowLanguage lang_;
+    WindowTexts texts_;
     ConfigData config_;
     ComSettings comSettings_;
     QString menuPassword_; // as stored: legacy text or hash

@@ -1,6 +1,6 @@
-#include "console/ui/messageboxes.h"
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
+#include "widgets/messageboxes.h"
 
 #include <QCloseEvent>
 #include <QToolButton>

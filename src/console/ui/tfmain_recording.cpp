@@ -1,6 +1,6 @@
 #include "console/ui/livecharts.h"
-#include "console/ui/messageboxes.h"
 #include "console/ui/tfmain.h"
+#include "widgets/messageboxes.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,11 +1,12 @@
 #include "console/readingstext.h"
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
-#include "console/ui/messageboxes.h"
 #include "console/ui/tfmain.h"
 #include "settings/appsettings.h"
 #include "settings/paths.h"
 #include "widgets/analogmeter.h"
+#include "widgets/messageboxes.h"
+#include "widgets/qcolor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,10 +16,6 @@
 
 namespace {
 const QColor Grey(128, 128, 128);
-
-QColor toQColor(ColorRef c) {
-    return QColor(colorRefRed(c), colorRefGreen(c), colorRefBlue(c));
-}
 
 void setTextColor(QLabel *label, const QColor &color) {
     QPalette pal = label->palette();
@@ -193,14 +190,14 @@ void TFMain::GeralTimer() {
     for (int n = 0; n < e.TrayCount && n < MaxTrays; ++n) {
         const TTray &tray = e.Trays[std::size_t(n)];
         const ReadingsColumn::TrayRow &row = col_.trays[std::size_t(n)];
-        setText(row.lbTBand, FormatTenths(tray.Temperature));
-        setText(row.lbPot, FormatZeroPadded(tray.Power, 3));
-        setText(row.lbSetp, FormatSigned3(tray.Setpoint));
+        setText(row.lbTBand, text::FormatTenths(tray.Temperature));
+        setText(row.lbPot, text::FormatZeroPadded(tray.Power, 3));
+        setText(row.lbSetp, text::FormatSigned3(tray.Setpoint));
         setText(row.LbTempat, StepColumnText(tray));
     }
     for (int n = 0; n < e.ProductCount && n < MaxProducts; ++n)
         setText(col_.products[std::size_t(n)].lbTProd,
-                FormatTenths(e.Products[std::size_t(n)].Temperature));
+                text::FormatTenths(e.Products[std::size_t(n)].Temperature));
 
     const SeriesColorSet &colors = LoadSeriesColors();
     std::array<QColor, 13> slotColors;
@@ -211,10 +208,10 @@ void TFMain::GeralTimer() {
     setTextColor(col_.lbVacuo, slotColors[1]);
     setTextColor(col_.lbFreezer, slotColors[2]);
 
-    setText(col_.lbCond, FormatTenths(e.Condenser));
-    setText(col_.lbRede, FormatZeroPadded(e.LineVoltage, 3));
-    setText(col_.lbFreezer, FormatTenths(e.Freezer));
-    setText(col_.lbVacuo, FormatZeroPadded(e.Vacuum, 4));
+    setText(col_.lbCond, text::FormatTenths(e.Condenser));
+    setText(col_.lbRede, text::FormatZeroPadded(e.LineVoltage, 3));
+    setText(col_.lbFreezer, text::FormatTenths(e.Freezer));
+    setText(col_.lbVacuo, text::FormatZeroPadded(e.Vacuum, 4));
 
     const ZoneLimits &zones = appSettings().Zones;
     col_.VacuoMeter->setLowZone(zones.low);

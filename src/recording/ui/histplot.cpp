@@ -18,6 +18,8 @@ QString HistoryChartTitle(const HistoryTitleTexts &t, const QString &headerLine1
            QStringLiteral(" ]");
 }
 
+namespace text {
+
 QString FormatSigned000(double v) {
     const long long n = std::llround(v);
     return (n < 0 ? u'-' : u'+') + QStringLiteral("%1").arg(std::llabs(n), 3, 10, QChar(u'0'));
@@ -28,6 +30,8 @@ QString Format0000(double v) {
     return (n < 0 ? QStringLiteral("-") : QString()) +
            QStringLiteral("%1").arg(std::llabs(n), 4, 10, QChar(u'0'));
 }
+
+} // namespace text
 
 QString FormatElapsed(qint64 ms, const QString &daysText) {
     constexpr qint64 MsPerDay = 86'400'000;
@@ -44,8 +48,8 @@ QString FormatElapsed(qint64 ms, const QString &daysText) {
 
 QString HistoryReadout(const HistoryReadoutTexts &t, double temperature, double vacuum,
                        qint64 elapsedMs) {
-    return t.cond + FormatSigned000(temperature) + t.tempUnit + u'\n' + t.vacuum +
-           Format0000(vacuum) + t.vacuumUnit + u'\n' + t.elapsed +
+    return t.cond + text::FormatSigned000(temperature) + t.tempUnit + u'\n' + t.vacuum +
+           text::Format0000(vacuum) + t.vacuumUnit + u'\n' + t.elapsed +
            FormatElapsed(elapsedMs, t.days) + u' ';
 }
 

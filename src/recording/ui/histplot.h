@@ -25,11 +25,13 @@ struct HistoryReadoutTexts {
     QString outsideCond, outsideVacuum, outsideElapsed;        // HistGraf "leg…" texts
 };
 
+namespace text {
 // A whole number with a sign always written and at least three digits: "+025", "-005",
 // "+000" (a value that rounds to zero takes the plus sign).
 QString FormatSigned000(double v);
 // At least four digits, a minus sign when negative: "0275", "-0012".
 QString Format0000(double v);
+} // namespace text
 // The whole days of an elapsed time in milliseconds, then the days text, then the rest as
 // "hh:mm:ss" (whole seconds). A negative time (before the first reading) gets a minus sign.
 QString FormatElapsed(qint64 ms, const QString &daysText);

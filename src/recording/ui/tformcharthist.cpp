@@ -1,11 +1,12 @@
 #include "recording/ui/tformcharthist.h"
 
-#include "console/ui/messageboxes.h"
 #include "recording/runfile.h"
+#include "recording/ui/charttools.h"
 #include "settings/appsettings.h"
 #include "settings/configfile.h"
 #include "settings/paths.h"
-#include "widgets/charttools.h"
+#include "widgets/messageboxes.h"
+#include "widgets/qcolor.h"
 
 #include <QAction>
 #include <QChart>
@@ -245,14 +246,8 @@ void TFormChartHist::buildCharts() {
     }
 }
 
-QString TFormChartHist::t(const LangKey &key) const {
-    return lang_.applyTexts ? lang_.texts.text(key) : QString::fromUtf8(key.def);
-}
-
 void TFormChartHist::applyLanguage() {
-    lang_ = loadWindowLanguage();
-    if (lang_.reportMissing)
-        boxes_->error(this, QString(), languageFileMissingText());
+    texts_ = WindowTexts::load(this, *boxes_);
     setWindowTitle(t(Lang::HistGraf_titulo));
     btnFechar->setToolTip(t(Lang::HistGraf_btnFecharHint));
     btnHist->setToolTip(t(Lang::HistGraf_btnHistHint));

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "widgets/charttools.h"
+#include "recording/ui/charttools.h"
 
 #include "recording/runfileloader.h"
 #include "recording/ui/histplot.h"
 #include "settings/language.h"
+#include "widgets/windowtexts.h"
 
 #include <QDialog>
 
@@ -100,7 +101,7 @@ private:
     void buildToolBar();
     void buildCharts();
     void applyLanguage();
-    QString t(const LangKey &key) const;
+    QString t(const LangKey &key) const { return texts_.text(key); }
     void applyDesignColors();
     void applyScaleLimits();
     void Chart1ClickLegend();
@@ -116,7 +117,7 @@ private:
 
     MessageBoxes *boxes_;
     ScaleLimits limits_;
-    WindowLanguage lang_;
+    WindowTexts texts_;
     HistoryReadoutTexts readoutTexts_;
     HistoryTitleTexts titleTexts_;
     QString historyDir_;

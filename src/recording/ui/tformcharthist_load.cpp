@@ -1,9 +1,10 @@
 #include "recording/ui/tformcharthist.h"
 
-#include "console/ui/messageboxes.h"
+#include "recording/ui/charttools.h"
 #include "recording/wallclock.h"
 #include "settings/appsettings.h"
-#include "widgets/charttools.h"
+#include "widgets/messageboxes.h"
+#include "widgets/qcolor.h"
 
 #include <QAction>
 #include <QChart>

@@ -3,11 +3,11 @@
 // What the history viewer's tests share: an installation's folders, message boxes that
 // answer themselves, and run data files written the way the recorder writes them.
 
-#include "console/ui/messageboxes.h"
 #include "recording/runfile.h"
+#include "recording/ui/charttools.h"
 #include "recording/ui/tformcharthist.h"
 #include "settings/appsettings.h"
-#include "widgets/charttools.h"
+#include "widgets/messageboxes.h"
 
 #include <QChart>
 #include <QDir>

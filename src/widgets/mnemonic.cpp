@@ -1,4 +1,4 @@
-#include "console/ui/captions.h"
+#include "widgets/mnemonic.h"
 
 // Language files carry plain captions; the buttons keep an Alt+letter shortcut all the same.
 QString withMnemonic(const QString &caption) {

@@ -1,4 +1,4 @@
-#include "widgets/charttools.h"
+#include "recording/ui/charttools.h"
 
 #include "recording/seriestable.h"
 
@@ -46,10 +46,6 @@ void refreshSeries(QAbstractSeries *s) {
 } // namespace
 
 namespace ChartTools {
-
-QColor toQColor(ColorRef c) {
-    return QColor(colorRefRed(c), colorRefGreen(c), colorRefBlue(c));
-}
 
 void applyScalePair(QValueAxis *axis, double min, double max) {
     if (min >= axis->max()) {

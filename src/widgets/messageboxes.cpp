@@ -1,4 +1,4 @@
-#include "console/ui/messageboxes.h"
+#include "widgets/messageboxes.h"
 
 #include <QMessageBox>
 #include <QTextStream>

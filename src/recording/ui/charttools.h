@@ -4,8 +4,6 @@
 
 #include <array>
 
-#include "settings/colortext.h"
-
 #include <QChartView>
 #include <QColor>
 #include <QObject>
@@ -26,8 +24,6 @@ class SeriesTable;
 // What the console's charts have in common: their look, the scale limit order, the legend
 // that works as a row of check boxes, and feeding series from a SeriesTable.
 namespace ChartTools {
-
-QColor toQColor(ColorRef c);
 
 // A limit pair, in the order that never puts the minimum above the maximum on the way: when
 // the new minimum is not below the current maximum the maximum goes first.
