@@ -172,7 +172,8 @@ int runExport(const QStringList &arguments) {
         "(ISO 8601), vacuum, condenser, freezer, the ten temperature slots and, at version\n"
         "level 3, the tray powers. CSV: the same, one record a row under a header row.\n"
         "A bad value or time stamp ends the export after the records before it, with the\n"
-        "line number on stderr and exit status 1."));
+        "line number on stderr and exit status 1. A last record the file ends inside is left\n"
+        "out, and an empty file exported, each with a note on stderr and exit status 0."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The run data file."));
     parser.addOption({QStringLiteral("json"), QStringLiteral("Print JSON (the default).")});
@@ -208,6 +209,8 @@ int runExport(const QStringList &arguments) {
             << Qt::endl;
         return ExitBadData;
     }
+    if (data.empty)
+        err << "lyoctl: " << path << ": the file is empty" << Qt::endl;
     if (data.incompleteLine > 0)
         err << "lyoctl: " << path << ": the record of line " << data.incompleteLine
             << " is not complete (still being written?) and was left out" << Qt::endl;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -91,6 +92,16 @@ int twoDigits(const char *p) {
     return (p[0] - '0') * 10 + (p[1] - '0');
 }
 
+// The first n characters of "dd/mm/yy hh:nn:ss" as far as they go.
+bool stampPrefix(const char *p, qsizetype n) {
+    static constexpr char Pattern[] = "00/00/00 00:00:00";
+    for (qsizetype i = 0; i < n; ++i) {
+        if (Pattern[i] == '0' ? !isDigit(p[i]) : p[i] != Pattern[i])
+            return false;
+    }
+    return true;
+}
+
 // "dd/mm/yy hh:nn:ss"; the recorder writes years from 2000 on.
 bool parseStamp(const char *p, qint64 *wallMs) {
     if (p[2] != '/' || p[5] != '/' || p[8] != ' ' || p[11] != ':' || p[14] != ':')
@@ -137,11 +148,7 @@ public:
         out_.bytes = end_ - begin_;
         if (hasUtf8Bom(QByteArrayView(p_, end_ - p_)))
             p_ += 3;
-        // Records are read only up to the last line end: what follows is a line the
-        // recorder may still be writing.
-        complete_ = end_;
-        while (complete_ > p_ && complete_[-1] != '\n')
-            --complete_;
+        out_.empty = std::all_of(p_, end_, [](char c) { return isBlank(c) || c == '\n'; });
         if (readHeader())
             readRecords();
         if (progress_)
@@ -229,20 +236,24 @@ private:
         std::array<float, ChartColumn::Count> row;
         nextReport_ = (p_ - begin_) + step_;
         // As many rows as lines like the first fit in the file, and a tenth more.
-        const void *firstEnd = std::memchr(p_, '\n', std::size_t(complete_ - p_));
+        const void *firstEnd = std::memchr(p_, '\n', std::size_t(end_ - p_));
         if (firstEnd) {
             const qint64 lineLength =
                 std::max<qint64>(static_cast<const char *>(firstEnd) - p_ + 1, 40);
-            out_.records.reserveRows((complete_ - p_) / lineLength * 11 / 10 + 16);
+            out_.records.reserveRows((end_ - p_) / lineLength * 11 / 10 + 16);
         }
         while (checkpoint()) {
             if (!skipBlankLines())
                 return;
             const qint64 recordLine = line_;
             const char *lineEnd = p_;
-            while (lineEnd < complete_ && *lineEnd != '\n' && *lineEnd != '\r' &&
+            while (lineEnd < end_ && *lineEnd != '\n' && *lineEnd != '\r' &&
                    lineEnd - p_ < StampLength)
                 ++lineEnd;
+            if (lineEnd == end_ && lineEnd - p_ < StampLength && stampPrefix(p_, lineEnd - p_)) {
+                out_.incompleteLine = recordLine; // its time stamp is still being written
+                return;
+            }
             qint64 x = 0;
             if (lineEnd - p_ < StampLength || !parseStamp(p_, &x)) {
                 fail(RunFileStatus::BadTimeStamp, recordLine, QByteArrayView(p_, lineEnd - p_),
@@ -253,13 +264,18 @@ private:
             p_ += StampLength;
             row.fill(std::numeric_limits<float>::quiet_NaN());
             for (int k = 0; k < needed_; ++k) {
-                if (!skipSpace(complete_)) {
+                if (!skipSpace(end_)) {
                     out_.incompleteLine = recordLine;
                     return;
                 }
                 const QByteArrayView token = nextToken();
                 double v = 0;
                 if (!parseNumber(token.begin(), token.end(), &v)) {
+                    if (p_ == end_) {
+                        // "-" or "1e" at the very end: a number the recorder is writing.
+                        out_.incompleteLine = recordLine;
+                        return;
+                    }
                     fail(RunFileStatus::BadValue, line_, token,
                          QStringLiteral("'%1' is not a number").arg(QString::fromLatin1(token)));
                     return;
@@ -286,31 +302,26 @@ private:
         }
     }
 
-    // False at the end of the complete lines; a non-blank tail is the line being written.
+    // False at the end of the file.
     bool skipBlankLines() {
-        while (p_ < complete_) {
+        while (p_ < end_) {
             const char *q = p_;
-            while (q < complete_ && isBlank(*q))
+            while (q < end_ && isBlank(*q))
                 ++q;
-            if (q < complete_ && *q == '\n') {
-                p_ = q + 1;
-                ++line_;
-                continue;
-            }
-            return true;
+            if (q == end_)
+                break;
+            if (*q != '\n')
+                return true;
+            p_ = q + 1;
+            ++line_;
         }
-        const char *q = p_;
-        while (q < end_ && (isBlank(*q) || *q == '\n'))
-            ++q;
-        if (q < end_)
-            out_.incompleteLine = line_;
+        p_ = end_;
         return false;
     }
 
     const char *begin_;
     const char *p_;
     const char *end_;
-    const char *complete_ = nullptr;
     const RunFileReader::Progress &progress_;
     qint64 step_;
     const std::atomic_bool *cancel_;

@@ -40,6 +40,7 @@ struct RunFileData {
     // The file ended inside a record: the line being written when it was read, or a record
     // whose numbers never came. That record is left out; this is the line it began on.
     qint64 incompleteLine = 0;
+    bool empty = false; // nothing in the file but blanks and line ends
     qint64 bytes = 0;
 
     bool ok() const { return status == RunFileStatus::Ok; }
@@ -54,7 +55,8 @@ struct RunFileData {
 //   numbers are separated by blanks and run on to the next line when a line holds too few;
 //   the rest of the line after the last number is skipped; blank lines are skipped;
 // - a text that is not a number, or a time stamp that does not convert, ends the read;
-// - the last line counts only once its line end is there (the recorder may be writing it);
+// - a last record the file ends inside (the recorder may be writing it, or a crash cut it)
+//   is left out and reported; one that holds all its numbers counts, line end or not;
 // - Windows-1252 or UTF-8 (with or without BOM), LF or CR LF.
 //
 // The reader holds no shared state: run it on any thread. Progress and cancelling are

@@ -133,6 +133,43 @@ private Q_SLOTS:
                                      "-41.2,0,0,0,0,0,80,75,90"));
     }
 
+    // What the history viewer tells about the end of a file, export says on stderr; none of
+    // it fails the export.
+    void endOfFileNotes_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QByteArray>("note");
+        const QByteArray header = "Run KV2101 - 25/12/20_14:30:31 - *F-V1\r\n 1  0\r\n";
+        const QByteArray record = "25/12/20 14:31:01 1250.0 -52.3 -20.4 -35.5 0 0 0 0 0 0 0 0 0";
+        QTest::newRow("last line without its line end")
+            << header + record + "\r\n" + record << 2 << QByteArray();
+        QTest::newRow("torn last line") << header + record + "\r\n" + record.left(30) << 1
+                                        << QByteArray("the record of line 4 is not complete");
+        QTest::newRow("empty") << QByteArray() << 0 << QByteArray("the file is empty");
+        QTest::newRow("cut after header line 2") << QByteArray("x\n1 2") << 0 << QByteArray();
+    }
+    void endOfFileNotes() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, records);
+        QFETCH(QByteArray, note);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        const CtlRun json = runLyoctl({"export", path, "--json"});
+        QCOMPARE(json.exitCode, 0);
+        QJsonParseError error;
+        const QJsonObject doc = QJsonDocument::fromJson(json.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc["records"].toArray().size(), records);
+        if (note.isEmpty())
+            QCOMPARE(json.err, QByteArray());
+        else
+            QVERIFY2(json.err.contains(note), json.err.constData());
+    }
+
     void badValueStopsTheExport() {
         QTemporaryDir dir;
         const QString path = dir.filePath("bad.dat");

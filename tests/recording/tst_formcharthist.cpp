@@ -229,20 +229,69 @@ private Q_SLOTS:
         QCOMPARE(w.records().rowCount(), 0);
     }
 
-    // The recorder may be in the middle of a line: every complete line is shown, the torn one
-    // is not, and that is no error.
-    void fileStillBeingWritten() {
+    // The end of a file still being written, or cut by a crash: a last line that holds all its
+    // numbers is shown even without its line end; a torn one is left out, and the user is told
+    // which line that was. None of it is an error.
+    void fileEnd_data() {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("warning");
+        const QByteArray whole = "25/12/20 14:33:31 1250.0 -52.3 -20.4 -35.5 -36.0 -34.8 -40.1 "
+                                 "-41.2 0.0 0.0 0.0 0.0 0.0 80 75 90 0 0 0 0 0 0 0";
+        QTest::newRow("torn last line") << QByteArray("25/12/20 14:33:31 1250.0 -52") << 6
+                                        << "linha 9:\nA última linha está incompleta";
+        QTest::newRow("last line without its line end") << whole << 7 << "";
+        QTest::newRow("every line ends") << QByteArray() << 6 << "";
+    }
+    void fileEnd() {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, points);
+        QFETCH(QString, warning);
         Folders folders;
         const QString path = folders.file("live.dat");
-        writeRun(path, equipment('X', 3, 3, 2), Start, 6, 30, distinctReadings,
-                 "25/12/20 14:33:31 1250.0 -52");
+        writeRun(path, equipment('X', 3, 3, 2), Start, 6, 30, distinctReadings, tail);
         ScriptedBoxes boxes;
         TFormChartHist w(nullptr, limits(0, 200, 0, 2200), &boxes);
         QVERIFY(load(w, path));
         QCOMPARE(boxes.errors, QStringList());
-        QCOMPARE(w.series(0)->count(), 6);
-        QCOMPARE(w.series(0)->points().last().x(), chartX(Start.addSecs(150)));
+        QCOMPARE(w.series(0)->count(), points);
+        QCOMPARE(w.series(0)->points().last().x(), chartX(Start.addSecs(30 * (points - 1))));
+        QCOMPARE(w.powerSeries(2)->count(), points);
         QVERIFY(w.titleVisible());
+        if (warning.isEmpty()) {
+            QCOMPARE(boxes.warnings, QStringList());
+        } else {
+            QCOMPARE(boxes.warnings.size(), 1);
+            QVERIFY2(boxes.warnings.first().contains(warning), qPrintable(boxes.warnings.first()));
+        }
+    }
+
+    // An empty file says so; a file cut right after its header (T and P, no line end) opens to
+    // its legend and title with no records, as a header without records does.
+    void emptyAndHeaderOnlyFiles() {
+        Folders folders;
+        ScriptedBoxes boxes;
+        TFormChartHist w(nullptr, limits(0, 200, 0, 2200), &boxes);
+        writeBytes(folders.file("empty.dat"), QByteArray());
+        QVERIFY(load(w, folders.file("empty.dat")));
+        QCOMPARE(boxes.errors, QStringList());
+        QCOMPARE(boxes.warnings.size(), 1);
+        QVERIFY2(boxes.warnings.first().contains(QStringLiteral("O arquivo está vazio.")),
+                 qPrintable(boxes.warnings.first()));
+        QVERIFY(boxes.warnings.first().contains(QStringLiteral("empty.dat")));
+        QVERIFY(!w.titleVisible());
+
+        boxes.warnings.clear();
+        writeBytes(folders.file("cut.dat"), "Hist\xf3rico Liofilizador KV - 25/12/20_14:30:31 - "
+                                            "*X-V3\r\n 3  2");
+        QVERIFY(load(w, folders.file("cut.dat")));
+        QCOMPARE(boxes.errors, QStringList());
+        QCOMPARE(boxes.warnings, QStringList());
+        QCOMPARE(w.records().rowCount(), 0);
+        QCOMPARE(onChart(w.Chart1()), (QStringList{"Condensador", "Vácuo", "Bandeja 1", "Bandeja 2",
+                                                   "Bandeja 3", "Produto 1", "Produto 2"}));
+        QVERIFY(w.titleVisible());
+        QVERIFY(w.titleText().contains(QStringLiteral("Bandejas: 3")));
     }
 
     // Loading a second file replaces the first: curves, titles and the power chart.

@@ -153,7 +153,24 @@ private Q_SLOTS:
             << headerX3 + recordX3 + "25/12/20 14:31:31 1250.0 -52.3 -2"
             << "X 3 3 2" << readX3 << ok << 0 << 4;
         QTest::newRow("last line complete but for its line end")
-            << headerX3 + recordX3 + recordX3.chopped(2) << "X 3 3 2" << readX3 << ok << 0 << 4;
+            << headerX3 + recordX3 + recordX3.chopped(2) << "X 3 3 2" << readX3 + "\n" + readX3
+            << ok << 0 << 0;
+        QTest::newRow("last line ends in a sign")
+            << headerF1 + recordF1 + "01/02/21 08:01:00 1 2 3 4 5 6 7 8 9 10 11 12 -"
+            << "F 1 2 1" << readF1 << ok << 0 << 4;
+        QTest::newRow("time stamp being written") << headerF1 + recordF1 + "01/02/21 08:0"
+                                                  << "F 1 2 1" << readF1 << ok << 0 << 4;
+        QTest::newRow("short time stamp at the end that is none")
+            << headerF1 + recordF1 + "01/02/21 x"
+            << "F 1 2 1" << readF1 << RunFileStatus::BadTimeStamp << 4 << 0;
+        // A recording cut by a crash right after its header.
+        QTest::newRow("cut after header line 2") << QByteArray("x\n1 2") << "x 1 1 2"
+                                                 << "" << ok << 0 << 0;
+        QTest::newRow("cut inside header line 2") << QByteArray("Run - *F-V3\r\n 4") << "F 3 4 0"
+                                                  << "" << ok << 0 << 0;
+        QTest::newRow("header line 2 with CR only at the end")
+            << QByteArray("Run - *X-V3\r\n 3  2\r") << "X 3 3 2"
+            << "" << ok << 0 << 0;
         QTest::newRow("numbers never came") << headerX3 + recordX3 + "25/12/20 14:31:31 1.0\r\n"
                                             << "X 3 3 2" << readX3 << ok << 0 << 4;
         QTest::newRow("year 99 is 2099")
@@ -176,6 +193,24 @@ private Q_SLOTS:
         QCOMPARE(d.incompleteLine, qint64(incompleteLine));
         if (status != RunFileStatus::Ok)
             QVERIFY(!d.errorText.isEmpty() && !d.badText.isEmpty());
+    }
+
+    void emptyFiles_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("no bytes") << QByteArray() << true;
+        QTest::newRow("byte order mark only") << QByteArray("\xef\xbb\xbf") << true;
+        QTest::newRow("blank lines") << QByteArray(" \r\n\t\r\n") << true;
+        QTest::newRow("header only") << QByteArray("Run - *X-V3\r\n") << false;
+    }
+    void emptyFiles() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, empty);
+        const RunFileData d = RunFileReader().parse(file);
+        QVERIFY(d.ok());
+        QCOMPARE(d.empty, empty);
+        QCOMPARE(d.records.rowCount(), 0);
+        QCOMPARE(d.incompleteLine, 0);
     }
 
     void headerLine1IsDecodedEitherWay() {
@@ -222,6 +257,33 @@ private Q_SLOTS:
         QCOMPARE(t.value(ChartColumn::Temp(5), 2), 5.5f); // product 1 after 4 trays
         QCOMPARE(t.value(ChartColumn::Power(4), 1), 31.0f);
         QVERIFY(!t.columnUsed(ChartColumn::Power(5)));
+    }
+
+    // Noise in the model text from the line must not change what the file reads back as.
+    void lineNoiseInTheModelReadsBack() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.dat");
+        aparelho e;
+        e.Model = QStringLiteral("KV21\n01*Z\r");
+        e.Family = 'F';
+        e.VersionLevel = 3;
+        e.TrayCount = 2;
+        e.ProductCount = 1;
+        e.Freezer = -33.5;
+        e.Trays[1].PowerV3 = 42;
+        const QDateTime start(QDate(2023, 6, 30), QTime(12, 0, 0));
+        for (int tick = 0; tick < 2; ++tick)
+            QVERIFY(AppendRunFileRecord(path, RunFileDefaultTitle, e, start.addSecs(30 * tick)).ok);
+        const RunFileData d = RunFileReader().read(path);
+        QVERIFY(d.ok());
+        QCOMPARE(d.header.family, QChar(u'F'));
+        QCOMPARE(d.header.versionLevel, 3);
+        QCOMPARE(d.header.trays, 2);
+        QCOMPARE(d.header.products, 1);
+        QVERIFY(d.header.line1.contains(QStringLiteral("KV21 01-Z - 30/06/23")));
+        QCOMPARE(d.records.rowCount(), 2);
+        QCOMPARE(d.records.value(ChartColumn::Freezer, 1), -33.5f);
+        QCOMPARE(d.records.value(ChartColumn::Power(2), 1), 42.0f);
     }
 
     void missingFile() {

@@ -128,9 +128,22 @@ void TFormChartHist::showLoad(RunFileData data) {
         Q_EMIT loadFinished(false);
         return;
     }
+    if (data.empty) {
+        // Nothing to title: an empty chart alone would look like a file of no records.
+        boxes_->warning(this, QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(loadingPath_),
+                                                            t(Lang::HistGraf_msgArqVazio)));
+        Q_EMIT loadFinished(true);
+        return;
+    }
     c_.timeAxis->setFormat(TimeFormatLoaded);
     c_.powerTimeAxis->setFormat(TimeFormatLoaded);
     setTitle(HistoryChartTitle(titleTexts_, h.line1, h.trays, h.products));
+    if (data.incompleteLine > 0)
+        boxes_->warning(
+            this, QStringLiteral("%1, %2 %3:\n%4")
+                      .arg(QDir::toNativeSeparators(loadingPath_), t(Lang::HistGraf_msgErroLinha))
+                      .arg(data.incompleteLine)
+                      .arg(t(Lang::HistGraf_msgLinhaIncompleta)));
     Q_EMIT loadFinished(true);
 }
 
