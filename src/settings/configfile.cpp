@@ -1,9 +1,9 @@
 #include "settings/configfile.h"
 
 #include "settings/inifile.h"
+#include "settings/smallfile.h"
 #include "settings/textcodec.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -37,10 +37,10 @@ int LoadConfigFile(const QString &path, ConfigData &data) {
         return line;
     };
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const SmallFileRead file = readSmallFile(path);
+    if (!file.ok())
         return fail(1);
-    QStringList lines = decodeText(file.readAll()).split(u'\n');
+    QStringList lines = decodeText(file.bytes).split(u'\n');
     for (QString &line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);

@@ -1,5 +1,7 @@
 #include "settings/inifile.h"
 
+#include "settings/smallfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -40,11 +42,15 @@ bool IniFile::exists() const {
     return QFileInfo(m_path).isFile();
 }
 
+std::optional<IniDocument> IniFile::tryLoad() const {
+    const SmallFileRead read = readSmallFile(m_path);
+    if (!read.ok())
+        return std::nullopt;
+    return IniDocument::fromBytes(read.bytes);
+}
+
 IniDocument IniFile::load() const {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return IniDocument::fromBytes(file.readAll());
+    return tryLoad().value_or(IniDocument());
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const {
@@ -61,13 +67,11 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value) {
     QByteArray original;
     if (QFileInfo::exists(m_path)) {
-        QFile file(m_path);
         // Never replace a file we could not read: that would lose every other key.
-        if (!file.open(QIODevice::ReadOnly))
+        SmallFileRead read = readSmallFile(m_path);
+        if (!read.ok())
             return false;
-        original = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
+        original = std::move(read.bytes);
     }
     IniDocument doc = IniDocument::fromBytes(original);
     doc.setPreferredEncoding(m_preferred);

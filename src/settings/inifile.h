@@ -22,8 +22,11 @@ public:
     bool exists() const;
 
     QString path() const { return m_path; }
-    // The whole file, for readers of many keys. Empty when missing or unreadable.
+    // The whole file, for readers of many keys. Empty when missing or unreadable, and when it
+    // is no regular file or larger than any settings file (see smallfile.h).
     IniDocument load() const;
+    // Same; nullopt when the file could not be read as a settings file.
+    std::optional<IniDocument> tryLoad() const;
     // Encoding of a new or plain-ASCII file when a value needs more than ASCII.
     void setPreferredEncoding(TextEncoding encoding) { m_preferred = encoding; }
 

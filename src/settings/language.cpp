@@ -4,8 +4,6 @@
 #include "settings/inifile.h"
 #include "settings/paths.h"
 
-#include <QFileInfo>
-
 namespace {
 
 QString lookupKey(QStringView section, QStringView key) {
@@ -16,10 +14,10 @@ QString lookupKey(QStringView section, QStringView key) {
 
 LanguageTexts LanguageTexts::fromFile(const QString &path) {
     LanguageTexts texts;
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const std::optional<IniDocument> doc = IniFile(path).tryLoad();
+    if (!doc)
         return texts;
-    const IniDocument doc = IniFile(path).load();
-    for (const IniDocument::Entry &entry : doc.entries()) {
+    for (const IniDocument::Entry &entry : doc->entries()) {
         const QString k = lookupKey(entry.section, entry.key);
         if (!texts.m_texts.contains(k))
             texts.m_texts.insert(k, entry.value);
