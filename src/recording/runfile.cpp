@@ -42,6 +42,25 @@ QByteArray stamp(const QDateTime &moment, char separator) {
     return out;
 }
 
+// Header line 1 must stay one line that the reader takes apart at its first "*": the model
+// comes from the line unchecked, and noise can bring control characters or a "*" into it.
+QString headerModel(const QString &model) {
+    QString text = stripBlanks(model);
+    for (QChar &c : text) {
+        if (c == u'*')
+            c = u'-';
+    }
+    return text;
+}
+
+QString withoutControls(QString line) {
+    for (QChar &c : line) {
+        if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    return line;
+}
+
 QString familyText(const aparelho &e) {
     return quint8(e.Family) > 0x20 ? QString(QChar(quint8(e.Family))) : QString();
 }
@@ -54,8 +73,11 @@ QString RunFileModelPart(const QString &model) {
         if (!safeInFileName(c))
             c = u'-';
     }
+    // Never "." or "..", and no hidden file.
     if (part == QLatin1String(".") || part == QLatin1String(".."))
         part.fill(u'-');
+    else if (part.startsWith(u'.'))
+        part[0] = u'-';
     return part;
 }
 
@@ -65,9 +87,9 @@ QString RunFileNameFor(const QString &model, const QDateTime &switchedOn) {
 }
 
 QString RunFileHeaderLine1(const QString &title, const aparelho &e, const QDateTime &created) {
-    return title + u' ' + stripBlanks(e.Model) + QStringLiteral(" - ") +
-           QString::fromLatin1(stamp(created, '_')) + QStringLiteral(" - *") + familyText(e) +
-           QStringLiteral("-V") + QString::number(e.VersionLevel);
+    return withoutControls(title + u' ' + headerModel(e.Model) + QStringLiteral(" - ") +
+                           QString::fromLatin1(stamp(created, '_')) + QStringLiteral(" - *") +
+                           familyText(e) + QStringLiteral("-V") + QString::number(e.VersionLevel));
 }
 
 QString RunFileHeaderLine2(const aparelho &e) {

@@ -16,14 +16,16 @@ inline const QString RunDataFolderName = QStringLiteral("Dados");
 
 // The model part of a file name: cut to 12 characters, blanks around it removed, and every
 // character other than a letter, a digit, a blank, "-", "_" or "." replaced by "-" (the
-// model comes from the line and must not reach outside the data folder). "." and ".."
-// become "-" and "--".
+// model comes from the line and must not reach outside the data folder). "." and ".." become
+// "-" and "--", and any other leading "." a "-", so no run file is hidden.
 QString RunFileModelPart(const QString &model);
 
 // "<model part>-ddmmyy_hhnn.dat".
 QString RunFileNameFor(const QString &model, const QDateTime &switchedOn);
 
 // Header line 1 without its line end: "<title> <model> - dd/mm/yy_hh:nn:ss - *<F>-V<level>".
+// Control characters become blanks and a "*" in the model a "-", so the line reads back whole
+// and its family is the one written.
 QString RunFileHeaderLine1(const QString &title, const aparelho &e, const QDateTime &created);
 // Header line 2 without its line end: trays and products right-aligned in two characters.
 QString RunFileHeaderLine2(const aparelho &e);

@@ -57,9 +57,12 @@ private Q_SLOTS:
         QTest::newRow("leading zeros")
             << "L101/A" << at(2021, 1, 5, 9, 5) << "L101-A-050121_0905.dat";
         QTest::newRow("path climbing")
-            << "../../etc/x" << christmas << "..-..-etc-x-251220_1430.dat";
+            << "../../etc/x" << christmas << "-.-..-etc-x-251220_1430.dat";
         QTest::newRow("dot dot") << ".." << christmas << "---251220_1430.dat";
         QTest::newRow("dot") << "." << christmas << "--251220_1430.dat";
+        QTest::newRow("leading dot: no hidden file")
+            << ".KV2200" << christmas << "-KV2200-251220_1430.dat";
+        QTest::newRow("leading dots") << "...x" << christmas << "-..x-251220_1430.dat";
         QTest::newRow("other unsafe")
             << "A\\B:C*?\"<>|" << christmas << "A-B-C-------251220_1430.dat";
         QTest::newRow("control character")
@@ -95,6 +98,14 @@ private Q_SLOTS:
                                  << "L101-B" << 'B' << 2 << 1 << 0
                                  << "H L101-B - 25/12/20_14:30:31 - *B-V2"
                                  << " 1  0";
+        QTest::newRow("line ends and controls in the model")
+            << "H" << QString("KV\r\n2101\x1b\t") << 'F' << 3 << 4 << 3
+            << "H KV  2101 - 25/12/20_14:30:31 - *F-V3"
+            << " 4  3";
+        QTest::newRow("star in the model") << "H"
+                                           << "KV2101*Z LIO*" << 'F' << 3 << 4 << 3
+                                           << "H KV2101-Z LIO- - 25/12/20_14:30:31 - *F-V3"
+                                           << " 4  3";
         QTest::newRow("level 12") << "H"
                                   << "KT4100" << 'X' << 12 << 0 << 0
                                   << "H KT4100 - 25/12/20_14:30:31 - *X-V12"
