@@ -89,6 +89,20 @@ std::optional<int> ParseNumber(const QByteArray &field) {
     return negative ? -value : value;
 }
 
+std::optional<int> RefusalCode(const QByteArray &frame) {
+    // What comes before the code is unused; the trailer follows it.
+    if (frame.size() < 15 + TrailerLength)
+        return std::nullopt;
+    int code = 0;
+    for (qsizetype i = 11; i < 15; ++i) {
+        const char c = frame.at(i);
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
 QByteArray FieldReader::take(int width) {
     const QByteArray field = text_.mid(pos_, width);
     pos_ += width;

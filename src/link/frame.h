@@ -33,6 +33,10 @@ std::optional<FrameView> SplitFrame(const QByteArray &frame);
 // digits only, and is as wide as asked for.
 std::optional<int> ParseNumber(const QByteArray &field);
 
+// The code of a refusal "15": positions 12 to 15 of the frame, four digits (no blank, no
+// sign); nullopt when they are anything else or the frame is too short to hold them.
+std::optional<int> RefusalCode(const QByteArray &frame);
+
 // Reads fixed-width fields from the left.
 class FieldReader {
 public:

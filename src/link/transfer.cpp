@@ -100,11 +100,7 @@ void TransferEngine::OnAckAnswer(const QByteArray &burst) {
 }
 
 void TransferEngine::takeErrorCode(const QByteArray &frame) {
-    // The code stands at positions 12 to 15 of the frame; what comes before is unused.
-    const QByteArray field = frame.mid(11, 4);
-    if (field.size() != 4 || frame.size() < 15 + TrailerLength)
-        return;
-    if (const auto code = ParseNumber(field))
+    if (const auto code = RefusalCode(frame))
         LastErrorCode = *code;
 }
 

@@ -132,6 +132,27 @@ private Q_SLOTS:
         QCOMPARE(wire::FormatUnsigned(-3, 2), QByteArray("00"));
     }
 
+    // The code of a refusal stands in positions 12 to 15, as four digits and nothing else.
+    void refusalCode_data() {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<int>("expected"); // -1: no code
+        QTest::newRow("0012") << QByteArray("0012") << 12;
+        QTest::newRow("9999") << QByteArray("9999") << 9999;
+        QTest::newRow("blanks and a sign") << QByteArray("  -4") << -1;
+        QTest::newRow("plus sign") << QByteArray("+012") << -1;
+        QTest::newRow("blank padded") << QByteArray("  12") << -1;
+        QTest::newRow("trailing blank") << QByteArray("012 ") << -1;
+        QTest::newRow("three digits: the trailer follows at once") << QByteArray("012") << -1;
+    }
+    void refusalCode() {
+        QFETCH(QByteArray, code);
+        QFETCH(int, expected);
+        QByteArray frame = QByteArray(1, SOH) + "0515" + "000000" + code;
+        AppendTrailer(true, frame);
+        const std::optional<int> read = RefusalCode(frame);
+        QCOMPARE(read.value_or(-1), expected);
+    }
+
     void junkBeforeSoh() {
         QCOMPARE(DropBeforeSoh("ab\x01"
                                "01"),

@@ -98,6 +98,16 @@ private Q_SLOTS:
                  StartStopOutcome::Refused);
     }
 
+    // A refusal whose code is not four digits says no code, not a negative one.
+    void refusalWithoutFourDigitsGivesNoCode() {
+        Rig rig;
+        const QByteArray blanksAndSign = answerFrame(5, "15000000  -4");
+        rig.script = {blanksAndSign, ack};
+        QVERIFY(rig.run(StartStopPlan(5, true)).ok);
+        QCOMPARE(rig.writes, 2);
+        QCOMPARE(rig.engine.LastErrorCode, 0);
+    }
+
     void oldErrorCodeIsNeverReportedAgain() {
         Rig rig;
         rig.engine.LastErrorCode = 77;
