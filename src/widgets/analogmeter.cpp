@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 // Merges the redraws requested by a compound change (a new range moves the zones and the
 // value) into one.
@@ -178,7 +179,7 @@ void TAnalogMeter::setValue(float v) {
 bool TAnalogMeter::fire(void (TAnalogMeter::*signal)()) {
     if (!isSignalConnected(QMetaMethod::fromSignal(signal)))
         return false;
-    emit(this->*signal)();
+    std::invoke(signal, this); // emits it
     return true;
 }
 

@@ -236,9 +236,10 @@ void TFormChartHist::buildCharts() {
     };
     connect(c_.chart, &QChart::plotAreaChanged, readout_, placeReadout);
     // Time labels take about 110 pixels: as many ticks as fit.
-    for (auto [chart, axis] :
+    for (const auto &chartAxis :
          {std::pair{c_.chart, c_.timeAxis}, std::pair{c_.power, c_.powerTimeAxis}}) {
-        connect(chart, &QChart::plotAreaChanged, axis, [axis](const QRectF &plot) {
+        QDateTimeAxis *axis = chartAxis.second;
+        connect(chartAxis.first, &QChart::plotAreaChanged, axis, [axis](const QRectF &plot) {
             const int ticks = std::clamp(int(plot.width() / 110), 3, 16);
             if (axis->tickCount() != ticks)
                 axis->setTickCount(ticks);
