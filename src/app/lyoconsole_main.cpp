@@ -4,6 +4,7 @@
 #include "settings/appsettings.h"
 #include "settings/paths.h"
 #include "widgets/messageboxes.h"
+#include "widgets/qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -71,6 +72,7 @@ int main(int argc, char *argv[]) {
     settings.settingsDir = resolved.settingsDir;
     settings.workDir = resolved.workDir;
     settings.LanguageIndex = LoadLanguageIndex();
+    installQtTranslations(settings.LanguageIndex);
 
     UnattendedBoxes unattended;
     if (!parser.positionalArguments().isEmpty()) {

@@ -341,6 +341,54 @@ private Q_SLOTS:
         QCOMPARE(caption(w.get(), "btnStart"), QString("Parar"));
     }
 
+    // The charts show the selected equipment only: an offline one shows none, whatever tab
+    // was selected before, while every stored point stays for when it comes back.
+    void offlineEquipmentShowsNoCurves() {
+        Folders f(2);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        aparelho &one = online(*w, 1, 'F', 2, 1, 3);
+        aparelho &two = online(*w, 2, 'F', 2, 1, 3);
+        w->selectTab(0);
+        w->btnGravacaoClick();
+        w->TimerGravaTimer();
+        w->TimerGravaTimer();
+        QLineSeries *condenser = w->charts().series(0);
+        QLineSeries *power = w->charts().powerSeries(0);
+        QCOMPARE(condenser->count(), 2);
+        QCOMPARE(power->count(), 2);
+        const auto storedRows = [&] { return w->recorder().storedSeries(1).rowCount(); };
+        QCOMPARE(storedRows(), 2);
+
+        two.Online = false;
+        w->selectTab(1);
+        QCOMPARE(condenser->count(), 0);
+        QCOMPARE(power->count(), 0);
+        w->GeralTimer();
+        // Nothing brings the other tab's curves back: a recording tick, a resize, a zoom reset.
+        w->TimerGravaTimer();
+        w->resize(w->size() + QSize(40, 30));
+        w->charts().resetZoom();
+        QCoreApplication::processEvents();
+        QCOMPARE(condenser->count(), 0);
+        QCOMPARE(power->count(), 0);
+        QCOMPARE(storedRows(), 3);
+
+        // The selected equipment itself going offline empties the charts too.
+        w->selectTab(0);
+        QVERIFY(condenser->count() > 0);
+        one.Online = false;
+        w->GeralTimer();
+        w->TimerGravaTimer();
+        QCoreApplication::processEvents();
+        QCOMPARE(condenser->count(), 0);
+        QCOMPARE(storedRows(), 4); // the offline tick is a gap
+        one.Online = true;
+        w->GeralTimer();
+        QVERIFY(condenser->count() > 0);
+    }
+
     void missingPortIsReportedAndTheConsoleRuns() {
         Folders f(1);
         ScriptedBoxes boxes;

@@ -44,6 +44,7 @@ void TFMain::TimerGravaTimer() {
             boxes_->error(this, QString(), text);
     }
     recorder_.AddChartPoints(now.toMSecsSinceEpoch());
-    if (link_->equipments()[selectedAddress_].Recording)
+    const aparelho &selected = link_->equipments()[selectedAddress_];
+    if (selected.Recording && selected.Online)
         showSelectedSeries();
 }

@@ -114,6 +114,9 @@ void TFMain::offlineReset() {
     for (Lamp *lamp : Rele)
         lamp->setColor(Qt::white);
     col_.VacuoMeter->setValue(0);
+    // The charts show nothing of another equipment; the stored points stay for when this one
+    // comes back (the tab rebuild shows them again).
+    charts_->ShowStoredSeries(nullptr, false);
 }
 
 void TFMain::GeralTimer() {

@@ -16,8 +16,11 @@ void TFMain::selectTab(int index) {
 void TFMain::TabControl1Change() {
     selectedAddress_ = qMax(0, TabControl1->currentIndex()) + 1;
     const aparelho &e = link_->equipments()[selectedAddress_];
-    if (!e.Online)
+    if (!e.Online) {
+        // Not a second of the previous tab's curves under this tab's name.
+        charts_->ShowStoredSeries(nullptr, false);
         return;
+    }
 
     showStartButton(e.Running);
     showRecordButton(e.Recording);
