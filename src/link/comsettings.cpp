@@ -75,6 +75,20 @@ ComSettings LoadComSettings(const QString &comIniPath, ComSettings current) {
     return current;
 }
 
+bool SaveComSettings(const QString &comIniPath, const ComSettings &s) {
+    IniFile ini(comIniPath);
+    bool ok = ini.writeString(ComIniSection, QStringLiteral("Port"), s.Port);
+    ok = ini.writeString(ComIniSection, QStringLiteral("BaudRate"), BaudTextOf(s)) && ok;
+    if (s.BaudText.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0)
+        ok = ini.writeInteger(ComIniSection, QStringLiteral("CustomBaudRate"), s.CustomBaudRate) &&
+             ok;
+    ok = ini.writeString(ComIniSection, QStringLiteral("StopBits"), StopBitsText(s.StopBits)) && ok;
+    ok = ini.writeString(ComIniSection, QStringLiteral("DataBits"), DataBitsText(s.DataBits)) && ok;
+    ok = ini.writeString(ComIniSection, QStringLiteral("Parity"), ParityText(s.Parity)) && ok;
+    ok = ini.writeString(ComIniSection, QStringLiteral("FlowControl"), FlowControlText(s)) && ok;
+    return ok;
+}
+
 QString BaudTextOf(const ComSettings &s) {
     return s.BaudText;
 }

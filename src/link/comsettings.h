@@ -28,6 +28,10 @@ void ApplyComValue(ComSettings &s, const QString &key, const QString &text);
 // keeps what the settings had.
 ComSettings LoadComSettings(const QString &comIniPath, ComSettings current = {});
 
+// Writes every key of the section from the settings ("CustomBaudRate" only with a
+// "Custom" rate), keeping every other line of the file. False when it could not be written.
+bool SaveComSettings(const QString &comIniPath, const ComSettings &s);
+
 // The texts the settings are written back with.
 QString BaudTextOf(const ComSettings &s);
 QString StopBitsText(QSerialPort::StopBits v);

@@ -1,0 +1,95 @@
+#include "settings/consolesettings.h"
+
+#include "settings/paths.h"
+
+ConsoleSettings::ConsoleSettings(QObject *parent)
+    : QObject(parent), seriesColors_(readSeriesColors(QString())) {}
+
+void ConsoleSettings::setFolders(const QString &settingsDir, const QString &workDir) {
+    settingsDir_ = settingsDir;
+    workDir_ = workDir;
+}
+
+QString ConsoleSettings::passwordIniPath() const {
+    return findFileNoCase(settingsDir_, QStringLiteral("password.ini"));
+}
+
+QString ConsoleSettings::comIniPath() const {
+    return findFileNoCase(settingsDir_, ComIniName);
+}
+
+QString ConsoleSettings::configIniPath() const {
+    return findFileNoCase(workDir_, QStringLiteral("CONFIG.INI"));
+}
+
+void ConsoleSettings::load() {
+    config_ = ConfigData{};
+    configFailedLine_ = LoadConfigFile(configIniPath(), config_);
+    com_ = LoadComSettings(comIniPath());
+    const QString passwordIni = passwordIniPath();
+    languageIndex_ = readLanguageIndex(passwordIni);
+    zones_ = readZoneLimits(passwordIni);
+    seriesColors_ = readSeriesColors(passwordIni);
+    menuPassword_ = readMenuPassword(passwordIni);
+}
+
+void ConsoleSettings::loadLanguageIndex() {
+    languageIndex_ = readLanguageIndex(passwordIniPath());
+}
+
+bool ConsoleSettings::saveConfig(const ConfigData &data) {
+    config_ = data;
+    const bool ok = SaveConfigFile(configIniPath(), config_);
+    Q_EMIT configChanged();
+    return ok;
+}
+
+bool ConsoleSettings::saveCom(const ComSettings &settings) {
+    com_ = settings;
+    const bool ok = SaveComSettings(comIniPath(), com_);
+    Q_EMIT comChanged();
+    return ok;
+}
+
+bool ConsoleSettings::saveLanguageIndex(int index) {
+    const bool ok = writeLanguageIndex(passwordIniPath(), index);
+    if (languageIndex_ != index) {
+        languageIndex_ = index;
+        Q_EMIT languageIndexChanged(index);
+    }
+    return ok;
+}
+
+bool ConsoleSettings::saveZones(ZoneLimits limits) {
+    zones_ = limits;
+    const bool ok = writeZoneLimits(passwordIniPath(), limits);
+    Q_EMIT zonesChanged();
+    return ok;
+}
+
+bool ConsoleSettings::saveSeriesColor(int index, ColorRef color) {
+    if (index < 0 || index >= SeriesColorCount)
+        return false;
+    QString text;
+    const bool ok = writeSeriesColor(passwordIniPath(), index, color, &text);
+    seriesColors_.colors[std::size_t(index)] = color;
+    if (index < LabelColorCount)
+        seriesColors_.labelTexts[std::size_t(index)] = text;
+    Q_EMIT seriesColorsChanged();
+    return ok;
+}
+
+bool ConsoleSettings::saveMenuPassword(const QString &password) {
+    const QString passwordIni = passwordIniPath();
+    if (!writeMenuPassword(passwordIni, password))
+        return false;
+    // What was written, so that memory holds the same salted hash as the file.
+    menuPassword_ = readMenuPassword(passwordIni);
+    Q_EMIT menuPasswordChanged();
+    return true;
+}
+
+ConsoleSettings &consoleSettings() {
+    static ConsoleSettings settings;
+    return settings;
+}
