@@ -5,7 +5,7 @@
 #include "recording/storedseries.h"
 #include "recording/ui/tformcharthist.h"
 #include "recording/wallclock.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
 
 #include <QApplication>
@@ -34,7 +34,8 @@ int main(int argc, char *argv[]) {
     file.close();
     out << QString::asprintf("file: %d records, %.1f MB\n", monthrun::Records, bytes.size() / 1e6);
 
-    appSettings().settingsDir = QStringLiteral(LYO_SHARE_DIR);
+    consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
+    consoleSettings().load();
     UnattendedBoxes boxes;
     TFormChartHist viewer(nullptr, {-60, 60, 0, 2200}, &boxes);
     viewer.resize(1600, 900);

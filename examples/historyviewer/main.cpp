@@ -6,7 +6,7 @@
 #include "recording/runfile.h"
 #include "recording/ui/charttools.h"
 #include "recording/ui/tformcharthist.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
 
 #include <QApplication>
@@ -71,9 +71,9 @@ int main(int argc, char *argv[]) {
         return 64;
     }
     QTemporaryDir work;
-    appSettings().workDir = work.path();
-    appSettings().settingsDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    appSettings().LanguageIndex = LoadLanguageIndex();
+    consoleSettings().setFolders(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(),
+                                 work.path());
+    consoleSettings().load();
 
     QDir(work.path()).mkdir(RunDataFolderName);
     const QDateTime start(QDate(2024, 3, 11), QTime(8, 15, 0));

@@ -1,7 +1,7 @@
 #include "console/ui/splash.h"
 #include "console/ui/tfmain.h"
 #include "recording/ui/tformcharthist.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "settings/paths.h"
 #include "widgets/messageboxes.h"
 #include "widgets/qttranslations.h"
@@ -68,15 +68,16 @@ int main(int argc, char *argv[]) {
     if (folders.shareDir.isEmpty())
         folders.shareDir = findShareDir(folders.executableDir);
     const AppFolders resolved = resolveAppFolders(folders);
-    AppSettings &settings = appSettings();
-    settings.settingsDir = resolved.settingsDir;
-    settings.workDir = resolved.workDir;
-    settings.LanguageIndex = LoadLanguageIndex();
-    installQtTranslations(settings.LanguageIndex);
+    // The language number is known before any window; the main window reads the rest.
+    ConsoleSettings &settings = consoleSettings();
+    settings.setFolders(resolved.settingsDir, resolved.workDir);
+    settings.loadLanguageIndex();
+    installQtTranslations(settings.languageIndex());
 
     UnattendedBoxes unattended;
     if (!parser.positionalArguments().isEmpty()) {
         // A run file to look at: the viewer alone, the serial line left untouched.
+        settings.load();
         TFormChartHist viewer(nullptr, !screenshot.isEmpty() ? &unattended : nullptr);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             viewer.setGeometry(screen->availableGeometry());

@@ -2,8 +2,21 @@
 
 #include "settings/paths.h"
 
+namespace {
+
+SeriesColorSet defaultSeriesColors() {
+    SeriesColorSet set;
+    for (int i = 0; i < SeriesColorCount; ++i)
+        set.colors[std::size_t(i)] = defaultSeriesColor(i);
+    for (int i = 0; i < LabelColorCount; ++i)
+        set.labelTexts[std::size_t(i)] = colorToText(defaultSeriesColor(i));
+    return set;
+}
+
+} // namespace
+
 ConsoleSettings::ConsoleSettings(QObject *parent)
-    : QObject(parent), seriesColors_(readSeriesColors(QString())) {}
+    : QObject(parent), seriesColors_(defaultSeriesColors()) {}
 
 void ConsoleSettings::setFolders(const QString &settingsDir, const QString &workDir) {
     settingsDir_ = settingsDir;

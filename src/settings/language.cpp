@@ -1,6 +1,6 @@
 #include "settings/language.h"
 
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "settings/inifile.h"
 #include "settings/paths.h"
 
@@ -61,7 +61,7 @@ QString LanguageFilePath(const QString &settingsDir, int languageIndex) {
 }
 
 QString LanguageFilePath() {
-    return LanguageFilePath(appSettings().settingsDir, appSettings().LanguageIndex);
+    return LanguageFilePath(consoleSettings().settingsDir(), consoleSettings().languageIndex());
 }
 
 QString languageFileMissingText() {
@@ -78,5 +78,5 @@ WindowLanguage loadWindowLanguage(const QString &settingsDir, int languageIndex)
 }
 
 WindowLanguage loadWindowLanguage() {
-    return loadWindowLanguage(appSettings().settingsDir, appSettings().LanguageIndex);
+    return loadWindowLanguage(consoleSettings().settingsDir(), consoleSettings().languageIndex());
 }

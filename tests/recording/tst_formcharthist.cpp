@@ -487,7 +487,7 @@ private Q_SLOTS:
 #endif
     }
 
-    // Without limits given, the window takes them from CONFIG.INI of the working folder.
+    // Without limits given, the window takes those of CONFIG.INI as the settings hold them.
     void scaleLimitsFromConfig() {
         Folders folders;
         ConfigData config;
@@ -496,7 +496,7 @@ private Q_SLOTS:
         config.TempScaleMax = -134;
         config.VacuumScaleMin = 100;
         config.VacuumScaleMax = 900;
-        QVERIFY(SaveConfigFile(folders.work.filePath("CONFIG.INI"), config));
+        QVERIFY(consoleSettings().saveConfig(config));
         ScriptedBoxes boxes;
         TFormChartHist w(nullptr, &boxes);
         QCOMPARE(w.leftAxis()->min(), -344.0);

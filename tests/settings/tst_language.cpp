@@ -1,4 +1,4 @@
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "settings/inifile.h"
 #include "settings/language.h"
 #include "settings/languagekeys.h"
@@ -277,8 +277,9 @@ void TestLanguage::languageNumberFromPasswordIni() {
     writeFile(dir.filePath(QStringLiteral("Password.ini")), "[Idiomas]\r\nLanguage=2\r\n");
     QVERIFY(
         QFile::copy(sharePath(QStringLiteral("spn.ini")), dir.filePath(QStringLiteral("spn.ini"))));
-    appSettings().settingsDir = dir.path();
-    QCOMPARE(LoadLanguageIndex(), 2);
+    consoleSettings().setFolders(dir.path(), QString());
+    consoleSettings().loadLanguageIndex();
+    QCOMPARE(consoleSettings().languageIndex(), 2);
     QCOMPARE(LanguageFilePath(), dir.filePath(QStringLiteral("spn.ini")));
     const WindowLanguage w = loadWindowLanguage();
     QVERIFY(!w.reportMissing);

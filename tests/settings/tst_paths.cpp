@@ -1,4 +1,4 @@
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "settings/paths.h"
 #include "testfiles.h"
 
@@ -137,13 +137,14 @@ void TestPaths::arguments() {
 void TestPaths::passwordPathIgnoresCase() {
     const QString dir = makeDir(QStringLiteral("case"));
     writeFile(dir + "/Password.ini", "[Idiomas]\r\nLanguage=2\r\n");
-    appSettings().settingsDir = dir;
-    QCOMPARE(passwordIniPath(), dir + "/Password.ini");
-    QCOMPARE(LoadLanguageIndex(), 2);
-    QCOMPARE(appSettings().LanguageIndex, 2);
-    QVERIFY(SaveZoneLimits(15, 85));
-    QCOMPARE(appSettings().Zones.low, 15);
-    QCOMPARE(LoadZoneLimits().high, 85);
+    ConsoleSettings settings;
+    settings.setFolders(dir, dir);
+    QCOMPARE(settings.passwordIniPath(), dir + "/Password.ini");
+    settings.load();
+    QCOMPARE(settings.languageIndex(), 2);
+    QVERIFY(settings.saveZones({15, 85}));
+    settings.load();
+    QCOMPARE(settings.zones().high, 85);
     QVERIFY(!QFile::exists(dir + "/password.ini"));
 }
 

@@ -2,7 +2,7 @@
 
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "settings/passwordini.h"
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
@@ -22,10 +22,10 @@ TFMain::TFMain(const Options &options, QWidget *parent)
       boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()),
       link_(new DeviceLink(options.timings, this)), recorder_(link_->equipments()) {
     setObjectName(QStringLiteral("TFMain"));
-    AppSettings &app = appSettings();
-    app.settingsDir = options_.settingsDir;
-    app.workDir = options_.workDir;
-    app.LanguageIndex = LoadLanguageIndex();
+    // Every settings file is read here, once; windows opened later take the values held.
+    ConsoleSettings &settings = consoleSettings();
+    settings.setFolders(options_.settingsDir, options_.workDir);
+    settings.load();
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -52,6 +52,10 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     connect(&TimerGrava, &QTimer::timeout, this, &TFMain::TimerGravaTimer);
     TimerGrava.start();
     connect(&link_->engine(), &TransferEngine::statusText, stBarPanel, &QLabel::setText);
+    // The window follows the settings dialogs: a new scale shows at once, new port settings
+    // reopen the port.
+    connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);
+    connect(&settings, &ConsoleSettings::comChanged, this, &TFMain::OpenPort);
     connect(link_, &DeviceLink::portLost, this, [this](const QString &reason) {
         col_.lbStatusPorta->setText(QStringLiteral("---"));
         statusBar()->showMessage(t(Lang::MSG_msgPortaErro) + ": " + reason);
@@ -60,8 +64,12 @@ TFMain::TFMain(const Options &options, QWidget *parent)
 
 TFMain::~TFMain() = default;
 
+const ConfigData &TFMain::config() const {
+    return consoleSettings().config();
+}
+
 void TFMain::loadLanguageTexts() {
-    texts_ = WindowTexts::load(options_.settingsDir, appSettings().LanguageIndex, this, *boxes_);
+    texts_ = WindowTexts::load(this, *boxes_);
     setWindowTitle(t(Lang::Main_titulo) + " " + t(Lang::Main_version));
     if (!texts_.appliesTexts())
         return;
@@ -204,17 +212,16 @@ void TFMain::buildLampStrip(QWidget *parent) {
 }
 
 void TFMain::FormCreate() {
-    LoadConfigFile(configIniPath(), config_);
+    const ConfigData &config = consoleSettings().config();
     Equipments &table = link_->equipments();
-    table.setNames(config_.Names);
-    charts_->applyTemperatureScale(config_.TempScaleMin, config_.TempScaleMax);
-    charts_->applyVacuumScale(config_.VacuumScaleMin, config_.VacuumScaleMax);
+    table.setNames(config.Names);
+    applyChartScales();
 
     {
         const QSignalBlocker quiet(TabControl1);
         while (TabControl1->count() > 0)
             TabControl1->removeTab(0);
-        for (int a = 1; a <= config_.EquipmentCount; ++a) {
+        for (int a = 1; a <= config.EquipmentCount; ++a) {
             TabControl1->addTab(table[a].Name);
             table[a].Online = false;
         }
@@ -225,21 +232,22 @@ void TFMain::FormCreate() {
     TAnalogMeter *gauge = col_.VacuoMeter; // its scale: SetUpVacuumGauge
     gauge->setShowTicksScale(true);
 
-    AppSettings &app = appSettings();
-    menuPassword_ = readMenuPassword(passwordIniPath());
-    app.LanguageIndex = LoadLanguageIndex();
-    LoadZoneLimits();
-
-    link_->poller().setEquipmentCount(config_.EquipmentCount);
+    link_->poller().setEquipmentCount(config.EquipmentCount);
     if (options_.openPort)
         OpenPort();
     link_->poller().ResumePolling();
 }
 
+void TFMain::applyChartScales() {
+    const ConfigData &config = consoleSettings().config();
+    charts_->applyTemperatureScale(config.TempScaleMin, config.TempScaleMax);
+    charts_->applyVacuumScale(config.VacuumScaleMin, config.VacuumScaleMax);
+}
+
 void TFMain::OpenPort() {
-    comSettings_ = LoadComSettings(comIniPath(), comSettings_);
-    const auto result = link_->OpenPort(comSettings_);
-    const QString name = comSettings_.Port;
+    const ComSettings &com = consoleSettings().com();
+    const auto result = link_->OpenPort(com);
+    const QString name = com.Port;
     switch (result) {
     case DeviceLink::OpenResult::Opened:
         col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + name);

@@ -39,11 +39,10 @@ public:
 
     DeviceLink &link() { return *link_; }
     int SelectedAddress() const { return selectedAddress_; }
-    int EquipmentCount() const { return config_.EquipmentCount; }
-    const ConfigData &config() const { return config_; }
+    int EquipmentCount() const { return config().EquipmentCount; }
+    const ConfigData &config() const;
     LiveCharts &charts() { return *charts_; }
     const WindowTexts &texts() const { return texts_; }
-    const QString &MenuPassword() const { return menuPassword_; }
 
     void selectTab(int index);
     // The tab rebuild for the selected tab.
@@ -71,6 +70,7 @@ protected:
 private:
     void loadLanguageTexts();
     void FormCreate();
+    void applyChartScales();
     void buildToolbar();
     void buildTabArea();
     void buildLampStrip(QWidget *parent);
@@ -88,9 +88,6 @@ private:
     Options options_;
     MessageBoxes *boxes_;
     WindowTexts texts_;
-    ConfigData config_;
-    ComSettings comSettings_;
-    QString menuPassword_; // as stored: legacy text or hash
     DeviceLink *link_;
     int selectedAddress_ = 1;
     bool closing_ = false;

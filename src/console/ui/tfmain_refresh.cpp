@@ -2,7 +2,7 @@
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "settings/paths.h"
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
@@ -202,7 +202,7 @@ void TFMain::GeralTimer() {
         setText(col_.products[std::size_t(n)].lbTProd,
                 text::FormatTenths(e.Products[std::size_t(n)].Temperature));
 
-    const SeriesColorSet &colors = LoadSeriesColors();
+    const SeriesColorSet &colors = consoleSettings().seriesColors();
     std::array<QColor, 13> slotColors;
     for (int i = 0; i < 13; ++i)
         slotColors[std::size_t(i)] = toQColor(colors.colors[std::size_t(i)]);
@@ -216,7 +216,7 @@ void TFMain::GeralTimer() {
     setText(col_.lbFreezer, text::FormatTenths(e.Freezer));
     setText(col_.lbVacuo, text::FormatZeroPadded(e.Vacuum, 4));
 
-    const ZoneLimits &zones = appSettings().Zones;
+    const ZoneLimits &zones = consoleSettings().zones();
     col_.VacuoMeter->setLowZone(zones.low);
     col_.VacuoMeter->setHighZone(zones.high);
     col_.VacuoMeter->setValue(float(e.Vacuum));

@@ -1,7 +1,7 @@
 #include "console/accessories.h"
 #include "console/ui/tfmain.h"
 #include "recording/ui/tformcharthist.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -108,7 +108,8 @@ void TFMain::buildToolbar() {
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
     auto launcher = [this](Accessory which) {
         return [this, which] {
-            LaunchAccessory(AccessoryCommandFor(which, passwordIniPath(), options_.workDir));
+            LaunchAccessory(
+                AccessoryCommandFor(which, consoleSettings().passwordIniPath(), options_.workDir));
         };
     };
     connect(btnCalc, &QToolButton::clicked, this, launcher(Accessory::Calculator));
@@ -119,8 +120,8 @@ void TFMain::buildToolbar() {
 void TFMain::btnHistClick() {
     // The live refresh, the polling and the recorder go on while the viewer is open.
     TFormChartHist viewer(this,
-                          {config_.TempScaleMin, config_.TempScaleMax, config_.VacuumScaleMin,
-                           config_.VacuumScaleMax},
+                          {config().TempScaleMin, config().TempScaleMax, config().VacuumScaleMin,
+                           config().VacuumScaleMax},
                           boxes_);
     viewer.exec();
 }

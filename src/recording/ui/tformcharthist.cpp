@@ -2,8 +2,8 @@
 
 #include "recording/runfile.h"
 #include "recording/ui/charttools.h"
-#include "settings/appsettings.h"
 #include "settings/configfile.h"
+#include "settings/consolesettings.h"
 #include "settings/paths.h"
 #include "widgets/messageboxes.h"
 #include "widgets/qcolor.h"
@@ -34,8 +34,7 @@ const QString TFormChartHist::TimeFormatLoaded = QStringLiteral("hh:mm<br>dd/MM"
 namespace {
 
 TFormChartHist::ScaleLimits limitsFromConfig() {
-    ConfigData config;
-    LoadConfigFile(configIniPath(), config);
+    const ConfigData &config = consoleSettings().config();
     return {config.TempScaleMin, config.TempScaleMax, config.VacuumScaleMin, config.VacuumScaleMax};
 }
 
@@ -73,7 +72,8 @@ void colourAxis(QValueAxis *axis, const QColor &c) {
 TFormChartHist::TFormChartHist(QWidget *parent, const ScaleLimits &limits, MessageBoxes *boxes)
     : QDialog(parent), boxes_(boxes ? boxes : &MessageBoxes::standard()), limits_(limits) {
     // The history folder is the working folder as it is when the window opens.
-    historyDir_ = appSettings().workDir.isEmpty() ? QDir::currentPath() : appSettings().workDir;
+    const QString &workDir = consoleSettings().workDir();
+    historyDir_ = workDir.isEmpty() ? QDir::currentPath() : workDir;
     build();
     applyLanguage();
     applyDesignColors();

@@ -2,7 +2,7 @@
 
 #include "recording/ui/charttools.h"
 #include "recording/wallclock.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
 #include "widgets/qcolor.h"
 
@@ -85,7 +85,7 @@ void TFormChartHist::showLoad(RunFileData data) {
     for (int n = 0; n < TraySeriesCount; ++n)
         c_.series[std::size_t(n + 3)]->setName(t(Lang::HistGrafTraySeries[std::size_t(n)]));
 
-    const SeriesColorSet &colors = LoadSeriesColors();
+    const SeriesColorSet &colors = consoleSettings().seriesColors();
     for (int i = 0; i < 13; ++i)
         setSeriesColor(c_.series[std::size_t(i)], toQColor(colors.colors[std::size_t(i)]));
     for (int n = 1; n <= TraySeriesCount; ++n)

@@ -6,7 +6,7 @@
 #include "recording/runfile.h"
 #include "recording/ui/charttools.h"
 #include "recording/ui/tformcharthist.h"
-#include "settings/appsettings.h"
+#include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
 
 #include <QChart>
@@ -42,9 +42,8 @@ struct Folders {
             QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), settings.filePath(name));
         QDir(work.path()).mkdir(dataFolderName);
         dados = work.filePath(dataFolderName);
-        appSettings().settingsDir = settings.path();
-        appSettings().workDir = work.path();
-        appSettings().LanguageIndex = 1;
+        consoleSettings().setFolders(settings.path(), work.path());
+        consoleSettings().load();
     }
     QString file(const QString &name) const { return QDir(dados).filePath(name); }
 };
