@@ -1,5 +1,7 @@
 #include "lyoctl_common.h"
 
+#include "link/devicelink.h"
+#include "programming/auditjournal.h"
 #include "settings/paths.h"
 
 #include <QCoreApplication>
@@ -101,4 +103,17 @@ void quitOnSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+}
+
+void journalWrites(DeviceLink &link, const QString &workDir) {
+    link.engine().setWriteRecorder(
+        JournalRecorder(std::make_shared<AuditJournal>(AuditJournal::pathIn(workDir)),
+                        link.equipments(), QStringLiteral("lyoctl")));
+}
+
+void reportJournal(const TransferResult &result, const QString &workDir) {
+    if (!result.journalFailed)
+        return;
+    QTextStream(stderr) << "lyoctl: the audit journal " << AuditJournal::pathIn(workDir)
+                        << " could not be written\n";
 }

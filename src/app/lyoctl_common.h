@@ -35,6 +35,12 @@ QString printableBytes(const QByteArray &bytes);
 void quitOnSignals();
 
 class DeviceLink;
+struct TransferResult;
+// Every write on this link goes into the journal of the working folder.
+void journalWrites(DeviceLink &link, const QString &workDir);
+// Says on stderr when a write of the transfer could not be entered in the journal (the
+// write itself went on).
+void reportJournal(const TransferResult &result, const QString &workDir);
 // poll --record DIR [--record-interval SECONDS]
 void addRecordOptions(QCommandLineParser &parser);
 // Starts recording the polled equipments when --record was given; an exit status other

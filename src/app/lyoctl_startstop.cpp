@@ -36,23 +36,29 @@ int runStartStop(const QStringList &arguments, bool start) {
     if (!openLine(link, line))
         return ExitPort;
     QTextStream out(stdout);
-    QObject::connect(&link.engine(), &TransferEngine::finished, qApp, &QCoreApplication::quit);
+    journalWrites(link, line.workDir);
     // The console starts polling before anything else; so does this, so that the command
     // meets the line exactly as it would there.
     link.poller().setEquipmentCount(0);
     link.poller().ResumePolling();
-    if (link.engine().start(StartStopPlan(address, start)) != TransferEngine::StartOutcome::Started)
+    TransferJob *job = link.engine().start(StartStopPlan(address, start));
+    if (!job)
         return portError(QStringLiteral("the port is not open"));
+    TransferResult result;
+    QObject::connect(job, &TransferJob::finished, qApp, [&result](const TransferResult &r) {
+        result = r;
+        QCoreApplication::quit();
+    });
     quitOnSignals();
     QCoreApplication::exec();
+    reportJournal(result, line.workDir);
 
-    const TransferEngine &engine = link.engine();
-    switch (ClassifyStartStop(engine.ReplyFlag, engine.LastErrorCode)) {
+    switch (ClassifyStartStop(result)) {
     case StartStopOutcome::Acknowledged:
         out << (start ? "started" : "stopped") << " (address " << address << ")\n";
         return ExitOk;
     case StartStopOutcome::Refused:
-        out << "Erro: " << engine.LastErrorCode << "\n";
+        out << "Erro: " << result.lastErrorCode << "\n";
         return ExitRefused;
     case StartStopOutcome::NoAnswer:
         break;

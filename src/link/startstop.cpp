@@ -8,13 +8,14 @@ TransferPlan StartStopPlan(int address, bool start) {
     x.expectedType = "14";
     x.minLength = 11;
     x.takesErrorCode = true;
+    x.action = start ? QStringLiteral("start") : QStringLiteral("stop");
     TransferPlan plan;
     plan.exchanges.append(x);
     return plan;
 }
 
-StartStopOutcome ClassifyStartStop(quint8 replyFlag, int lastErrorCode) {
-    if (lastErrorCode != 0)
+StartStopOutcome ClassifyStartStop(const TransferResult &result) {
+    if (result.lastErrorCode != 0)
         return StartStopOutcome::Refused;
-    return replyFlag ? StartStopOutcome::Acknowledged : StartStopOutcome::NoAnswer;
+    return result.replyFlag ? StartStopOutcome::Acknowledged : StartStopOutcome::NoAnswer;
 }

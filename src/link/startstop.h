@@ -12,4 +12,4 @@ enum class StartStopOutcome {
     Refused,      // acknowledged only after a refusal, or refused every time: report the code
     NoAnswer,     // never acknowledged nor refused
 };
-StartStopOutcome ClassifyStartStop(quint8 replyFlag, int lastErrorCode);
+StartStopOutcome ClassifyStartStop(const TransferResult &result);

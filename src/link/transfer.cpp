@@ -6,36 +6,25 @@
 
 namespace {
 constexpr int MinAckLength = 11;
-}
+constexpr int TypeAndAddressLength = 5;
+} // namespace
 
-TransferEngine::TransferEngine(Poller &poller, LinkPort &port, const LinkTimings &timings,
-                               QObject *parent)
-    : QObject(parent), poller_(poller), port_(port), timings_(timings) {
+TransferJob::TransferJob(Poller &poller, LinkPort &port, const LinkTimings &timings,
+                         const TransferPlan &plan, const WriteRecorder &recorder, QObject *parent)
+    : QObject(parent), poller_(poller), port_(port), timings_(timings), plan_(plan),
+      recorder_(recorder) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TransferEngine::onTimer);
+    connect(&timer_, &QTimer::timeout, this, &TransferJob::onTimer);
 }
 
-TransferEngine::StartOutcome TransferEngine::start(const TransferPlan &plan) {
-    if (busy_)
-        return StartOutcome::Busy;
-    if (!port_.isOpen())
-        return StartOutcome::PortClosed;
-    busy_ = true;
-    plan_ = plan;
-    index_ = 0;
-    attempt_ = 0;
-    pausedBeforeExchange_ = false;
-    ReplyFlag = 0;
-    // A code left by an earlier transfer must never be reported as this one's refusal.
-    LastErrorCode = 0;
+void TransferJob::begin() {
     poller_.SuspendPolling();
     phase_ = Phase::Pausing;
     timer_.start(timings_.suspendPauseMs + qMax(0, plan_.pauseBeforeFirstMs));
-    return StartOutcome::Started;
 }
 
-void TransferEngine::beginExchange() {
+void TransferJob::beginExchange() {
     const Exchange &x = plan_.exchanges.at(index_);
     if (x.pauseBeforeMs > 0 && !pausedBeforeExchange_) {
         pausedBeforeExchange_ = true;
@@ -45,19 +34,21 @@ void TransferEngine::beginExchange() {
     }
     pausedBeforeExchange_ = false;
     port_.setHandler([this](const QByteArray &burst) { onBurst(burst); });
-    ReplyFlag = 0;
+    replyFlag_ = 0;
     attempt_ = 0;
+    exchangeErrorCode_ = 0;
     send();
 }
 
-void TransferEngine::send() {
+void TransferJob::send() {
     port_.write(plan_.exchanges.at(index_).request);
     Q_EMIT sending(index_, attempt_);
+    Q_EMIT progress(2 * attempt_);
     phase_ = Phase::Waiting;
     timer_.start(timings_.answerWaitMs);
 }
 
-void TransferEngine::onTimer() {
+void TransferJob::onTimer() {
     switch (phase_) {
     case Phase::Pausing:
         if (plan_.exchanges.isEmpty()) {
@@ -66,15 +57,17 @@ void TransferEngine::onTimer() {
         }
         beginExchange();
         return;
-    case Phase::Waiting: {
+    case Phase::Waiting:
         Q_EMIT waitEnded(index_, attempt_, false);
+        Q_EMIT progress(2 * attempt_ + 1);
         ++attempt_;
-        if (attempt_ < plan_.exchanges.at(index_).maxSends)
+        if (attempt_ < plan_.exchanges.at(index_).maxSends) {
             send();
-        else
-            finish(false);
+            return;
+        }
+        exchangeEnded(false);
+        finish(false);
         return;
-    }
     case Phase::Closing:
         finish(true);
         return;
@@ -83,69 +76,128 @@ void TransferEngine::onTimer() {
     }
 }
 
-void TransferEngine::OnAckAnswer(const QByteArray &burst) {
+void TransferJob::onAckAnswer(const QByteArray &burst) {
     if (burst.size() < MinAckLength)
         return;
     const QByteArray frame = DropBeforeSoh(burst);
-    if (!CheckTrailer(frame) || frame.size() < 5)
+    if (!CheckTrailer(frame) || frame.size() < TypeAndAddressLength)
         return;
     if (frame.mid(3, 2) == "14") {
-        ReplyFlag = 1;
-        Q_EMIT statusText(QString());
+        replyFlag_ = 1;
+        Q_EMIT statusCleared();
         return;
     }
     if (frame.mid(3, 2) == "15")
         takeErrorCode(frame);
-    Q_EMIT statusText(QStringLiteral("Erro: %1").arg(LastErrorCode));
+    Q_EMIT errorStatus(lastErrorCode_);
 }
 
-void TransferEngine::takeErrorCode(const QByteArray &frame) {
-    if (const auto code = RefusalCode(frame))
-        LastErrorCode = *code;
+void TransferJob::takeErrorCode(const QByteArray &frame) {
+    if (const auto code = RefusalCode(frame)) {
+        lastErrorCode_ = *code;
+        exchangeErrorCode_ = *code;
+    }
 }
 
-void TransferEngine::onBurst(const QByteArray &burst) {
+void TransferJob::onBurst(const QByteArray &burst) {
     if (phase_ != Phase::Waiting)
         return;
     const Exchange &x = plan_.exchanges.at(index_);
     if (x.expectedType == "14") {
-        OnAckAnswer(burst);
+        onAckAnswer(burst);
     } else if (burst.size() >= x.minLength) {
         const QByteArray frame = DropBeforeSoh(burst);
-        if (CheckTrailer(frame) && frame.size() >= 5 + TrailerLength) {
+        if (CheckTrailer(frame) && frame.size() >= TypeAndAddressLength + TrailerLength) {
             if (frame.mid(3, 2) == x.expectedType) {
-                const QByteArray body = frame.mid(5, frame.size() - 5 - TrailerLength);
+                const QByteArray body = frame.mid(
+                    TypeAndAddressLength, frame.size() - TypeAndAddressLength - TrailerLength);
                 if (!x.decode || x.decode(body))
-                    ReplyFlag = 1;
+                    replyFlag_ = 1;
             } else if (x.takesErrorCode && frame.mid(3, 2) == "15") {
                 takeErrorCode(frame);
             }
         }
     }
-    if (!ReplyFlag)
+    if (!replyFlag_)
         return;
     timer_.stop();
     Q_EMIT waitEnded(index_, attempt_, true);
+    Q_EMIT progress(2 * attempt_ + 1);
+    exchangeEnded(true);
     ++index_;
     if (index_ < plan_.exchanges.size()) {
+        if (plan_.fullBarAfterExchange)
+            Q_EMIT progress(plan_.progressMaximum);
         phase_ = Phase::Idle;
         beginExchange();
         return;
     }
+    Q_EMIT progress(plan_.progressMaximum);
     phase_ = Phase::Closing;
     timer_.start(plan_.pauseAfterSuccessMs >= 0 ? plan_.pauseAfterSuccessMs
                                                 : timings_.postSuccessMs);
 }
 
-void TransferEngine::finish(bool ok) {
+void TransferJob::exchangeEnded(bool answered) {
+    const Exchange &x = plan_.exchanges.at(index_);
+    if (x.action.isEmpty() || !recorder_)
+        return;
+    WriteRecord record;
+    record.address = x.request.mid(1, 2).toInt();
+    record.action = x.action;
+    record.body = x.request.mid(TypeAndAddressLength,
+                                x.request.size() - TypeAndAddressLength - TrailerLength);
+    if (answered) {
+        record.outcome = WriteRecord::Outcome::Acknowledged;
+    } else if (exchangeErrorCode_ != 0) {
+        record.outcome = WriteRecord::Outcome::Refused;
+        record.errorCode = exchangeErrorCode_;
+    }
+    if (!recorder_(record))
+        journalFailed_ = true;
+}
+
+void TransferJob::finish(bool ok) {
     timer_.stop();
     phase_ = Phase::Idle;
+    if (!ok && plan_.fullBarOnFailure)
+        Q_EMIT progress(plan_.progressMaximum);
     TransferResult result;
     result.ok = ok;
     result.exchangesDone = index_;
     result.failedExchange = ok ? -1 : index_;
-    result.lastErrorCode = LastErrorCode;
-    busy_ = false;
+    result.replyFlag = replyFlag_;
+    result.lastErrorCode = lastErrorCode_;
+    result.journalFailed = journalFailed_;
     poller_.ResumePolling();
     Q_EMIT finished(result);
+    deleteLater();
+}
+
+TransferEngine::TransferEngine(Poller &poller, LinkPort &port, const LinkTimings &timings,
+                               QObject *parent)
+    : QObject(parent), poller_(poller), port_(port), timings_(timings) {
+    qRegisterMetaType<TransferResult>();
+}
+
+TransferJob *TransferEngine::start(const TransferPlan &plan, StartOutcome *outcome) {
+    StartOutcome why = StartOutcome::Started;
+    if (isBusy())
+        why = StartOutcome::Busy;
+    else if (!port_.isOpen())
+        why = StartOutcome::PortClosed;
+    if (outcome)
+        *outcome = why;
+    if (why != StartOutcome::Started)
+        return nullptr;
+    auto *job = new TransferJob(poller_, port_, timings_, plan, recorder_, this);
+    job_ = job;
+    connect(job, &TransferJob::errorStatus, this, &TransferEngine::errorStatus);
+    connect(job, &TransferJob::statusCleared, this, &TransferEngine::statusCleared);
+    connect(job, &TransferJob::finished, this, [this](const TransferResult &result) {
+        job_.clear(); // a transfer may be started from a finished() slot
+        Q_EMIT finished(result);
+    });
+    job->begin();
+    return job;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -23,23 +24,96 @@ struct Exchange {
     int pauseBeforeMs = 0; // e.g. between the trays of a recipe
     // Decodes the body of an answer of the expected type; false rejects it. Empty: accept.
     std::function<bool(const QByteArray &body)> decode;
+    // What a write does, in the audit journal's words ("start", "internal menu"); a write
+    // with an action gets one journal line once it has been sent.
+    QString action;
 };
 
 struct TransferPlan {
     QList<Exchange> exchanges;
-    int pauseBeforeFirstMs = 0;   // after the suspend pause; receives wait here
-    int pauseAfterSuccessMs = -1; // -1: the timings' post-success pause
+    int pauseBeforeFirstMs = 0;        // after the suspend pause; receives wait here
+    int pauseAfterSuccessMs = -1;      // -1: the timings' post-success pause
+    int progressMaximum = 7;           // the progress bar's maximum for this transfer
+    bool fullBarAfterExchange = false; // the bar shows full after every answered request
+    bool fullBarOnFailure = false;     // receives show the bar full when they give up too
 };
+
+// How one write of a transfer ended, as the audit journal records it.
+struct WriteRecord {
+    enum class Outcome { Acknowledged, Refused, NoAnswer };
+    int address = 0;
+    QString action;
+    QByteArray body; // after the type: direction character and values
+    Outcome outcome = Outcome::NoAnswer;
+    int errorCode = 0; // the controller's refusal code, when refused
+};
+// Keeps a record of a write; false when it could not be kept. It must never stop a write.
+using WriteRecorder = std::function<bool(const WriteRecord &)>;
 
 struct TransferResult {
     bool ok = false;
     int failedExchange = -1; // index of the exchange that got no answer
     int exchangesDone = 0;
-    int lastErrorCode = 0;
+    quint8 replyFlag = 0;  // the last request's answer was accepted
+    int lastErrorCode = 0; // code of the last refusal "15" seen in this transfer, 0: none
+    bool refused() const { return lastErrorCode != 0; }
+    bool journalFailed = false; // a write could not be entered in the audit journal
+};
+Q_DECLARE_METATYPE(TransferResult)
+
+// One running transfer: its own progress and its own result. It deletes itself after
+// finished().
+class TransferJob : public QObject {
+    Q_OBJECT
+public:
+    const TransferPlan &plan() const { return plan_; }
+
+Q_SIGNALS:
+    void sending(int exchange, int attempt);
+    void waitEnded(int exchange, int attempt, bool answered);
+    // The progress bar's position; its maximum is plan().progressMaximum.
+    void progress(int position);
+    // An answer to a write that was no acknowledgement: the status line shows "Erro: " and
+    // this code (0 when no controller has refused in this transfer).
+    void errorStatus(int code);
+    // A write was acknowledged: the status line is cleared.
+    void statusCleared();
+    void finished(const TransferResult &result);
+
+private:
+    friend class TransferEngine;
+    enum class Phase { Idle, Pausing, Waiting, Closing };
+
+    TransferJob(Poller &poller, LinkPort &port, const LinkTimings &timings,
+                const TransferPlan &plan, const WriteRecorder &recorder, QObject *parent);
+    void begin();
+    void beginExchange();
+    void send();
+    void onBurst(const QByteArray &burst);
+    void onAckAnswer(const QByteArray &burst);
+    void onTimer();
+    void exchangeEnded(bool answered);
+    void finish(bool ok);
+    void takeErrorCode(const QByteArray &frame);
+
+    Poller &poller_;
+    LinkPort &port_;
+    LinkTimings timings_;
+    TransferPlan plan_;
+    WriteRecorder recorder_;
+    QTimer timer_;
+    Phase phase_ = Phase::Idle;
+    int index_ = 0;
+    int attempt_ = 0;
+    bool pausedBeforeExchange_ = false;
+    quint8 replyFlag_ = 0;
+    int lastErrorCode_ = 0;
+    int exchangeErrorCode_ = 0;
+    bool journalFailed_ = false;
 };
 
-// Runs request/answer exchanges with one controller while polling rests. The line is
-// handed back to the poller exactly once, whatever happens. One transfer at a time.
+// Starts transfers with one controller while polling rests. The line is handed back to the
+// poller exactly once per transfer, whatever happens. One transfer at a time.
 class TransferEngine : public QObject {
     Q_OBJECT
 public:
@@ -48,41 +122,24 @@ public:
     TransferEngine(Poller &poller, LinkPort &port, const LinkTimings &timings,
                    QObject *parent = nullptr);
 
-    StartOutcome start(const TransferPlan &plan);
-    bool isBusy() const { return busy_; }
+    // The running job, or nullptr with the reason in *outcome. Connect to the job's signals
+    // right away: nothing is sent before control returns to the event loop.
+    TransferJob *start(const TransferPlan &plan, StartOutcome *outcome = nullptr);
+    bool isBusy() const { return !job_.isNull(); }
 
-    quint8 ReplyFlag = 0;
-    int LastErrorCode = 0;
-
-    // The acknowledgement handler's view of a burst, also used by callers that only
-    // want to know whether a frame was an acknowledgement.
-    void OnAckAnswer(const QByteArray &burst);
+    // Every write of every transfer is handed to the recorder once it has ended.
+    void setWriteRecorder(WriteRecorder recorder) { recorder_ = std::move(recorder); }
 
 Q_SIGNALS:
-    void sending(int exchange, int attempt);
-    void waitEnded(int exchange, int attempt, bool answered);
-    // Text for the status line: "Erro: " and a controller's code, or empty.
-    void statusText(const QString &text);
+    // Every job's status and end, for the one status line of the main window.
+    void errorStatus(int code);
+    void statusCleared();
     void finished(const TransferResult &result);
 
 private:
-    enum class Phase { Idle, Pausing, Waiting, Closing };
-
-    void beginExchange();
-    void send();
-    void onBurst(const QByteArray &burst);
-    void onTimer();
-    void finish(bool ok);
-    void takeErrorCode(const QByteArray &frame);
-
     Poller &poller_;
     LinkPort &port_;
     LinkTimings timings_;
-    QTimer timer_;
-    TransferPlan plan_;
-    Phase phase_ = Phase::Idle;
-    int index_ = 0;
-    int attempt_ = 0;
-    bool busy_ = false;
-    bool pausedBeforeExchange_ = false;
+    WriteRecorder recorder_;
+    QPointer<TransferJob> job_;
 };

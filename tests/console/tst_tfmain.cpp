@@ -2,6 +2,7 @@
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
+#include "programming/auditjournal.h"
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
 
@@ -457,7 +458,13 @@ private Q_SLOTS:
             QCOMPARE(boxes.warnings.size(), 1);
             QCOMPARE(boxes.warnings.first(), warning);
         }
-        QCOMPARE(w->link().engine().LastErrorCode, 0);
+        // the command went into the working folder's journal, with how it ended
+        QFile journal(AuditJournal::pathIn(f.work.path()));
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = journal.readAll().split('\n');
+        QCOMPARE(lines.size(), 2); // one line and the empty rest after its end
+        QVERIFY(lines.first().contains(running ? "\tstop\t" : "\tstart\t"));
+        QVERIFY(lines.first().contains(warning.isEmpty() ? "\tacknowledged\t" : "\trefused "));
         QVERIFY(!w->link().poller().PollingSuspended());
     }
 

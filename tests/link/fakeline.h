@@ -65,6 +65,7 @@ inline LinkTimings fastTimings() {
     t.preReceivePauseMs = 30;
     t.answerWaitMs = 100;
     t.postSuccessMs = 30;
+    t.postInternalReceiveMs = 20;
     t.interCharGapMs = 5;
     return t;
 }

@@ -30,9 +30,10 @@ struct Rig {
         };
     }
     TransferResult run(const TransferPlan &plan) {
-        QSignalSpy done(&engine, &TransferEngine::finished);
-        if (engine.start(plan) != TransferEngine::StartOutcome::Started)
+        TransferJob *job = engine.start(plan);
+        if (!job)
             qFatal("transfer did not start");
+        QSignalSpy done(job, &TransferJob::finished);
         if (!done.wait(5000))
             qFatal("transfer did not finish");
         return done.first().first().value<TransferResult>();
@@ -46,13 +47,9 @@ QByteArray refusal(int code) {
 }
 } // namespace
 
-Q_DECLARE_METATYPE(TransferResult)
-
 class TestTransfer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { qRegisterMetaType<TransferResult>(); }
-
     void acknowledgedOnTheThirdSend() {
         Rig rig;
         rig.script = {{}, {}, ack};
@@ -60,9 +57,8 @@ private Q_SLOTS:
         QVERIFY(r.ok);
         QCOMPARE(rig.writes, 3);
         QCOMPARE(rig.line.written.first(), BuildRequest(5, 4, "0"));
-        QCOMPARE(rig.engine.ReplyFlag, quint8(1));
-        QCOMPARE(ClassifyStartStop(rig.engine.ReplyFlag, rig.engine.LastErrorCode),
-                 StartStopOutcome::Acknowledged);
+        QCOMPARE(r.replyFlag, quint8(1));
+        QCOMPARE(ClassifyStartStop(r), StartStopOutcome::Acknowledged);
         // polling is back, exactly once
         QVERIFY(!rig.poller.PollingSuspended());
         QVERIFY(rig.poller.PollTimer().isActive());
@@ -79,23 +75,23 @@ private Q_SLOTS:
         QCOMPARE(rig.writes, 3);
         QCOMPARE(rig.line.written.first(), BuildRequest(5, 5, "0"));
         QVERIFY(clock.elapsed() >= 3 * rig.timings.answerWaitMs + rig.timings.suspendPauseMs);
-        QCOMPARE(ClassifyStartStop(rig.engine.ReplyFlag, rig.engine.LastErrorCode),
-                 StartStopOutcome::NoAnswer);
+        QCOMPARE(ClassifyStartStop(r), StartStopOutcome::NoAnswer);
         QVERIFY(!rig.poller.PollingSuspended());
     }
 
     void refusalIsReportedAndTheCommandRepeated() {
         Rig rig;
         rig.script = {refusal(12), ack};
-        QSignalSpy status(&rig.engine, &TransferEngine::statusText);
+        QSignalSpy error(&rig.engine, &TransferEngine::errorStatus);
+        QSignalSpy cleared(&rig.engine, &TransferEngine::statusCleared);
         const TransferResult r = rig.run(StartStopPlan(5, true));
         QVERIFY(r.ok);
         QCOMPARE(rig.writes, 2);
-        QCOMPARE(rig.engine.LastErrorCode, 12);
-        QCOMPARE(status.first().first().toString(), QString("Erro: 12"));
-        QCOMPARE(status.last().first().toString(), QString()); // the acknowledgement clears it
-        QCOMPARE(ClassifyStartStop(rig.engine.ReplyFlag, rig.engine.LastErrorCode),
-                 StartStopOutcome::Refused);
+        QCOMPARE(r.lastErrorCode, 12);
+        QCOMPARE(error.count(), 1);
+        QCOMPARE(error.first().first().toInt(), 12);
+        QCOMPARE(cleared.count(), 1); // the acknowledgement clears the status line
+        QCOMPARE(ClassifyStartStop(r), StartStopOutcome::Refused);
     }
 
     // A refusal whose code is not four digits says no code, not a negative one.
@@ -110,23 +106,29 @@ private Q_SLOTS:
 
     void oldErrorCodeIsNeverReportedAgain() {
         Rig rig;
-        rig.engine.LastErrorCode = 77;
-        rig.script = {ack};
-        QVERIFY(rig.run(StartStopPlan(5, true)).ok);
-        QCOMPARE(rig.engine.LastErrorCode, 0);
+        rig.script = {refusal(77), refusal(77), refusal(77), ack};
+        QCOMPARE(rig.run(StartStopPlan(5, true)).lastErrorCode, 77);
+        const TransferResult next = rig.run(StartStopPlan(5, true));
+        QCOMPARE(next.lastErrorCode, 0);
+        QCOMPARE(ClassifyStartStop(next), StartStopOutcome::Acknowledged);
     }
 
     void oneTransferAtATimeAndPortChecked() {
         Rig rig;
-        QCOMPARE(rig.engine.start(StartStopPlan(5, true)), TransferEngine::StartOutcome::Started);
-        QCOMPARE(rig.engine.start(StartStopPlan(5, false)), TransferEngine::StartOutcome::Busy);
-        QSignalSpy done(&rig.engine, &TransferEngine::finished);
+        TransferEngine::StartOutcome why{};
+        TransferJob *job = rig.engine.start(StartStopPlan(5, true), &why);
+        QVERIFY(job);
+        QCOMPARE(why, TransferEngine::StartOutcome::Started);
+        QVERIFY(!rig.engine.start(StartStopPlan(5, false), &why));
+        QCOMPARE(why, TransferEngine::StartOutcome::Busy);
+        QSignalSpy done(job, &TransferJob::finished);
         QVERIFY(done.wait(2000));
+        QVERIFY(!rig.engine.isBusy());
 
         rig.line.close();
         rig.poller.ResumePolling();
-        QCOMPARE(rig.engine.start(StartStopPlan(5, true)),
-                 TransferEngine::StartOutcome::PortClosed);
+        QVERIFY(!rig.engine.start(StartStopPlan(5, true), &why));
+        QCOMPARE(why, TransferEngine::StartOutcome::PortClosed);
         QVERIFY(!rig.poller.PollingSuspended()); // a closed port leaves polling alone
     }
 
@@ -150,8 +152,12 @@ private Q_SLOTS:
         // an answer of another type and a stale poll answer are not the expected answer
         rig.script = {answerFrame(5, "17abcdefghij"), answerFrame(5, "16block-one"),
                       answerFrame(5, "16block-two")};
-        QSignalSpy sending(&rig.engine, &TransferEngine::sending);
-        const TransferResult r = rig.run(plan);
+        TransferJob *job = rig.engine.start(plan);
+        QVERIFY(job);
+        QSignalSpy sending(job, &TransferJob::sending);
+        QSignalSpy done(job, &TransferJob::finished);
+        QVERIFY(done.wait(5000));
+        const TransferResult r = done.first().first().value<TransferResult>();
         QVERIFY(r.ok);
         QCOMPARE(decoded, (QList<QByteArray>{"block-one", "block-two"}));
         QCOMPARE(sending.count(), 3);

@@ -2,6 +2,7 @@
 
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
+#include "programming/auditjournal.h"
 #include "settings/consolesettings.h"
 #include "settings/passwordini.h"
 #include "widgets/analogmeter.h"
@@ -51,7 +52,18 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     TimerGrava.setInterval(30000);
     connect(&TimerGrava, &QTimer::timeout, this, &TFMain::TimerGravaTimer);
     TimerGrava.start();
-    connect(&link_->engine(), &TransferEngine::statusText, stBarPanel, &QLabel::setText);
+    connect(&link_->engine(), &TransferEngine::errorStatus, stBarPanel,
+            [this](int code) { stBarPanel->setText(QStringLiteral("Erro: %1").arg(code)); });
+    connect(&link_->engine(), &TransferEngine::statusCleared, stBarPanel, &QLabel::clear);
+    // Every write to a controller, from any window, goes into the working folder's journal.
+    link_->engine().setWriteRecorder(
+        JournalRecorder(std::make_shared<AuditJournal>(AuditJournal::pathIn(options_.workDir)),
+                        link_->equipments(), QStringLiteral("console")));
+    connect(&link_->engine(), &TransferEngine::finished, this, [this](const TransferResult &r) {
+        if (r.journalFailed)
+            statusBar()->showMessage(t(Lang::MSG_msgJournal) + ": " +
+                                     AuditJournal::pathIn(options_.workDir));
+    });
     // The window follows the settings dialogs: a new scale shows at once, new port settings
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);

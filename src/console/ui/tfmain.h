@@ -79,7 +79,7 @@ private:
     void showLamps(const aparelho &e);
     void showStartButton(bool running);
     void setButtonPicture(QToolButton *button, const QString &file);
-    void onStartStopFinished(bool start);
+    void onStartStopFinished(bool start, const TransferResult &result);
     void setTransferBusy(bool busy);
     void showRecordButton(bool recording);
     void showSelectedSeries();
@@ -92,7 +92,6 @@ private:
     int selectedAddress_ = 1;
     bool closing_ = false;
     bool skipCloseQuestions_ = false;
-    bool pendingStart_ = false;
     int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
     QSet<QString> reportedMissingPictures_;
 

@@ -12,34 +12,30 @@ void TFMain::btnStartClick() {
     const bool start = !e.Running;
     if (!boxes_->confirm(this, t(start ? Lang::MSG_msgProc1 : Lang::MSG_msgProc0)))
         return;
-    pendingStart_ = start;
-    const auto outcome = link_->engine().start(StartStopPlan(selectedAddress_, start));
-    if (outcome == TransferEngine::StartOutcome::Started) {
+    TransferJob *job = link_->engine().start(StartStopPlan(selectedAddress_, start));
+    if (job) {
         setTransferBusy(true);
+        connect(job, &TransferJob::finished, this,
+                [this, start](const TransferResult &r) { onStartStopFinished(start, r); });
         return;
     }
     // Nothing could be sent: the same report as a controller that never answered.
-    link_->engine().ReplyFlag = 0;
-    onStartStopFinished(start);
+    onStartStopFinished(start, TransferResult{});
 }
 
 void TFMain::setTransferBusy(bool busy) {
     btnStart->setEnabled(!busy && link_->equipments()[selectedAddress_].Online);
-    if (busy)
-        connect(
-            &link_->engine(), &TransferEngine::finished, this,
-            [this] { onStartStopFinished(pendingStart_); }, Qt::SingleShotConnection);
 }
 
-void TFMain::onStartStopFinished(bool start) {
+void TFMain::onStartStopFinished(bool start, const TransferResult &result) {
     setTransferBusy(false);
-    TransferEngine &engine = link_->engine();
     // A controller that refused is reported as refusing, with its code, whether or not it
     // acknowledged a later send: "did not answer" would send the operator looking for a
     // cable fault.
-    if (engine.LastErrorCode != 0) {
+    const StartStopOutcome outcome = ClassifyStartStop(result);
+    if (outcome == StartStopOutcome::Refused) {
         const QString code =
-            QStringLiteral("%1  %2").arg(t(Lang::MSG_msgNumErro)).arg(engine.LastErrorCode);
+            QStringLiteral("%1  %2").arg(t(Lang::MSG_msgNumErro)).arg(result.lastErrorCode);
         if (start) {
             boxes_->warning(this, t(Lang::MSG_msgErroSS1) + "\n" + code);
         } else {
@@ -50,10 +46,9 @@ void TFMain::onStartStopFinished(bool start) {
             const QString rest = dot < 0 ? QString() : text.mid(dot + 1).trimmed();
             boxes_->warning(this, first + "\n" + rest + "\n" + code);
         }
-    } else if (!engine.ReplyFlag) {
+    } else if (outcome == StartStopOutcome::NoAnswer) {
         boxes_->warning(this, t(start ? Lang::MSG_msgFlagOK_start : Lang::MSG_msgFlagOK_stop));
     }
-    engine.LastErrorCode = 0;
     if (closing_) {
         closing_ = false;
         close();

@@ -1,0 +1,131 @@
+#include "link/bodycodec.h"
+
+#include "link/frame.h"
+
+namespace wire {
+
+int width(Format format) {
+    switch (format) {
+    case Format::Digit:
+        return 1;
+    case Format::Digits2:
+        return 2;
+    case Format::Digits3:
+        return 3;
+    case Format::Digits4:
+    case Format::Signed3:
+        return 4;
+    case Format::Digits5:
+        return 5;
+    }
+    return 0;
+}
+
+int lowest(Format format) {
+    return format == Format::Signed3 ? -999 : 0;
+}
+
+int highest(Format format) {
+    if (format == Format::Signed3)
+        return 999;
+    int largest = 1;
+    for (int i = 0; i < width(format); ++i)
+        largest *= 10;
+    return largest - 1;
+}
+
+QByteArray encode(Format format, int value) {
+    const int v = qBound(lowest(format), value, highest(format));
+    if (format == Format::Signed3)
+        return (v < 0 ? "-" : "+") + QByteArray::number(qAbs(v)).rightJustified(3, '0');
+    return QByteArray::number(v).rightJustified(width(format), '0');
+}
+
+bool Condition::holds(char family, int level) const {
+    if (!families.isEmpty() && !families.contains(family))
+        return false;
+    return version == 0 || version == level;
+}
+
+int Values::value(const QString &name, int index) const {
+    const QList<int> list = values_.value(name);
+    return index >= 0 && index < list.size() ? list.at(index) : 0;
+}
+
+void Values::set(const QString &name, int value, int index) {
+    QList<int> &list = values_[name];
+    if (list.size() <= index)
+        list.resize(index + 1);
+    list[index] = value;
+}
+
+Layout applying(const Layout &layout, char family, int version) {
+    Layout out;
+    for (const Field &f : layout)
+        if (f.when.holds(family, version))
+            out << f;
+    return out;
+}
+
+Limits limitsOf(const Layout &layout, const QString &name) {
+    for (const Field &f : layout)
+        if (f.name == name)
+            return {qMax(f.min, lowest(f.format)), qMin(f.max, highest(f.format))};
+    return {};
+}
+
+QByteArray encodeBody(const Layout &layout, const Values &values, char family, int version) {
+    QByteArray body;
+    for (const Field &f : applying(layout, family, version))
+        for (int i = 0; i < f.repeat; ++i)
+            body += encode(f.format, values.value(f.name, i));
+    return body;
+}
+
+DecodeResult decodeBody(const Layout &layout, const QByteArray &body, char family, int version,
+                        BadField rule, Values *values) {
+    DecodeResult result;
+    Values read = *values;
+    FieldReader reader(body);
+    for (const Field &f : applying(layout, family, version)) {
+        for (int i = 0; i < f.repeat; ++i) {
+            if (const auto v = reader.number(width(f.format))) {
+                read.set(f.name, *v, i);
+            } else if (!result.badFields.contains(f.name)) {
+                result.badFields << f.name;
+            }
+        }
+    }
+    result.length = int(reader.position());
+    if (rule == BadField::Reject && !result.badFields.isEmpty())
+        return result;
+    result.accepted = true;
+    *values = read;
+    return result;
+}
+
+QStringList checkValues(const Layout &layout, const Values &values, char family, int version) {
+    QStringList problems;
+    for (const Field &f : applying(layout, family, version)) {
+        const QList<int> list = values.list(f.name);
+        if (list.size() < f.repeat) {
+            problems << (values.contains(f.name)
+                             ? QStringLiteral("%1: %2 values expected").arg(f.name).arg(f.repeat)
+                             : QStringLiteral("%1: missing").arg(f.name));
+            continue;
+        }
+        const Limits limits = limitsOf(layout, f.name);
+        for (int v : list)
+            if (v < limits.min || v > limits.max) {
+                problems << QStringLiteral("%1: %2 is outside %3..%4")
+                                .arg(f.name)
+                                .arg(v)
+                                .arg(limits.min)
+                                .arg(limits.max);
+                break;
+            }
+    }
+    return problems;
+}
+
+} // namespace wire

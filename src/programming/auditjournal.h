@@ -1,0 +1,67 @@
+#pragma once
+
+#include "link/transfer.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class Equipments;
+
+// The audit journal: one line per write sent to a controller, appended and never rewritten.
+// Each line ends with a SHA-256 over the previous line's hash and its own text, so a line
+// edited or taken out breaks the chain from there on.
+//
+// A line: time with offset, OS user, program, address, equipment name, model, action, body
+// sent, outcome, hash; tab-separated, with tab, line breaks, backslash and other control
+// characters escaped.
+
+struct JournalEntry {
+    QDateTime time;
+    QString user;
+    QString program; // "console" or "lyoctl"
+    int address = 0;
+    QString equipmentName;
+    QString model;
+    QString action;
+    QByteArray body; // exact bytes sent after the type
+    QString outcome; // "acknowledged", "refused 12", "no answer"
+};
+
+class AuditJournal {
+public:
+    // The journal of a working folder.
+    static QString pathIn(const QString &workDir);
+
+    explicit AuditJournal(QString path) : path_(std::move(path)) {}
+    QString path() const { return path_; }
+
+    // Appends one line; false when the journal cannot be written (the write to the
+    // controller goes on regardless).
+    bool append(const JournalEntry &entry);
+
+private:
+    QString path_;
+};
+
+struct JournalCheck {
+    enum class Status { Intact, Broken, Unreadable };
+    Status status = Status::Intact;
+    int lines = 0;      // lines read
+    int brokenLine = 0; // 1-based line where the chain breaks
+};
+JournalCheck VerifyJournal(const QString &path);
+
+// The user the program runs as.
+QString CurrentUserName();
+
+// Printable form of bytes sent: printable ASCII as is, everything else (and "<") as <hh>.
+QString PrintableBody(const QByteArray &body);
+QString OutcomeText(const WriteRecord &record);
+
+// The engine's recorder for this journal: every write becomes a line naming the equipment
+// the table knows at that address. The journal and the table must outlive the engine's use.
+WriteRecorder JournalRecorder(std::shared_ptr<AuditJournal> journal, const Equipments &table,
+                              const QString &program);

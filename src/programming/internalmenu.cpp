@@ -1,0 +1,187 @@
+#include "programming/internalmenu.h"
+
+#include "programming/planparts.h"
+
+namespace {
+using wire::Format;
+
+// The compact controllers know no versions: their layout holds for every one.
+constexpr int AnyVersion = 0;
+
+QString column() {
+    return QStringLiteral("Column");
+}
+
+bool isBlockDigit(char c, int block) {
+    return c == char('0' + block);
+}
+} // namespace
+
+const wire::Layout &CompactInternalMenu::layout() {
+    static const wire::Layout fields = {
+        {"Language", Format::Digit, 0, 2},
+        {"CondenserSetpoint", Format::Signed3, -100, 100},
+        {"VacuumMinRamp", Format::Digits4, 0, 9999},
+        {"VacuumMax", Format::Digits4, 0, 9999},
+        {"VacuumHysteresis", Format::Digits4, 0, 999},
+    };
+    return fields;
+}
+
+wire::Values CompactInternalMenu::toValues() const {
+    wire::Values v;
+    v.set("Language", Language);
+    v.set("CondenserSetpoint", CondenserSetpoint);
+    v.set("VacuumMinRamp", VacuumMinRamp);
+    v.set("VacuumMax", VacuumMax);
+    v.set("VacuumHysteresis", VacuumHysteresis);
+    return v;
+}
+
+CompactInternalMenu CompactInternalMenu::fromValues(const wire::Values &v) {
+    CompactInternalMenu m;
+    m.Language = v.value("Language");
+    m.CondenserSetpoint = v.value("CondenserSetpoint");
+    m.VacuumMinRamp = v.value("VacuumMinRamp");
+    m.VacuumMax = v.value("VacuumMax");
+    m.VacuumHysteresis = v.value("VacuumHysteresis");
+    return m;
+}
+
+const wire::Layout &FullInternalMenu::layout() {
+    static const wire::Layout fields = {
+        {"Language", Format::Digit, 0, 2},
+        {"StartTemperature", Format::Signed3, -100, 100},
+        {"VacuumMinRamp", Format::Digits4, 0, 2000, {{}, 3}},
+        {"VacuumMax", Format::Digits4, 0, 2000, {{}, 3}},
+        {"VacuumHysteresis", Format::Digits3, 0, 999, {{}, 3}},
+    };
+    return fields;
+}
+
+const wire::Layout &FullInternalMenu::columnLayout() {
+    static const wire::Layout fields = {
+        {column(), Format::Digits3, 0, 999, {}, ParamRows},
+    };
+    return fields;
+}
+
+wire::Values FullInternalMenu::toValues() const {
+    wire::Values v;
+    v.set("Language", Language);
+    v.set("StartTemperature", StartTemperature);
+    v.set("VacuumMinRamp", VacuumMinRamp);
+    v.set("VacuumMax", VacuumMax);
+    v.set("VacuumHysteresis", VacuumHysteresis);
+    return v;
+}
+
+void FullInternalMenu::takeValues(const wire::Values &v) {
+    Language = v.value("Language");
+    StartTemperature = v.value("StartTemperature");
+    VacuumMinRamp = v.value("VacuumMinRamp");
+    VacuumMax = v.value("VacuumMax");
+    VacuumHysteresis = v.value("VacuumHysteresis");
+}
+
+bool OnCompactInternalAnswer(const QByteArray &body, CompactInternalMenu *rx) {
+    wire::Values values = rx->toValues();
+    wire::decodeBody(CompactInternalMenu::layout(), body, 0, AnyVersion,
+                     wire::BadField::SkipByWidth, &values);
+    *rx = CompactInternalMenu::fromValues(values);
+    return true;
+}
+
+bool OnInternalAnswer(const QByteArray &body, int version, int block, FullInternalMenu *rx) {
+    const bool blocks = version == 2;
+    if (block == 0) {
+        if (blocks && (body.isEmpty() || !isBlockDigit(body.at(0), 0)))
+            return false;
+        wire::Values values = rx->toValues();
+        const auto r = wire::decodeBody(FullInternalMenu::layout(), body.mid(blocks ? 1 : 0), 0,
+                                        version, wire::BadField::Reject, &values);
+        if (r.accepted)
+            rx->takeValues(values);
+        return r.accepted;
+    }
+    // An answer for another block than the one asked for is not this request's answer.
+    if (!blocks || block >= InternalBlocks || body.isEmpty() || !isBlockDigit(body.at(0), block))
+        return false;
+    wire::Values values;
+    const auto r = wire::decodeBody(FullInternalMenu::columnLayout(), body.mid(1), 0, version,
+                                    wire::BadField::Reject, &values);
+    if (!r.accepted)
+        return false;
+    const QList<int> col = values.list(column());
+    for (int row = 0; row < ParamRows; ++row)
+        rx->ParamTable[row][block - 1] = col.at(row);
+    return true;
+}
+
+QByteArray CompactInternalBody(const CompactInternalMenu &menu) {
+    // With no language chosen, or one the controller does not have, English goes out.
+    CompactInternalMenu m = menu;
+    if (m.Language < LanguagePortuguese || m.Language > LanguageEnglish)
+        m.Language = LanguageEnglish;
+    return wire::encodeBody(CompactInternalMenu::layout(), m.toValues(), 0, AnyVersion);
+}
+
+QByteArray FullInternalBody(const FullInternalMenu &menu, char family, int version, int block) {
+    const QByteArray digit = version == 2 ? QByteArray(1, char('0' + block)) : QByteArray();
+    if (block > 0) {
+        wire::Values values;
+        for (int row = 0; row < ParamRows; ++row)
+            values.set(column(), menu.ParamTable[row][block - 1], row);
+        return digit + wire::encodeBody(FullInternalMenu::columnLayout(), values, family, version);
+    }
+    FullInternalMenu m = menu;
+    if (m.Language < LanguagePortuguese || m.Language > LanguageEnglish)
+        m.Language = LanguageEnglish;
+    return digit + wire::encodeBody(FullInternalMenu::layout(), m.toValues(), family, version);
+}
+
+TransferPlan CompactInternalReceivePlan(int address, const LinkTimings &timings,
+                                        CompactInternalMenu *rx) {
+    TransferPlan plan = receivePlan(timings);
+    plan.exchanges << readExchange(address, InternalMenuType, {}, 18, [rx](const QByteArray &b) {
+        return OnCompactInternalAnswer(b, rx);
+    });
+    return plan;
+}
+
+TransferPlan CompactInternalSendPlan(int address, const CompactInternalMenu &menu) {
+    TransferPlan plan = sendPlan();
+    plan.exchanges << writeExchange(address, InternalMenuType, CompactInternalBody(menu),
+                                    QStringLiteral("internal menu"));
+    return plan;
+}
+
+TransferPlan FullInternalReceivePlan(int address, char family, int version,
+                                     const LinkTimings &timings, FullInternalMenu *rx) {
+    Q_UNUSED(family);
+    TransferPlan plan = receivePlan(timings);
+    plan.pauseAfterSuccessMs = timings.postInternalReceiveMs;
+    plan.fullBarAfterExchange = true; // the bar is set back to full after every block
+    const int blocks = version == 2 ? InternalBlocks : 1;
+    for (int block = 0; block < blocks; ++block) {
+        const QByteArray selector = version == 2 ? QByteArray::number(block) : QByteArray();
+        plan.exchanges << readExchange(address, InternalMenuType, selector, 16,
+                                       [rx, version, block](const QByteArray &b) {
+                                           return OnInternalAnswer(b, version, block, rx);
+                                       });
+    }
+    return plan;
+}
+
+TransferPlan FullInternalSendPlan(int address, char family, int version,
+                                  const FullInternalMenu &menu) {
+    TransferPlan plan = sendPlan();
+    const int blocks = version == 2 ? InternalBlocks : 1;
+    for (int block = 0; block < blocks; ++block) {
+        const QString action = version == 2 ? QStringLiteral("internal menu block %1").arg(block)
+                                            : QStringLiteral("internal menu");
+        plan.exchanges << writeExchange(address, InternalMenuType,
+                                        FullInternalBody(menu, family, version, block), action);
+    }
+    return plan;
+}

@@ -1,0 +1,168 @@
+#include "link/bodycodec.h"
+
+#include <QTest>
+
+using namespace wire;
+
+namespace {
+// A layout that has every format, a family-only field, a version-only field and a run.
+const Layout &sample() {
+    static const Layout fields = {
+        {"Flag", Format::Digit, 0, 2},
+        {"Setpoint", Format::Signed3, -100, 100},
+        {"Vacuum", Format::Digits4, 0, 2000},
+        {"Big", Format::Digits5, 0, 99999},
+        {"FullOnly", Format::Digits2, 0, 99, {"FX"}},
+        {"V3Only", Format::Digits3, 0, 999, {{}, 3}},
+        {"Run", Format::Digits3, 0, 999, {}, 3},
+    };
+    return fields;
+}
+} // namespace
+
+class TestBodyCodec : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formats_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QByteArray>("wire");
+        auto row = [](const char *name, Format f, int v, const char *w) {
+            QTest::newRow(name) << int(f) << v << QByteArray(w);
+        };
+        row("signed positive", Format::Signed3, 25, "+025");
+        row("signed negative", Format::Signed3, -40, "-040");
+        row("signed zero", Format::Signed3, 0, "+000");
+        row("signed clamps high", Format::Signed3, 1234, "+999");
+        row("signed clamps low", Format::Signed3, -1234, "-999");
+        row("one digit", Format::Digit, 7, "7");
+        row("one digit clamps", Format::Digit, 12, "9");
+        row("two digits", Format::Digits2, 5, "05");
+        row("three digits", Format::Digits3, 42, "042");
+        row("four digits clamp", Format::Digits4, 12345, "9999");
+        row("unsigned never negative", Format::Digits4, -3, "0000");
+        row("five digits", Format::Digits5, 123, "00123");
+    }
+    void formats() {
+        QFETCH(int, format);
+        QFETCH(int, value);
+        QFETCH(QByteArray, wire);
+        const auto f = Format(format);
+        QCOMPARE(encode(f, value), wire);
+        QCOMPARE(encode(f, value).size(), width(f));
+    }
+
+    void bodyFollowsFamilyAndVersion_data() {
+        QTest::addColumn<char>("family");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray common = "1-040015000042";
+        QTest::newRow("compact") << 'A' << 1 << common + "007008009";
+        QTest::newRow("full v1") << 'F' << 1 << common + "11" + "007008009";
+        QTest::newRow("full v3") << 'X' << 3 << common + "11" + "333" + "007008009";
+    }
+    void bodyFollowsFamilyAndVersion() {
+        QFETCH(char, family);
+        QFETCH(int, version);
+        QFETCH(QByteArray, body);
+        Values v;
+        v.set("Flag", 1);
+        v.set("Setpoint", -40);
+        v.set("Vacuum", 150);
+        v.set("Big", 42);
+        v.set("FullOnly", 11);
+        v.set("V3Only", 333);
+        v.setList("Run", {7, 8, 9});
+        QCOMPARE(encodeBody(sample(), v, family, version), body);
+
+        // and the same body reads back into the same values
+        Values back;
+        const DecodeResult r = decodeBody(sample(), body, family, version, BadField::Reject, &back);
+        QVERIFY(r.accepted);
+        QCOMPARE(r.length, body.size());
+        QCOMPARE(encodeBody(sample(), back, family, version), body);
+    }
+
+    // A field that is not a number: skipped by its width (later fields stay in place), or
+    // the whole answer refused.
+    void badFields_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QList<int>>("expected"); // Flag, Setpoint, Vacuum, Big, Run[0..2]
+        QTest::addColumn<QStringList>("bad");
+        const QList<int> before = {2, 5, 6, 7, 1, 2, 3};
+        QTest::newRow("skip: bad setpoint keeps its value, next fields in place")
+            << QByteArray("1+0x1015000042007008009") << int(BadField::SkipByWidth) << true
+            << QList<int>{1, 5, 150, 42, 7, 8, 9} << QStringList{"Setpoint"};
+        QTest::newRow("skip: blank field")
+            << QByteArray("0-010    00042007008009") << int(BadField::SkipByWidth) << true
+            << QList<int>{0, -10, 6, 42, 7, 8, 9} << QStringList{"Vacuum"};
+        QTest::newRow("skip: short body keeps the tail")
+            << QByteArray("1+010") << int(BadField::SkipByWidth) << true
+            << QList<int>{1, 10, 6, 7, 1, 2, 3} << QStringList{"Vacuum", "Big", "Run"};
+        QTest::newRow("skip: one bad value in a run")
+            << QByteArray("1+010015000042007x08009") << int(BadField::SkipByWidth) << true
+            << QList<int>{1, 10, 150, 42, 7, 2, 9} << QStringList{"Run"};
+        QTest::newRow("reject: one bad field stores nothing")
+            << QByteArray("1+0x1015000042007008009") << int(BadField::Reject) << false << before
+            << QStringList{"Setpoint"};
+        QTest::newRow("reject: short body") << QByteArray("1+0100150") << int(BadField::Reject)
+                                            << false << before << QStringList{"Big", "Run"};
+        QTest::newRow("reject: all good")
+            << QByteArray("2-100999999999001002003") << int(BadField::Reject) << true
+            << QList<int>{2, -100, 9999, 99999, 1, 2, 3} << QStringList{};
+    }
+    void badFields() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, rule);
+        QFETCH(bool, accepted);
+        QFETCH(QList<int>, expected);
+        QFETCH(QStringList, bad);
+        Values v;
+        v.set("Flag", 2);
+        v.set("Setpoint", 5);
+        v.set("Vacuum", 6);
+        v.set("Big", 7);
+        v.setList("Run", {1, 2, 3});
+        const DecodeResult r = decodeBody(sample(), body, 'A', 1, BadField(rule), &v);
+        QCOMPARE(r.accepted, accepted);
+        QCOMPARE(r.badFields, bad);
+        const QList<int> got = {v.value("Flag"),  v.value("Setpoint"), v.value("Vacuum"),
+                                v.value("Big"),   v.value("Run", 0),   v.value("Run", 1),
+                                v.value("Run", 2)};
+        QCOMPARE(got, expected);
+    }
+
+    void limitsComeFromTheLayoutAndNeverWidenAField() {
+        QCOMPARE(limitsOf(sample(), "Setpoint").min, -100);
+        QCOMPARE(limitsOf(sample(), "Setpoint").max, 100);
+        QCOMPARE(limitsOf(sample(), "Vacuum").max, 2000);
+        // a table that asks for more than the field holds still gets what it holds
+        const Layout wide = {{"Wide", Format::Digits3, -5, 5000}};
+        QCOMPARE(limitsOf(wide, "Wide").min, 0);
+        QCOMPARE(limitsOf(wide, "Wide").max, 999);
+    }
+
+    void checkValuesNamesEveryProblem() {
+        Values v;
+        v.set("Flag", 3);         // above its limit
+        v.set("Setpoint", -40);   // fine
+        v.set("Vacuum", 2000);    // at the limit: fine
+        v.setList("Run", {1, 2}); // one short
+        const QStringList problems = checkValues(sample(), v, 'A', 1);
+        QCOMPARE(problems.size(), 3);
+        QVERIFY(problems.at(0).startsWith("Flag:"));
+        QVERIFY(problems.at(1).startsWith("Big: missing"));
+        QVERIFY(problems.at(2).startsWith("Run:"));
+        v.set("Flag", 2);
+        v.set("Big", 0);
+        v.set("Run", 3, 2);
+        QVERIFY(checkValues(sample(), v, 'A', 1).isEmpty());
+        // the family's own fields are asked for only where they exist
+        QCOMPARE(checkValues(sample(), v, 'F', 3).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBodyCodec)
+#include "tst_bodycodec.moc"

@@ -1,0 +1,145 @@
+#include "../link/fakeline.h"
+#include "link/linkport.h"
+#include "link/poller.h"
+#include "link/startstop.h"
+#include "programming/auditjournal.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+JournalEntry entry(int n) {
+    JournalEntry e;
+    e.time = QDateTime(QDate(2026, 12, 13), QTime(1, 2, n), Qt::OffsetFromUTC, 3600);
+    e.user = "operator";
+    e.program = "console";
+    e.address = 3;
+    e.equipmentName = "Equip\t3"; // a tab in a name must not make a field of its own
+    e.model = "KV2101 LIOTOP";
+    e.action = "internal menu";
+    e.body = QByteArray("01+025") + char(0x01);
+    e.outcome = "acknowledged";
+    return e;
+}
+
+QList<QByteArray> readLines(const QString &path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QList<QByteArray> lines = f.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void writeLines(const QString &path, const QList<QByteArray> &lines) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (const QByteArray &line : lines)
+        f.write(line + '\n');
+}
+} // namespace
+
+class TestAuditJournal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void linesChainAndReadBack() {
+        QTemporaryDir dir;
+        AuditJournal journal(AuditJournal::pathIn(dir.path()));
+        for (int n = 0; n < 3; ++n)
+            QVERIFY(journal.append(entry(n)));
+        const QList<QByteArray> lines = readLines(journal.path());
+        QCOMPARE(lines.size(), 3);
+        const QList<QByteArray> fields = lines.at(1).split('\t');
+        QCOMPARE(fields.size(), 10);
+        QCOMPARE(fields.at(0), QByteArray("2026-12-13T01:02:01.000+01:00"));
+        QCOMPARE(fields.at(4), QByteArray("Equip\\t3"));
+        QCOMPARE(fields.at(7), QByteArray("01+025<01>"));
+        QCOMPARE(fields.at(8), QByteArray("acknowledged"));
+        QCOMPARE(fields.at(9).size(), 64);
+        const JournalCheck check = VerifyJournal(journal.path());
+        QCOMPARE(check.status, JournalCheck::Status::Intact);
+        QCOMPARE(check.lines, 3);
+    }
+
+    // An edited, removed or swapped line breaks the chain at that place.
+    void tamperingIsFound_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("brokenLine");
+        QTest::newRow("outcome edited") << "edit" << 2;
+        QTest::newRow("line removed") << "remove" << 2;
+        QTest::newRow("lines swapped") << "swap" << 2;
+        QTest::newRow("hash of the last line edited") << "lasthash" << 4;
+    }
+    void tamperingIsFound() {
+        QFETCH(QString, change);
+        QFETCH(int, brokenLine);
+        QTemporaryDir dir;
+        AuditJournal journal(AuditJournal::pathIn(dir.path()));
+        for (int n = 0; n < 4; ++n)
+            QVERIFY(journal.append(entry(n)));
+        QList<QByteArray> lines = readLines(journal.path());
+        if (change == "edit")
+            lines[1].replace("acknowledged", "no answer");
+        else if (change == "remove")
+            lines.removeAt(1);
+        else if (change == "swap")
+            lines.swapItemsAt(1, 2);
+        else
+            lines[3][lines[3].size() - 1] = lines[3].endsWith('0') ? '1' : '0';
+        writeLines(journal.path(), lines);
+        const JournalCheck check = VerifyJournal(journal.path());
+        QCOMPARE(check.status, JournalCheck::Status::Broken);
+        QCOMPARE(check.brokenLine, brokenLine);
+    }
+
+    void aJournalThatCannotBeWrittenSaysSo() {
+        QTemporaryDir dir;
+        AuditJournal journal(dir.filePath("no-such-folder/journal.txt"));
+        QVERIFY(!journal.append(entry(0)));
+        QCOMPARE(VerifyJournal(journal.path()).status, JournalCheck::Status::Unreadable);
+    }
+
+    // The engine hands every write to the journal, with how it ended; a journal that cannot
+    // be written is in the result and the write went out all the same.
+    void writesOfATransferAreJournalled() {
+        QTemporaryDir dir;
+        LinkTimings timings = fastTimings();
+        Equipments table;
+        table[5].Name = "Freezer 5";
+        table[5].Model = "L101/A              ";
+        FakeLine line;
+        LinkPort port(timings);
+        port.attach(&line);
+        Poller poller(table, port, timings);
+        TransferEngine engine(poller, port, timings);
+        int sends = 0;
+        line.onWrite = [&](const QByteArray &) {
+            if (sends++ == 0)
+                line.feedLater(2, answerFrame(5, "15000000"
+                                                 "0012"));
+        };
+        auto journal = std::make_shared<AuditJournal>(AuditJournal::pathIn(dir.path()));
+        engine.setWriteRecorder(JournalRecorder(journal, table, "lyoctl"));
+        for (const QString &path : {journal->path(), dir.filePath("gone/journal.txt")}) {
+            *journal = AuditJournal(path);
+            TransferJob *job = engine.start(StartStopPlan(5, true));
+            QVERIFY(job);
+            QSignalSpy done(job, &TransferJob::finished);
+            QVERIFY(done.wait(3000));
+            const auto result = done.first().first().value<TransferResult>();
+            QCOMPARE(result.journalFailed, path != AuditJournal::pathIn(dir.path()));
+        }
+        QCOMPARE(sends, 6); // the second start went out although its line could not be kept
+        const QList<QByteArray> lines = readLines(AuditJournal::pathIn(dir.path()));
+        QCOMPARE(lines.size(), 1);
+        const QList<QByteArray> fields = lines.first().split('\t');
+        QCOMPARE(fields.mid(1, 8),
+                 (QList<QByteArray>{CurrentUserName().toUtf8(), "lyoctl", "5", "Freezer 5",
+                                    "L101/A", "start", "0", "refused 12"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuditJournal)
+#include "tst_auditjournal.moc"
