@@ -35,10 +35,7 @@ int highest(Format format) {
 }
 
 QByteArray encode(Format format, int value) {
-    const int v = qBound(lowest(format), value, highest(format));
-    if (format == Format::Signed3)
-        return (v < 0 ? "-" : "+") + QByteArray::number(qAbs(v)).rightJustified(3, '0');
-    return QByteArray::number(v).rightJustified(width(format), '0');
+    return format == Format::Signed3 ? FormatSigned3(value) : FormatUnsigned(value, width(format));
 }
 
 bool Condition::holds(char family, int level) const {
