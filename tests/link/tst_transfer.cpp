@@ -99,9 +99,10 @@ private Q_SLOTS:
         Rig rig;
         const QByteArray blanksAndSign = answerFrame(5, "15000000  -4");
         rig.script = {blanksAndSign, ack};
-        QVERIFY(rig.run(StartStopPlan(5, true)).ok);
+        const TransferResult r = rig.run(StartStopPlan(5, true));
+        QVERIFY(r.ok);
         QCOMPARE(rig.writes, 2);
-        QCOMPARE(rig.engine.LastErrorCode, 0);
+        QCOMPARE(r.lastErrorCode, 0);
     }
 
     void oldErrorCodeIsNeverReportedAgain() {
