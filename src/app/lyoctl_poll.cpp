@@ -16,10 +16,15 @@
 
 namespace {
 
-QString openFailure(DeviceLink::OpenResult result, const DeviceLink &link) {
-    if (result == DeviceLink::OpenResult::NotFound)
-        return QStringLiteral("the port %1 was not found").arg(link.portName());
-    return QStringLiteral("cannot open the port %1: %2").arg(link.portName(), link.errorText());
+QString openFailure(const DeviceLink::OpenResult &result, const QString &port) {
+    using Outcome = DeviceLink::OpenResult::Outcome;
+    if (result.outcome == Outcome::NotFound)
+        return QStringLiteral("the port %1 was not found").arg(port);
+    if (result.error == QSerialPort::PermissionError)
+        return QStringLiteral("cannot open the port %1: it is in use by another program or "
+                              "access is denied (%2)")
+            .arg(port, result.systemText);
+    return QStringLiteral("cannot open the port %1: %2").arg(port, result.systemText);
 }
 
 } // namespace
@@ -27,9 +32,9 @@ QString openFailure(DeviceLink::OpenResult result, const DeviceLink &link) {
 // Opens the line of the options; prints why when it cannot.
 bool openLine(DeviceLink &link, const LineOptions &line) {
     const auto result = link.OpenPort(line.com);
-    if (result == DeviceLink::OpenResult::Opened || result == DeviceLink::OpenResult::AlreadyOpen)
+    if (result.isOpen())
         return true;
-    portError(openFailure(result, link));
+    portError(openFailure(result, link.portName()));
     return false;
 }
 
@@ -40,7 +45,10 @@ int runPoll(const QStringList &arguments) {
         "identification until a controller is known, then status pages 1 and 0 in turn.\n"
         "Without --json a table of the readings is shown (refreshed every second on a\n"
         "terminal, printed at the end otherwise). With --record every equipment that\n"
-        "answers is recorded into run data files, one line per interval."));
+        "answers is recorded into run data files, one line per interval.\n"
+        "A line that is lost on the way (adapter unplugged) takes every equipment offline;\n"
+        "the port is tried again every 2 s and polling goes on when it opens. The exit\n"
+        "status is 3 when the line is still lost at the end."));
     parser.addHelpOption();
     addLineOptions(parser);
     parser.addOption({QStringLiteral("count"),
@@ -116,11 +124,14 @@ int runPoll(const QStringList &arguments) {
                   << Qt::endl;
         });
     }
-    int status = ExitOk;
-    QObject::connect(&link, &DeviceLink::portLost, [&](const QString &reason) {
-        err << "lyoctl: the line was lost: " << reason << Qt::endl;
-        status = ExitPort;
-        QCoreApplication::quit();
+    QObject::connect(&link, &DeviceLink::lineLost, [&] {
+        err << "lyoctl: the line on " << link.portName()
+            << " was lost; every equipment is offline, reopening every "
+            << link.timings().reopenMs / 1000.0 << " s" << Qt::endl;
+    });
+    QObject::connect(&link, &DeviceLink::lineReopened, [&] {
+        err << "lyoctl: the line on " << link.portName()
+            << " is open again; identifying the equipments" << Qt::endl;
     });
 
     auto table = [&] {
@@ -156,5 +167,6 @@ int runPoll(const QStringList &arguments) {
     } else if (!live) {
         out << table() << Qt::flush;
     }
-    return status;
+    // A line that was lost and never came back is a port failure, whatever was shown.
+    return link.isOpen() ? ExitOk : ExitPort;
 }

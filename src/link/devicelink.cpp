@@ -8,7 +8,8 @@ DeviceLink::DeviceLink(const LinkTimings &timings, QObject *parent)
     : QObject(parent), timings_(timings), port_(timings), poller_(equipments_, port_, timings),
       engine_(poller_, port_, timings) {
     connect(&serial_, &QSerialPort::errorOccurred, this, &DeviceLink::onSerialError);
-    connect(&port_, &LinkPort::lineLost, this, &DeviceLink::portLost);
+    reopenTimer_.setInterval(timings_.reopenMs);
+    connect(&reopenTimer_, &QTimer::timeout, this, &DeviceLink::tryReopen);
 }
 
 DeviceLink::~DeviceLink() {
@@ -25,35 +26,51 @@ void DeviceLink::applySettings() {
         serial_.setFlowControl(settings_.FlowControl);
 }
 
+void DeviceLink::setModemLines() {
+    // A pseudo-terminal has no modem lines: the refusal is expected there and harmless.
+    DriveModemLines(serial_, settings_);
+    serial_.clearError();
+}
+
 DeviceLink::OpenResult DeviceLink::OpenPort(const ComSettings &settings) {
     const bool renamed = settings.Port != settings_.Port;
     settings_ = settings;
-    error_.clear();
+    reopenTimer_.stop();
     if (serial_.isOpen() && !renamed) {
         applySettings();
-        return OpenResult::AlreadyOpen;
+        if (!settings_.CustomFlow)
+            setModemLines();
+        return {OpenResult::Outcome::AlreadyOpen, QSerialPort::NoError, {}};
     }
     ClosePort();
-    if (!PortListContains(SystemPortList(settings_.Port), settings_.Port)) {
-        error_ = QStringLiteral("port %1 not found").arg(settings_.Port);
-        return OpenResult::NotFound;
-    }
-    // Qt locks a port by the path it is given: open the device a link points to.
+    return open();
+}
+
+DeviceLink::OpenResult DeviceLink::open() {
+    if (!PortListContains(SystemPortList(settings_.Port), settings_.Port))
+        return {OpenResult::Outcome::NotFound, QSerialPort::DeviceNotFoundError, {}};
+    // Qt locks a port by the path it is given: open the device a link points to. A link is
+    // resolved at every opening, since a reopened line may stand behind it now.
     const QFileInfo info(settings_.Port);
     serial_.setPortName(info.isSymLink() ? info.canonicalFilePath() : settings_.Port);
     applySettings();
+    // The serial component takes the port's lock file and asks for exclusive use, so a
+    // port another program holds is refused, never shared.
     if (!serial_.open(QIODevice::ReadWrite)) {
-        error_ = serial_.errorString();
+        OpenResult failed{OpenResult::Outcome::OpenFailed, serial_.error(), serial_.errorString()};
         serial_.close();
-        return OpenResult::OpenFailed;
+        serial_.clearError();
+        return failed;
     }
     applySettings();
+    setModemLines();
     serial_.clear();
     port_.attach(&serial_);
-    return OpenResult::Opened;
+    return {OpenResult::Outcome::Opened, QSerialPort::NoError, {}};
 }
 
 void DeviceLink::ClosePort() {
+    reopenTimer_.stop();
     port_.detach();
     if (serial_.isOpen())
         serial_.close();
@@ -66,8 +83,28 @@ void DeviceLink::onSerialError(QSerialPort::SerialPortError error) {
         return;
     if (!serial_.isOpen())
         return;
-    const QString reason = serial_.errorString();
-    port_.closeOnError(reason);
+    loseLine();
+}
+
+void DeviceLink::loseLine() {
     port_.detach();
     serial_.close();
+    serial_.clearError();
+    // Nothing on a closed line is current: every entry goes offline at once rather than
+    // after ten unanswered polls, and is identified again when the line returns.
+    for (int a = Equipments::FirstAddress; a <= Equipments::LastAddress; ++a) {
+        aparelho &e = equipments_[a];
+        e.Online = false;
+        e.Running = false;
+        e.LinkCounter = 0;
+    }
+    reopenTimer_.start();
+    Q_EMIT lineLost();
+}
+
+void DeviceLink::tryReopen() {
+    if (!open().isOpen())
+        return; // still gone, or held by another program: try again at the next tick
+    reopenTimer_.stop();
+    Q_EMIT lineReopened();
 }

@@ -9,13 +9,28 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QTimer>
 
 // The serial line and everything that talks on it: the equipment table, the poller and
 // the transfer engine. The console and lyoctl each own one.
 class DeviceLink : public QObject {
     Q_OBJECT
 public:
-    enum class OpenResult { Opened, AlreadyOpen, NotFound, OpenFailed };
+    // What opening the port came to. The link words nothing: the console and lyoctl do,
+    // each in its own language.
+    struct OpenResult {
+        enum class Outcome { Opened, AlreadyOpen, NotFound, OpenFailed };
+        Outcome outcome = Outcome::OpenFailed;
+        // Why an opening failed, as the serial component tells it; a PermissionError is
+        // also what a port held by another program gives.
+        QSerialPort::SerialPortError error = QSerialPort::NoError;
+        // The platform's own description of that failure (empty when none).
+        QString systemText;
+
+        bool isOpen() const {
+            return outcome == Outcome::Opened || outcome == Outcome::AlreadyOpen;
+        }
+    };
 
     explicit DeviceLink(const LinkTimings &timings = {}, QObject *parent = nullptr);
     ~DeviceLink() override;
@@ -28,20 +43,28 @@ public:
     const LinkTimings &timings() const { return timings_; }
 
     // Applies the settings; opens the port when it is closed. A changed name on an open
-    // port reopens it. errorText() tells why an opening failed.
+    // port reopens it. Ends any reopening of a lost line.
     OpenResult OpenPort(const ComSettings &settings);
     void ClosePort();
     bool isOpen() const { return serial_.isOpen(); }
     QString portName() const { return settings_.Port; }
-    QString errorText() const { return error_; }
+    // The line was lost and the port is being reopened.
+    bool isReopening() const { return reopenTimer_.isActive(); }
 
 Q_SIGNALS:
-    // The line went away under us (adapter unplugged); the port has been closed.
-    void portLost(const QString &reason);
+    // The line went away under us (adapter unplugged, far end gone): the port is closed,
+    // every equipment is offline, and the port is tried again every reopen interval.
+    void lineLost();
+    // A lost line is open again; polling identifies the controllers anew.
+    void lineReopened();
 
 private:
     void applySettings();
+    void setModemLines();
+    OpenResult open();
     void onSerialError(QSerialPort::SerialPortError error);
+    void loseLine();
+    void tryReopen();
 
     LinkTimings timings_;
     Equipments equipments_;
@@ -50,5 +73,15 @@ private:
     Poller poller_;
     TransferEngine engine_;
     ComSettings settings_;
-    QString error_;
+    QTimer reopenTimer_;
 };
+
+// The modem lines after opening: flow control "None" and "Software" mean RTS and DTR off
+// (a converter that switches direction on RTS would otherwise block every answer);
+// hardware flow drives RTS itself and "Custom" keeps what the port has.
+template <typename Port> void DriveModemLines(Port &port, const ComSettings &settings) {
+    if (settings.CustomFlow || settings.FlowControl == QSerialPort::HardwareControl)
+        return;
+    port.setDataTerminalReady(false);
+    port.setRequestToSend(false);
+}

@@ -1,6 +1,16 @@
 #include "link/frame.h"
 
 namespace {
+// Address and type are exactly two digits: a blank or a sign there is line noise, not a
+// smaller number.
+std::optional<int> twoDigits(const QByteArray &frame, qsizetype at) {
+    const char high = frame.at(at);
+    const char low = frame.at(at + 1);
+    if (high < '0' || high > '9' || low < '0' || low > '9')
+        return std::nullopt;
+    return (high - '0') * 10 + (low - '0');
+}
+
 quint16 byteSum(const char *data, qsizetype length) {
     quint32 sum = 0;
     for (qsizetype i = 0; i < length; ++i)
@@ -52,8 +62,8 @@ QByteArray DropBeforeSoh(const QByteArray &received) {
 std::optional<FrameView> SplitFrame(const QByteArray &frame) {
     if (frame.size() < 5 + TrailerLength || frame.at(0) != SOH)
         return std::nullopt;
-    const auto address = ParseNumber(frame.mid(1, 2));
-    const auto type = ParseNumber(frame.mid(3, 2));
+    const auto address = twoDigits(frame, 1);
+    const auto type = twoDigits(frame, 3);
     if (!address || !type)
         return std::nullopt;
     FrameView view;

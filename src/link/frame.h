@@ -26,7 +26,7 @@ struct FrameView {
     QByteArray typeText; // positions 4-5 as received
     QByteArray body;     // from position 6 up to the trailer
 };
-// Splits an intact frame; nullopt when address or type is not a number.
+// Splits an intact frame; nullopt when address or type is not two digits.
 std::optional<FrameView> SplitFrame(const QByteArray &frame);
 
 // Fixed-width decimal fields. A field is a number when it holds an optional sign and

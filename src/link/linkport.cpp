@@ -1,13 +1,17 @@
 #include "link/linkport.h"
 
-#include <QIODevice>
+#include <QSerialPort>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
 
 LinkPort::LinkPort(const LinkTimings &timings, QObject *parent)
     : QObject(parent), timings_(timings) {
     gapTimer_.setSingleShot(true);
     gapTimer_.setTimerType(Qt::PreciseTimer);
     gapTimer_.setInterval(timings_.interCharGapMs);
-    connect(&gapTimer_, &QTimer::timeout, this, &LinkPort::endBurst);
+    connect(&gapTimer_, &QTimer::timeout, this, &LinkPort::onSilence);
 }
 
 LinkPort::~LinkPort() = default;
@@ -39,14 +43,6 @@ bool LinkPort::write(const QByteArray &frame) {
     return ok;
 }
 
-void LinkPort::closeOnError(const QString &reason) {
-    if (device_ && device_->isOpen())
-        device_->close();
-    pending_.clear();
-    gapTimer_.stop();
-    Q_EMIT lineLost(reason);
-}
-
 void LinkPort::onReadyRead() {
     if (!device_)
         return;
@@ -61,6 +57,36 @@ void LinkPort::onReadyRead() {
         gapTimer_.stop();
     else
         gapTimer_.start();
+}
+
+void LinkPort::onSilence() {
+    // The silence is measured in event-loop time: while the loop was busy the rest of the
+    // answer may already wait in the driver. It belongs to this burst, and the silence
+    // starts again after it.
+    if (takeWaitingBytes())
+        return;
+    endBurst();
+}
+
+bool LinkPort::takeWaitingBytes() {
+    if (!device_ || !device_->isOpen())
+        return false;
+    bool took = false;
+#ifdef Q_OS_UNIX
+    // A serial port reads the driver only when the event loop tells it to: ask the driver
+    // without waiting, and let the port fetch what is there (it signals readyRead).
+    if (auto *serial = qobject_cast<QSerialPort *>(device_.data());
+        serial && serial->handle() >= 0) {
+        pollfd p{serial->handle(), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+            took = serial->waitForReadyRead(0);
+    }
+#endif
+    if (device_ && device_->bytesAvailable() > 0) {
+        took = true;
+        onReadyRead();
+    }
+    return took;
 }
 
 void LinkPort::endBurst() {

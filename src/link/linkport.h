@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
-
 #include <QIODevice>
+
+#include <functional>
 
 // The line as the rest of the link sees it: whole bursts in, frames out. A burst ends
 // after a short silence, so an answer is handed over whole however the driver splits it.
@@ -31,16 +31,14 @@ public:
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     bool write(const QByteArray &frame);
 
-    // Called by whoever owns the device when the line is gone: closes it at once.
-    void closeOnError(const QString &reason);
-
 Q_SIGNALS:
     void frameWritten(const QByteArray &frame);
     void burstReceived(const QByteArray &burst);
-    void lineLost(const QString &reason);
 
 private:
     void onReadyRead();
+    void onSilence();
+    bool takeWaitingBytes();
     void endBurst();
 
     LinkTimings timings_;

@@ -10,4 +10,5 @@ struct LinkTimings {
     int postInternalReceiveMs = 300; // the internal menu's receive closes a little sooner
     int interCharGapMs = 20;         // silence that ends a received burst
     int maxBurst = 4096;             // a line that never falls silent still yields bursts
+    int reopenMs = 2000;             // between two tries to reopen a lost line
 };

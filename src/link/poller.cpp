@@ -5,7 +5,9 @@
 #include "link/statusdecoder.h"
 
 namespace {
-constexpr int MinPollAnswer = 17;
+// The shortest valid frame: SOH, address, type and trailer. Status pages can be that short
+// (page "0" of a full-size controller without trays); the checks below do the guarding.
+constexpr int MinPollAnswer = 11;
 constexpr int TypeIdentification = 1;
 constexpr int TypeStatus = 2;
 } // namespace

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -418,7 +419,7 @@ private Q_SLOTS:
         QTest::newRow("start refused") << "address=1 model=KV2101 refuse=7" << false
                                        << "Equipamento já em processo.\nErro:  7";
         QTest::newRow("start not answered")
-            << "address=1 model=KV2101 trays=1 products=1" << false << "no answer";
+            << "address=1 model=KV2101 silent" << false << "O equipamento não respondeu ao pedido.";
     }
     void startStopAgainstTheSimulator() {
         QFETCH(QString, equipment);
@@ -429,26 +430,31 @@ private Q_SLOTS:
         ScriptedBoxes boxes;
         auto w = make(f, boxes, true);
         QVERIFY2(boxes.errors.isEmpty(), qPrintable(boxes.errors.join(';')));
+        const bool silent = equipment.contains("silent");
         w->link().poller().ResumePolling();
-        QTRY_VERIFY_WITH_TIMEOUT(w->link().equipments()[1].Online &&
-                                     w->link().equipments()[1].Running == running &&
-                                     w->link().equipments()[1].LastPage == 1,
-                                 5000);
-        if (warning == "no answer") {
-            // the controller falls silent between the last poll and the command
-            w->link().ClosePort();
+        if (silent) {
+            // it answered until now; the command is the first thing it leaves unanswered
+            online(*w, 1, 'F', 1, 1, 1);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(w->link().equipments()[1].Online &&
+                                         w->link().equipments()[1].Running == running &&
+                                         w->link().equipments()[1].LastPage == 1,
+                                     5000);
         }
+        QSignalSpy written(&w->link().port(), &LinkPort::frameWritten);
         w->GeralTimer();
         w->btnStartClick();
         QCOMPARE(boxes.questions.size(), 1);
         QCOMPARE(boxes.questions.first(), running
                                               ? QString("Deseja realmente interromper o processo?")
                                               : QString("Deseja realmente iniciar o processo?"));
-        if (warning == "no answer") {
-            QCOMPARE(boxes.warnings, QStringList{"O equipamento não respondeu ao pedido."});
-            return;
-        }
         QTRY_VERIFY_WITH_TIMEOUT(!w->link().engine().isBusy(), 6000);
+        if (silent) {
+            int starts = 0;
+            for (const auto &call : written)
+                starts += call.at(0).toByteArray().mid(3, 3) == "040";
+            QCOMPARE(starts, 3); // three sends, one second apart, then it gives up
+        }
         QTRY_VERIFY(!boxes.warnings.isEmpty() || warning.isEmpty());
         if (warning.isEmpty()) {
             QVERIFY(boxes.warnings.isEmpty());
@@ -466,6 +472,72 @@ private Q_SLOTS:
         QVERIFY(lines.first().contains(running ? "\tstop\t" : "\tstart\t"));
         QVERIFY(lines.first().contains(warning.isEmpty() ? "\tacknowledged\t" : "\trefused "));
         QVERIFY(!w->link().poller().PollingSuspended());
+    }
+
+    // The line is pulled mid-run (the simulator killed) and comes back on the same path:
+    // everything goes offline at once and says why in the console's language, no record
+    // line is written meanwhile, and the recording goes on in the same file afterwards.
+    void lostLineGoesOfflineAndComesBack_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("lostText");
+        QTest::newRow("Portuguese")
+            << 1 << "Linha serial perdida na porta %1. Tentando reabrir a cada 2 segundos...";
+        QTest::newRow("English") << 3
+                                 << "Serial line lost on port %1. Trying to reopen it every 2 "
+                                    "seconds...";
+    }
+    void lostLineGoesOfflineAndComesBack() {
+        QFETCH(int, language);
+        QFETCH(QString, lostText);
+        QTemporaryDir lineDir;
+        const QString line = lineDir.filePath("line");
+        const QStringList equipment{"address=1 model=KV2101 trays=1 products=1"};
+        auto sim = std::make_unique<SimLine>(equipment, QStringList{"--link", line});
+        Folders f(1, language, line);
+        ScriptedBoxes boxes;
+        TFMain::Options o;
+        o.settingsDir = f.settings.path();
+        o.workDir = f.work.path();
+        o.timings = quick();
+        o.timings.reopenMs = 200;
+        o.boxes = &boxes;
+        TFMain w(o);
+        QVERIFY2(boxes.errors.isEmpty(), qPrintable(boxes.errors.join(';')));
+        aparelho &e = w.link().equipments()[1];
+        QTRY_VERIFY_WITH_TIMEOUT(e.Online && e.LastPage == 1, 5000);
+        w.GeralTimer();
+        w.btnGravacaoClick();
+        QVERIFY(e.Recording);
+        w.TimerGravaTimer();
+        QCOMPARE(text(&w, "lbVacuo"), QString("2000"));
+
+        sim->kill();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.link().isOpen(), 3000);
+        QVERIFY(!e.Online);
+        QCOMPARE(text(&w, "lbVacuo"), QString("0000")); // at once, not at the next refresh
+        QVERIFY(!child<QToolButton>(&w, "btnStart")->isEnabled());
+        QCOMPARE(text(&w, "lbStatusPorta"), QString("---"));
+        QCOMPARE(w.statusBar()->currentMessage(), lostText.arg(line));
+        w.TimerGravaTimer(); // nothing from a lost line
+        QVERIFY(e.Recording);
+
+        QSignalSpy written(&w.link().port(), &LinkPort::frameWritten);
+        sim = std::make_unique<SimLine>(equipment, QStringList{"--link", line});
+        QTRY_VERIFY_WITH_TIMEOUT(w.link().isOpen(), 3000);
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        QVERIFY(text(&w, "lbStatusPorta").endsWith(" " + line));
+        QTRY_VERIFY_WITH_TIMEOUT(e.Online && e.LastPage == 1, 5000);
+        QCOMPARE(written.first().at(0).toByteArray().mid(3, 2), QByteArray("01"));
+        w.GeralTimer();
+        QCOMPARE(text(&w, "lbVacuo"), QString("2000"));
+        w.TimerGravaTimer();
+
+        const QStringList files = QDir(f.work.filePath("Dados")).entryList({"*.dat"});
+        QCOMPARE(files, QStringList{e.RunFileName});
+        QFile file(QDir(f.work.filePath("Dados")).filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("\r\n"), 4); // two header lines, a record before, one after
+        w.closeWithoutAsking();
     }
 
     void exitQuestions() {

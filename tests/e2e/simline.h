@@ -25,6 +25,11 @@ public:
             process_.kill();
     }
     QString path() const { return path_; }
+    // Gone without a word, as a line is when its adapter is pulled.
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
 
 private:
     QProcess process_;

@@ -161,6 +161,33 @@ private Q_SLOTS:
         QCOMPARE(DropBeforeSoh("abc"), QByteArray("abc"));
         QVERIFY(!SplitFrame("abc000\r\r\r0000"));
     }
+
+    // Address and type are two digits each: a blank or a sign in their place makes the
+    // frame no frame, even with an intact trailer.
+    void addressAndTypeAreTwoDigits_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("digits") << QByteArray("0402") << true;
+        QTest::newRow("blank address") << QByteArray(" 402") << false;
+        QTest::newRow("signed address") << QByteArray("+402") << false;
+        QTest::newRow("blank type") << QByteArray("04 2") << false;
+        QTest::newRow("signed type") << QByteArray("04-2") << false;
+        QTest::newRow("letter type") << QByteArray("040x") << false;
+    }
+    void addressAndTypeAreTwoDigits() {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, accepted);
+        QByteArray frame = SOH + head + "1";
+        AppendTrailer(true, frame);
+        QVERIFY(CheckTrailer(frame));
+        const auto view = SplitFrame(frame);
+        QCOMPARE(view.has_value(), accepted);
+        if (accepted) {
+            QCOMPARE(view->address, 4);
+            QCOMPARE(view->type, 2);
+            QCOMPARE(view->body, QByteArray("1"));
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestFrame)

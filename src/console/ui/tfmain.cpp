@@ -68,10 +68,8 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);
     connect(&settings, &ConsoleSettings::comChanged, this, &TFMain::OpenPort);
-    connect(link_, &DeviceLink::portLost, this, [this](const QString &reason) {
-        col_.lbStatusPorta->setText(QStringLiteral("---"));
-        statusBar()->showMessage(t(Lang::MSG_msgPortaErro) + ": " + reason);
-    });
+    connect(link_, &DeviceLink::lineLost, this, &TFMain::onLineLost);
+    connect(link_, &DeviceLink::lineReopened, this, &TFMain::onLineReopened);
 }
 
 TFMain::~TFMain() = default;
@@ -260,19 +258,32 @@ void TFMain::OpenPort() {
     const ComSettings &com = consoleSettings().com();
     const auto result = link_->OpenPort(com);
     const QString name = com.Port;
-    switch (result) {
-    case DeviceLink::OpenResult::Opened:
+    using Outcome = DeviceLink::OpenResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::Opened:
         col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + name);
+        statusBar()->clearMessage();
         break;
-    case DeviceLink::OpenResult::AlreadyOpen:
+    case Outcome::AlreadyOpen:
         break;
-    case DeviceLink::OpenResult::NotFound:
+    case Outcome::NotFound:
         boxes_->error(this, QStringLiteral("Comport Error "),
                       t(Lang::MSG_msgPortaErro) + "\nA porta " + name + " não foi encontrada.");
         break;
-    case DeviceLink::OpenResult::OpenFailed:
+    case Outcome::OpenFailed:
         boxes_->error(this, QStringLiteral("Comport Error "),
                       t(Lang::MSG_msgPortaErro) + "\nFalha ao tentar abrir a " + name + ".");
         break;
     }
+}
+
+void TFMain::onLineLost() {
+    col_.lbStatusPorta->setText(QStringLiteral("---"));
+    statusBar()->showMessage(t(Lang::MSG_msgLinhaPerdida).arg(consoleSettings().com().Port));
+    GeralTimer(); // every reading greys now, not at the next second
+}
+
+void TFMain::onLineReopened() {
+    col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + consoleSettings().com().Port);
+    statusBar()->clearMessage();
 }

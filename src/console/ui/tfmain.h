@@ -80,6 +80,8 @@ private:
     void showStartButton(bool running);
     void setButtonPicture(QToolButton *button, const QString &file);
     void onStartStopFinished(bool start, const TransferResult &result);
+    void onLineLost();
+    void onLineReopened();
     void setTransferBusy(bool busy);
     void showRecordButton(bool recording);
     void showSelectedSeries();

@@ -1,0 +1,148 @@
+#include "fakeline.h"
+#include "link/devicelink.h"
+#include "pty.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+LinkTimings quickReopen() {
+    LinkTimings t = fastTimings();
+    t.reopenMs = 100;
+    return t;
+}
+
+// A port that remembers what was done to its modem lines.
+struct ModemLines {
+    std::optional<bool> dtr, rts;
+    bool setDataTerminalReady(bool on) {
+        dtr = on;
+        return true;
+    }
+    bool setRequestToSend(bool on) {
+        rts = on;
+        return true;
+    }
+};
+} // namespace
+
+class TestDeviceLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The line goes away (the far end of the terminal closes, as when an adapter is
+    // pulled): every entry is offline at once, the port is tried again, and when a line
+    // stands behind the same name again polling identifies the controllers anew.
+    void lostLineGoesOfflineAndIsReopened() {
+        QTemporaryDir dir;
+        const QString linkPath = dir.filePath("line");
+        auto first = std::make_unique<Pty>();
+        QVERIFY(QFile::link(first->slavePath(), linkPath));
+        DeviceLink link(quickReopen());
+        ComSettings settings;
+        settings.Port = linkPath;
+        QVERIFY(link.OpenPort(settings).outcome == DeviceLink::OpenResult::Outcome::Opened);
+        link.poller().setEquipmentCount(3);
+        for (int a = 1; a <= 3; ++a) {
+            aparelho &e = link.equipments()[a];
+            e.Online = e.Running = true;
+            e.Family = 'F';
+            e.LinkCounter = LinkCounterFull;
+        }
+        QSignalSpy lost(&link, &DeviceLink::lineLost);
+        QSignalSpy reopened(&link, &DeviceLink::lineReopened);
+
+        first.reset();
+        QTRY_COMPARE(lost.count(), 1);
+        QVERIFY(!link.isOpen());
+        QVERIFY(link.isReopening());
+        for (int a = 1; a <= 3; ++a) {
+            QVERIFY(!link.equipments()[a].Online);
+            QVERIFY(!link.equipments()[a].Running);
+        }
+        QTest::qWait(350); // tries that find nothing change nothing
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(reopened.count(), 0);
+
+        // the new line is held by another program first: it keeps it
+        Pty second;
+        QSerialPort other;
+        other.setPortName(second.slavePath());
+        QVERIFY(other.open(QIODevice::ReadWrite));
+        QVERIFY(QFile::remove(linkPath));
+        QVERIFY(QFile::link(second.slavePath(), linkPath));
+        QTest::qWait(350);
+        QCOMPARE(reopened.count(), 0);
+        QVERIFY(other.isOpen());
+        other.close();
+        QTRY_COMPARE(reopened.count(), 1);
+        QVERIFY(link.isOpen());
+        QVERIFY(!link.isReopening());
+        link.poller().ResumePolling();
+        link.poller().Execute();
+        QVERIFY(link.serial().waitForBytesWritten(1000));
+        QCOMPARE(second.read(1000), BuildRequest(1, 1)); // identified again
+        second.write(answerFrame(1, "01" + QByteArray("KV2101").leftJustified(20, ' ') +
+                                        QByteArray("Vers. 1.00").leftJustified(16, ' ') + "0101"));
+        QTRY_VERIFY(link.equipments()[1].Online);
+        QCOMPARE(lost.count(), 1);
+    }
+
+    // Another program that holds the port keeps it: the open fails, and a lost line is not
+    // reopened while the other holds the new port.
+    void aPortHeldByAnotherProgramIsNotTaken() {
+        Pty pty;
+        QSerialPort other;
+        other.setPortName(pty.slavePath());
+        QVERIFY(other.open(QIODevice::ReadWrite));
+        DeviceLink link(quickReopen());
+        ComSettings settings;
+        settings.Port = pty.slavePath();
+        const auto result = link.OpenPort(settings);
+        QVERIFY(result.outcome == DeviceLink::OpenResult::Outcome::OpenFailed);
+        QCOMPARE(result.error, QSerialPort::PermissionError);
+        QVERIFY(!link.isOpen());
+        other.close();
+        QVERIFY(link.OpenPort(settings).outcome == DeviceLink::OpenResult::Outcome::Opened);
+    }
+
+    void openResultsAreWordedByTheCaller() {
+        QTemporaryDir dir;
+        DeviceLink link;
+        ComSettings settings;
+        settings.Port = dir.filePath("nothing");
+        const auto result = link.OpenPort(settings);
+        QVERIFY(result.outcome == DeviceLink::OpenResult::Outcome::NotFound);
+        QVERIFY(!result.isOpen());
+        QVERIFY(result.systemText.isEmpty());
+    }
+
+    void modemLinesOffUnlessHardwareOrCustom_data() {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<bool>("linesOff");
+        QTest::newRow("None") << "None" << true;
+        QTest::newRow("Software") << "Software" << true;
+        QTest::newRow("Hardware") << "Hardware" << false;
+        QTest::newRow("Custom") << "Custom" << false;
+    }
+    void modemLinesOffUnlessHardwareOrCustom() {
+        QFETCH(QString, flow);
+        QFETCH(bool, linesOff);
+        ComSettings settings;
+        ApplyComValue(settings, "FlowControl", flow);
+        ModemLines port;
+        DriveModemLines(port, settings);
+        if (linesOff) {
+            QCOMPARE(port.dtr, std::optional<bool>(false));
+            QCOMPARE(port.rts, std::optional<bool>(false));
+        } else {
+            QVERIFY(!port.dtr && !port.rts);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceLink)
+#include "tst_devicelink.moc"
