@@ -6,13 +6,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 class TestLinkPort : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The rest of an answer reached the driver while the event loop was busy past the
-    // silence: it belongs to the same burst. On a real pseudo-terminal with the dispatcher
-    // that serves overdue timers before readable descriptors (see main()).
+    // The rest of an answer reaches the driver while the event loop is busy past the
+    // silence: it belongs to the same burst. On a real pseudo-terminal: the loop is held up
+    // until both the silence and a busy handler are due; the busy handler runs first, and
+    // the rest of the answer arrives while it works.
     void restWaitingInTheDriverJoinsTheBurst() {
         Pty pty;
         QVERIFY(pty.isValid());
@@ -29,21 +31,16 @@ private Q_SLOTS:
         QSignalSpy arrived(&serial, &QSerialPort::readyRead);
         pty.write(frame.left(12));
         QVERIFY(arrived.wait(2000)); // the first piece is in and the silence runs
-        pty.write(frame.mid(12));    // the rest arrives ...
-        QThread::msleep(80);         // ... while the loop is blocked well past the silence
+        QTimer::singleShot(5, Qt::PreciseTimer, this, [&] {
+            pty.write(frame.mid(12));
+            QThread::msleep(10); // still busy when the rest is in the driver
+        });
+        QThread::msleep(40); // both are due when the loop gets back
         QTRY_VERIFY(!handled.isEmpty());
         QTest::qWait(60); // a second burst, if any, would have ended by now
         QCOMPARE(handled, QList<QByteArray>{frame});
     }
 };
 
-int main(int argc, char *argv[]) {
-    // Qt's own dispatcher activates overdue timers before it reads descriptors: the order
-    // in which a busy loop split an answer.
-    qputenv("QT_NO_GLIB", "1");
-    QCoreApplication app(argc, argv);
-    TestLinkPort test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_GUILESS_MAIN(TestLinkPort)
 #include "tst_linkport.moc"
