@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -142,21 +143,62 @@ private Q_SLOTS:
         QVERIFY(runLyoctl({"poll", "--help"}).out.contains("--count"));
     }
 
-    // When the line goes away (adapter pulled, simulator gone) the port is closed at once,
-    // the poll ends with the port status and nothing spins.
-    void lostLineEndsThePoll() {
+    // When the line goes away (adapter pulled, simulator gone) the port is closed at once
+    // and nothing spins; a line that does not come back ends the poll with the port status.
+    void lineLostForGoodEndsWithThePortStatus() {
         auto sim = std::make_unique<SimLine>(QStringList{"address=1 model=KV2101"});
         QProcess ctl;
         QTemporaryDir empty;
         ctl.start(QStringLiteral(LYOCTL_PATH),
-                  {"poll", "--port", sim->path(), "--count", "1", "--seconds", "20", "--json",
+                  {"poll", "--port", sim->path(), "--count", "1", "--seconds", "5", "--json",
                    "--settings-dir", empty.path()});
         QVERIFY(ctl.waitForStarted());
         QTest::qWait(1500);
-        sim.reset();
-        QVERIFY(ctl.waitForFinished(5000));
+        sim->kill();
+        QVERIFY(ctl.waitForFinished(10000));
         QCOMPARE(ctl.exitCode(), 3);
-        QVERIFY(ctl.readAllStandardError().contains("lost"));
+        const QByteArray err = ctl.readAllStandardError();
+        QVERIFY2(err.contains("was lost"), err.constData());
+        const QJsonObject e =
+            QJsonDocument::fromJson(ctl.readAllStandardOutput()).array().at(0).toObject();
+        QVERIFY(!e["Online"].toBool()); // offline at once, not after ten more polls
+    }
+
+    // Status pages shorter than 17 characters: page "0" of a 'D' controller and of a
+    // full-size controller without trays. Both are read, so the pages keep alternating and
+    // the link never drops.
+    void shortStatusPagesAreRead() {
+        SimLine sim({"address=1 model='MINI/D' version='Vers. 1.00'",
+                     "address=2 model=KV2100 trays=0 products=0"},
+                    {"--speed", "3000"});
+        QTemporaryDir empty;
+        const QStringList line{"--port", sim.path(), "--settings-dir", empty.path()};
+        QCOMPARE(runLyoctl(QStringList{"start", "--address", "1"} + line).exitCode, 0);
+        QTest::qWait(1500); // more than an hour of the cycle
+        const CtlRun run = runLyoctl(
+            QStringList{"poll", "--count", "2", "--seconds", "7.2", "--json", "--trace"} + line);
+        QCOMPARE(run.exitCode, 0);
+        QMap<int, QStringList> requests;
+        const QRegularExpression sent(R"(  -> <01>(\d\d)(01|02[01]))");
+        for (const QByteArray &l : run.err.split('\n')) {
+            const auto m = sent.match(QString::fromLatin1(l));
+            if (m.hasMatch())
+                requests[m.captured(1).toInt()] << m.captured(2);
+        }
+        const QStringList cycle{"01", "021", "020", "021", "020", "021", "020"};
+        QCOMPARE(requests[1].mid(0, 7), cycle);
+        QCOMPARE(requests[2].mid(0, 7), cycle);
+        const QJsonArray all = QJsonDocument::fromJson(run.out).array();
+        const QJsonObject d = all.at(0).toObject();
+        QCOMPARE(d["Family"].toString(), QString("D"));
+        QVERIFY(d["Online"].toBool());
+        QVERIFY2(d["ElapsedMinutes"].toInt() > 60,
+                 qPrintable(QString::number(d["ElapsedMinutes"].toInt())));
+        const QJsonObject x = all.at(1).toObject();
+        QCOMPARE(x["Family"].toString(), QString("X"));
+        QCOMPARE(x["TrayCount"].toInt(), 0);
+        QVERIFY(x["Online"].toBool());
+        QCOMPARE(x["LastPage"].toInt(), 0);
     }
 
     void comIniAndConfigIniAreTheDefaults() {

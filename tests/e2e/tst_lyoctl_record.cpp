@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -88,6 +89,52 @@ private Q_SLOTS:
         QVERIFY(rows[0].startsWith("Time,Vacuum (uHg),Condenser (°C),Freezer (°C),Tray 1 (°C)"));
         QVERIFY(rows[1].contains(",2000,22,"));
         QCOMPARE(rows[1].count(','), 13);
+    }
+
+    // lyosim killed mid-run and started again on the same path: the poll says so, the
+    // equipment is identified again and its recording goes on in the same file after a gap.
+    void lostLineIsReopenedAndTheRecordingGoesOn() {
+        QTemporaryDir dir;
+        const QString line = dir.filePath("line");
+        const QString runs = dir.filePath("runs");
+        const QStringList equipment{"address=1 model=KV2101 trays=1 products=1"};
+        auto sim = std::make_unique<SimLine>(equipment, QStringList{"--link", line});
+        QProcess ctl;
+        ctl.start(QStringLiteral(LYOCTL_PATH),
+                  {"poll", "--port", line, "--count", "1", "--seconds", "14", "--json", "--record",
+                   runs, "--record-interval", "1", "--settings-dir", dir.path(), "--work-dir",
+                   dir.path()});
+        QVERIFY(ctl.waitForStarted());
+        QTest::qWait(4000);
+        sim->kill();
+        QTest::qWait(3000); // three record intervals with the line lost
+        sim = std::make_unique<SimLine>(equipment, QStringList{"--link", line});
+        QVERIFY(ctl.waitForFinished(20000));
+        const QByteArray err = ctl.readAllStandardError();
+        QCOMPARE(ctl.exitCode(), 0);
+        QVERIFY2(err.contains("was lost") && err.contains("is open again"), err.constData());
+        QVERIFY(QJsonDocument::fromJson(ctl.readAllStandardOutput())
+                    .array()
+                    .at(0)
+                    .toObject()["Online"]
+                    .toBool());
+
+        const QStringList files = QDir(runs).entryList({"*.dat"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const CtlRun json = runLyoctl({"export", QDir(runs).filePath(files[0]), "--json"});
+        QCOMPARE(json.exitCode, 0);
+        QList<QDateTime> times;
+        for (const QJsonValue &v : QJsonDocument::fromJson(json.out).object()["records"].toArray())
+            times << QDateTime::fromString(v.toObject()["time"].toString(), Qt::ISODate);
+        int gaps = 0, after = 0;
+        for (int i = 1; i < times.size(); ++i) {
+            if (times[i - 1].secsTo(times[i]) >= 3)
+                ++gaps;
+            else if (gaps > 0)
+                ++after;
+        }
+        QVERIFY2(gaps == 1 && after >= 1,
+                 qPrintable(QString("%1 gaps, %2 records after").arg(gaps).arg(after)));
     }
 
     // A file as the plant's older PCs wrote it: Windows-1252, CR LF, a record over two lines.
