@@ -470,7 +470,9 @@ private Q_SLOTS:
         const QList<QByteArray> lines = journal.readAll().split('\n');
         QCOMPARE(lines.size(), 2); // one line and the empty rest after its end
         QVERIFY(lines.first().contains(running ? "\tstop\t" : "\tstart\t"));
-        QVERIFY(lines.first().contains(warning.isEmpty() ? "\tacknowledged\t" : "\trefused "));
+        QVERIFY(lines.first().contains(warning.isEmpty() ? "\tacknowledged\t"
+                                       : silent          ? "\tno answer"
+                                                         : "\trefused "));
         QVERIFY(!w->link().poller().PollingSuspended());
     }
 
