@@ -107,7 +107,7 @@ std::optional<Answer> answerTo(Equipment &e, const Request &r) {
         return Answer{14, {}};
     }
     default:
-        return std::nullopt;
+        return menuAnswer(e, r);
     }
 }
 
@@ -193,6 +193,8 @@ std::optional<Equipment> parseEquipmentLine(const QString &definition, QString *
             e.faults.garbage = true;
         } else if (key == "split") {
             e.faults.split = true;
+        } else if (key == "silentblock") {
+            ok = toInt(value, 0, 5, &e.faults.silentBlock);
         } else if (key == "delay") {
             ok = toInt(value, 0, 60000, &e.faults.delayMs);
         } else if (key == "state") {

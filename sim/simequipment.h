@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simcodec.h"
+#include "simmenus.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,7 @@ struct Faults {
     bool garbage = false;     // bytes after the trailer
     bool split = false;       // answer written in two pieces with a pause between
     int delayMs = 0;          // extra time before answering
+    int silentBlock = -1;     // internal menu block (version 2) left unanswered
 };
 
 // One controller on the simulated line, with fixed readings.
@@ -30,6 +32,7 @@ struct Equipment {
     int trays = 1;
     int products = 1;
     Faults faults;
+    MenuState menus;
 
     int processState = 0;
     int elapsedMinutes = 0;

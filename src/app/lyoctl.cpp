@@ -15,13 +15,19 @@ const char *const usage =
     "  start                 start the process of one controller\n"
     "  stop                  stop the process of one controller\n"
     "  export                print a run data file as JSON or CSV\n"
+    "  clock get|set         read or set the controller's clock\n"
+    "  internal get|set      read or write the internal menu (menu password)\n"
+    "  journal verify [FILE] check the chain of the audit journal\n"
     "\n"
     "Run 'lyoctl COMMAND --help' for the options of a command.\n"
     "Options: --help, --version.\n"
     "\n"
-    "Exit status: 0 done; 1 the controller refused, or (export) the file cannot be\n"
-    "read or holds a bad value, or (poll --record) the folder cannot be made; 2 no\n"
-    "answer after the allowed sends; 3 the port cannot be opened; 64 bad arguments.\n";
+    "Exit status: 0 done; 1 the controller refused (\"Erro: N\"), or (export) the file\n"
+    "cannot be read or holds a bad value, or (poll --record) the folder cannot be made,\n"
+    "or (journal verify) the chain is broken, or (clock get) the clock text is no date;\n"
+    "2 no answer after the allowed sends; 3 the port cannot be opened; 4 access refused\n"
+    "(wrong menu password, or the menu is closed while the process runs); 64 bad\n"
+    "arguments or input file.\n";
 }
 
 int main(int argc, char *argv[]) {
@@ -45,6 +51,12 @@ int main(int argc, char *argv[]) {
         return runPoll(args);
     if (command == "export")
         return runExport(args);
+    if (command == "clock")
+        return runClock(args);
+    if (command == "internal")
+        return runInternal(args);
+    if (command == "journal")
+        return runJournal(args);
     if (command == "start" || command == "stop")
         return runStartStop(args, command == "start");
     return usageError(QStringLiteral("unknown command '%1'").arg(command));

@@ -2,6 +2,7 @@
 
 #include "link/devicelink.h"
 #include "programming/auditjournal.h"
+#include "settings/configfile.h"
 #include "settings/paths.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,9 @@ void quitOnSignals() {
 }
 
 void journalWrites(DeviceLink &link, const QString &workDir) {
+    ConfigData config;
+    LoadConfigFile(findFileNoCase(workDir, QStringLiteral("CONFIG.INI")), config);
+    link.equipments().setNames(config.Names);
     link.engine().setWriteRecorder(
         JournalRecorder(std::make_shared<AuditJournal>(AuditJournal::pathIn(workDir)),
                         link.equipments(), QStringLiteral("lyoctl")));

@@ -12,6 +12,7 @@ enum ExitStatus {
     ExitBadData = 1, // export: unreadable file or bad value; poll --record: no folder
     ExitNoAnswer = 2,
     ExitPort = 3,
+    ExitAccess = 4, // wrong menu password or access code, or the menu is closed now
     ExitUsage = 64,
 };
 
@@ -36,7 +37,8 @@ void quitOnSignals();
 
 class DeviceLink;
 struct TransferResult;
-// Every write on this link goes into the journal of the working folder.
+// Every write on this link goes into the journal of the working folder, under the names
+// CONFIG.INI gives the equipments.
 void journalWrites(DeviceLink &link, const QString &workDir);
 // Says on stderr when a write of the transfer could not be entered in the journal (the
 // write itself went on).
@@ -52,3 +54,6 @@ int runPoll(const QStringList &arguments);
 int runExport(const QStringList &arguments);
 int runStartStop(const QStringList &arguments, bool start);
 int runPorts(const QStringList &arguments);
+int runClock(const QStringList &arguments);
+int runInternal(const QStringList &arguments);
+int runJournal(const QStringList &arguments);

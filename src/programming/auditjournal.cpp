@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QLockFile>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace {
 const QByteArray chainStart(64, '0');
 constexpr int LockWaitMs = 2000;
@@ -125,6 +130,11 @@ QString CurrentUserName() {
         if (!user.isEmpty())
             return user;
     }
+#ifdef Q_OS_UNIX
+    // Services and containers often run without a login environment.
+    if (const passwd *pw = getpwuid(getuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+#endif
     return QStringLiteral("?");
 }
 

@@ -1,0 +1,210 @@
+#include "simmenus.h"
+
+#include "simequipment.h"
+
+#include <QDateTime>
+
+namespace sim {
+
+namespace {
+constexpr int BadLayout = 2;
+constexpr int BadWeekday = 3;
+
+// Reads fields off the front of a request body, the controller's way: digits only, a sign
+// only where the field has one.
+struct Cursor {
+    Cursor(const QByteArray &body, int start) : text(body), pos(start) {}
+    QByteArray text;
+    int pos = 0;
+    bool ok = true;
+
+    int number(int width) {
+        const QByteArray f = text.mid(pos, width);
+        pos += width;
+        if (f.size() != width) {
+            ok = false;
+            return 0;
+        }
+        int v = 0;
+        for (char c : f) {
+            if (c < '0' || c > '9') {
+                ok = false;
+                return 0;
+            }
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
+    int signedNumber() { // sign and three digits
+        const char sign = pos < text.size() ? text.at(pos) : 0;
+        ++pos;
+        if (sign != '+' && sign != '-')
+            ok = false;
+        const int v = number(3);
+        return sign == '-' ? -v : v;
+    }
+    bool atEnd() const { return pos == text.size(); }
+};
+
+Answer ack() {
+    return Answer{14, {}};
+}
+Answer refusal(int code) {
+    return Answer{15, QByteArray("000000") + digits(code, 4)};
+}
+
+bool compactFamily(char f) {
+    return f >= 'A' && f <= 'D';
+}
+bool fullFamily(char f) {
+    return f == 'F' || f == 'X';
+}
+
+std::optional<Answer> clock(Equipment &e, const QByteArray &body) {
+    const char f = e.family();
+    MenuState &m = e.menus;
+    if (body == "1") {
+        const QDateTime now = QDateTime::currentDateTime().addSecs(m.clockOffsetSeconds);
+        if (compactFamily(f))
+            return Answer{3, now.toString("dd/MM/yy HH:mm:ss").toLatin1()};
+        if (fullFamily(f))
+            return Answer{3, now.toString("dd/MM/yyyy HH:mm:ss").toLatin1()};
+        return std::nullopt; // a family without a clock
+    }
+    if (body.isEmpty() || body.at(0) != '0')
+        return std::nullopt;
+    if (e.faults.refuseCode)
+        return refusal(e.faults.refuseCode);
+    Cursor c(body, 1);
+    int weekday = 0;
+    if (fullFamily(f) && e.versionLevel() == 3)
+        weekday = c.number(1);
+    const int day = c.number(2);
+    const int month = c.number(2);
+    int year = c.number(compactFamily(f) ? 2 : 4);
+    if (compactFamily(f))
+        year += 2000;
+    const int hour = c.number(2);
+    const int minute = c.number(2);
+    const int second = c.number(2);
+    const QDateTime set(QDate(year, month, day), QTime(hour, minute, second));
+    if (!c.ok || !c.atEnd() || !set.isValid() || !(compactFamily(f) || fullFamily(f)))
+        return refusal(BadLayout);
+    if (weekday != 0 && weekday != set.date().dayOfWeek())
+        return refusal(BadWeekday);
+    m.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(set);
+    return ack();
+}
+
+std::optional<Answer> internalCompact(Equipment &e, const QByteArray &body) {
+    MenuState &m = e.menus;
+    if (body == "1")
+        return Answer{32, digits(m.language, 1) + signedField(m.condenserSetpoint, 4) +
+                              digits(m.vacuumMinRamp, 4) + digits(m.vacuumMax, 4) +
+                              digits(m.vacuumHysteresis, 4)};
+    if (body.isEmpty() || body.at(0) != '0')
+        return std::nullopt;
+    if (e.faults.refuseCode)
+        return refusal(e.faults.refuseCode);
+    Cursor c(body, 1);
+    const int language = c.number(1);
+    const int setpoint = c.signedNumber();
+    const int minRamp = c.number(4);
+    const int max = c.number(4);
+    const int hysteresis = c.number(4);
+    if (!c.ok || !c.atEnd() || language > 2)
+        return refusal(BadLayout);
+    m.language = language;
+    m.condenserSetpoint = setpoint;
+    m.vacuumMinRamp = minRamp;
+    m.vacuumMax = max;
+    m.vacuumHysteresis = hysteresis;
+    return ack();
+}
+
+std::optional<Answer> internalFull(Equipment &e, const QByteArray &body) {
+    MenuState &m = e.menus;
+    const int version = e.versionLevel();
+    const bool blocks = version == 2;
+    const bool vacuum = version == 3;
+    if (body.isEmpty())
+        return std::nullopt;
+    const bool read = body.at(0) == '1';
+    if (!read && body.at(0) != '0')
+        return std::nullopt;
+    int block = 0;
+    if (blocks) {
+        if (body.size() < 2 || body.at(1) < '0' || body.at(1) > '5')
+            return std::nullopt;
+        block = body.at(1) - '0';
+    }
+    if (block == e.faults.silentBlock)
+        return std::nullopt;
+    if (read) {
+        if (body.size() != (blocks ? 2 : 1))
+            return std::nullopt;
+        QByteArray out = blocks ? digits(block, 1) : QByteArray();
+        if (block == 0) {
+            out += digits(m.language, 1) + signedField(m.startTemperature, 4);
+            if (vacuum)
+                out += digits(m.vacuumMinRamp, 4) + digits(m.vacuumMax, 4) +
+                       digits(m.vacuumHysteresis, 3);
+        } else {
+            for (int row = 0; row < 10; ++row)
+                out += digits(m.table[row][block - 1], 3);
+        }
+        return Answer{32, out};
+    }
+    if (e.faults.refuseCode)
+        return refusal(e.faults.refuseCode);
+    Cursor c(body, blocks ? 2 : 1);
+    if (block == 0) {
+        const int language = c.number(1);
+        const int start = c.signedNumber();
+        int minRamp = m.vacuumMinRamp, max = m.vacuumMax, hysteresis = m.vacuumHysteresis;
+        if (vacuum) {
+            minRamp = c.number(4);
+            max = c.number(4);
+            hysteresis = c.number(3);
+        }
+        if (!c.ok || !c.atEnd() || language > 2)
+            return refusal(BadLayout);
+        m.language = language;
+        m.startTemperature = start;
+        m.vacuumMinRamp = minRamp;
+        m.vacuumMax = max;
+        m.vacuumHysteresis = hysteresis;
+        return ack();
+    }
+    std::array<int, 10> column{};
+    for (int &v : column)
+        v = c.number(3);
+    if (!c.ok || !c.atEnd())
+        return refusal(BadLayout);
+    for (int row = 0; row < 10; ++row)
+        m.table[row][block - 1] = column[row];
+    return ack();
+}
+} // namespace
+
+MenuState::MenuState() {
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 5; ++col)
+            table[row][col] = 10 * (row + 1) + col + 1;
+}
+
+std::optional<Answer> menuAnswer(Equipment &e, const Request &r) {
+    if (e.faults.silent)
+        return std::nullopt;
+    if (r.type == 3)
+        return clock(e, r.body);
+    if (r.type != 32)
+        return std::nullopt;
+    if (compactFamily(e.family()))
+        return internalCompact(e, r.body);
+    if (fullFamily(e.family()))
+        return internalFull(e, r.body);
+    return std::nullopt;
+}
+
+} // namespace sim

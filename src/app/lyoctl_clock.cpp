@@ -1,0 +1,85 @@
+#include "lyoctl_program.h"
+
+#include "programming/clockmenu.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+const QString clockFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
+int runClock(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "lyoctl clock get|set: reads the controller's clock, or sets it (message 03).\n"
+        "get prints it as YYYY-MM-DD hh:mm:ss (--json: {\"Text\", \"DateTime\"}); set sends\n"
+        "the PC's local time now, or --time."));
+    addProgramOptions(parser);
+    parser.addOption({QStringLiteral("time"),
+                      QStringLiteral("set: the time to send, \"YYYY-MM-DD hh:mm:ss\"."),
+                      QStringLiteral("TIME")});
+    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("get or set"));
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet("help")) {
+        QTextStream(stdout) << parser.helpText();
+        return ExitOk;
+    }
+    const QStringList actions = parser.positionalArguments();
+    if (actions.size() != 1 || (actions.first() != "get" && actions.first() != "set"))
+        return usageError(QStringLiteral("clock takes get or set"));
+    const bool set = actions.first() == "set";
+    ProgramTarget target;
+    if (const int status = readProgramOptions(parser, &target); status != ExitOk)
+        return status;
+    QDateTime time = QDateTime::currentDateTime();
+    if (parser.isSet("time")) {
+        if (!set)
+            return usageError(QStringLiteral("--time is for clock set"));
+        time = QDateTime::fromString(parser.value("time"), clockFormat);
+        if (!time.isValid())
+            return usageError(QStringLiteral("--time takes \"YYYY-MM-DD hh:mm:ss\""));
+    }
+
+    DeviceLink link;
+    if (const int status = openAndIdentify(link, target); status != ExitOk)
+        return status;
+    const aparelho &e = link.equipments()[target.address];
+    if (set) {
+        // Taken when the request is built, as the console's Enviar does.
+        if (!parser.isSet("time"))
+            time = QDateTime::currentDateTime();
+        const TransferResult r =
+            runPlan(link, ClockSendPlan(target.address, e.Family, e.VersionLevel, time));
+        if (const int status = reportTransfer(r, QStringLiteral("clock set"), target);
+            status != ExitOk)
+            return status;
+        QTextStream(stdout) << "clock set to " << time.toString(clockFormat) << " (address "
+                            << target.address << ")\n";
+        return ExitOk;
+    }
+    ClockReading rx;
+    const TransferResult r =
+        runPlan(link, ClockReceivePlan(target.address, e.Family, link.timings(), &rx));
+    if (const int status = reportTransfer(r, QStringLiteral("clock request"), target);
+        status != ExitOk)
+        return status;
+    QTextStream out(stdout);
+    if (target.json) {
+        QJsonObject o;
+        o.insert("Text", QString::fromLatin1(rx.Text));
+        o.insert("DateTime", rx.DateTime ? QJsonValue(rx.DateTime->toString(Qt::ISODate))
+                                         : QJsonValue(QJsonValue::Null));
+        out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
+        return ExitOk;
+    }
+    if (!rx.DateTime) {
+        QTextStream(stderr) << "lyoctl: the controller's clock text is no date: '"
+                            << printableBytes(rx.Text) << "'\n";
+        return ExitBadData;
+    }
+    out << rx.DateTime->toString(clockFormat) << "\n";
+    return ExitOk;
+}

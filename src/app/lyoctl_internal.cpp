@@ -1,0 +1,241 @@
+#include "lyoctl_program.h"
+
+#include "programming/internalmenu.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+const QString paramKey = QStringLiteral("ParamTable");
+
+// The layout of the equipment's internal menu and its values as one JSON object.
+QJsonObject toJson(const wire::Layout &layout, const wire::Values &values, char family,
+                   int version) {
+    QJsonObject o;
+    for (const wire::Field &f : wire::applying(layout, family, version))
+        o.insert(f.name, values.value(f.name));
+    return o;
+}
+
+QJsonArray tableToJson(const ParamTableArray &table) {
+    QJsonArray rows;
+    for (const auto &row : table) {
+        QJsonArray r;
+        for (int v : row)
+            r.append(v);
+        rows.append(r);
+    }
+    return rows;
+}
+
+std::optional<int> integer(const QJsonValue &v) {
+    const double d = v.toDouble();
+    if (!v.isDouble() || d != std::floor(d) || std::abs(d) > 1e9)
+        return std::nullopt;
+    return int(d);
+}
+
+// The values of the object for the layout; every problem is added to problems.
+wire::Values fromJson(const QJsonObject &o, const wire::Layout &layout, char family, int version,
+                      QStringList *problems) {
+    wire::Values values;
+    QStringList known;
+    for (const wire::Field &f : wire::applying(layout, family, version)) {
+        known << f.name;
+        if (!o.contains(f.name))
+            continue; // reported as missing by the limits check
+        if (const auto v = integer(o.value(f.name)))
+            values.set(f.name, *v);
+        else
+            *problems << QStringLiteral("%1: not an integer").arg(f.name);
+    }
+    if (version == 2)
+        known << paramKey;
+    for (const QString &key : o.keys())
+        if (!known.contains(key))
+            *problems << QStringLiteral("%1: not a field of this controller's menu").arg(key);
+    *problems << wire::checkValues(layout, values, family, version);
+    problems->removeDuplicates();
+    return values;
+}
+
+bool tableFromJson(const QJsonValue &value, ParamTableArray *table, QStringList *problems) {
+    const wire::Limits limits = wire::limitsOf(FullInternalMenu::columnLayout(), "Column");
+    const QJsonArray rows = value.toArray();
+    if (!value.isArray() || rows.size() != ParamRows) {
+        *problems << QStringLiteral("%1: %2 rows of %3 integers expected")
+                         .arg(paramKey)
+                         .arg(ParamRows)
+                         .arg(ParamColumns);
+        return false;
+    }
+    for (int r = 0; r < ParamRows; ++r) {
+        const QJsonArray row = rows.at(r).toArray();
+        if (!rows.at(r).isArray() || row.size() != ParamColumns) {
+            *problems << QStringLiteral("%1: row %2 needs %3 integers")
+                             .arg(paramKey)
+                             .arg(r + 1)
+                             .arg(ParamColumns);
+            return false;
+        }
+        for (int c = 0; c < ParamColumns; ++c) {
+            const auto v = integer(row.at(c));
+            if (!v || *v < limits.min || *v > limits.max) {
+                *problems << QStringLiteral("%1: row %2 column %3 must be an integer %4..%5")
+                                 .arg(paramKey)
+                                 .arg(r + 1)
+                                 .arg(c + 1)
+                                 .arg(limits.min)
+                                 .arg(limits.max);
+                return false;
+            }
+            (*table)[r][c] = *v;
+        }
+    }
+    return true;
+}
+
+std::optional<QJsonObject> readObject(const QString &file, QString *error) {
+    QFile f;
+    const bool opened = file == "-" ? f.open(stdin, QIODevice::ReadOnly)
+                                    : (f.setFileName(file), f.open(QIODevice::ReadOnly));
+    if (!opened) {
+        *error = QStringLiteral("cannot read %1").arg(file);
+        return std::nullopt;
+    }
+    const QByteArray text = f.readAll();
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        const int line = int(text.left(parseError.offset).count('\n')) + 1;
+        *error = QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(parseError.errorString());
+        return std::nullopt;
+    }
+    if (!doc.isObject()) {
+        *error = QStringLiteral("%1: one JSON object expected").arg(file);
+        return std::nullopt;
+    }
+    return doc.object();
+}
+
+int badInput(const QStringList &problems) {
+    return usageError(QStringLiteral("nothing was sent:\n  ") + problems.join("\n  "));
+}
+} // namespace
+
+int runInternal(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "lyoctl internal get|set: reads or writes the internal menu (message 32).\n"
+        "Needs the menu password: LYOCTL_PASSWORD, or asked on the terminal.\n"
+        "get --json prints the menu as one JSON object; set --file F.json writes the object\n"
+        "that get --json prints (- for standard input)."));
+    addProgramOptions(parser);
+    parser.addOption({QStringLiteral("file"), QStringLiteral("set: the JSON object to write."),
+                      QStringLiteral("FILE")});
+    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("get or set"));
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet("help")) {
+        QTextStream(stdout) << parser.helpText();
+        return ExitOk;
+    }
+    const QStringList actions = parser.positionalArguments();
+    if (actions.size() != 1 || (actions.first() != "get" && actions.first() != "set"))
+        return usageError(QStringLiteral("internal takes get or set"));
+    const bool set = actions.first() == "set";
+    ProgramTarget target;
+    if (const int status = readProgramOptions(parser, &target); status != ExitOk)
+        return status;
+    if (set != parser.isSet("file"))
+        return usageError(set ? QStringLiteral("internal set needs --file FILE")
+                              : QStringLiteral("--file is for internal set"));
+    std::optional<QJsonObject> input;
+    if (set) {
+        QString error;
+        input = readObject(parser.value("file"), &error);
+        if (!input)
+            return usageError(error);
+    }
+    if (const int status = checkMenuPassword(target.line); status != ExitOk)
+        return status;
+
+    DeviceLink link;
+    if (const int status = openAndIdentify(link, target); status != ExitOk)
+        return status;
+    aparelho &e = link.equipments()[target.address];
+    if (!e.hasKnownFamily()) {
+        QTextStream(stderr) << "lyoctl: the controller at address " << target.address
+                            << " has no internal menu (model '" << e.Model.trimmed() << "')\n";
+        return ExitAccess;
+    }
+    // The hub's gate: while a process runs, only version 3 opens its internal menu.
+    if (e.VersionLevel != 3) {
+        if (!readRunningState(link, target.address)) {
+            QTextStream(stderr) << "lyoctl: the controller at address " << target.address
+                                << " did not answer the status request\n";
+            return ExitNoAnswer;
+        }
+        if (e.Running) {
+            QTextStream(stderr) << "lyoctl: the internal menu of a version " << e.VersionLevel
+                                << " controller is closed while its process runs\n";
+            return ExitAccess;
+        }
+    }
+    const int a = target.address;
+    const char family = e.Family;
+    const int version = e.VersionLevel;
+    QTextStream out(stdout);
+    if (e.isCompact()) {
+        const wire::Layout &layout = CompactInternalMenu::layout();
+        if (set) {
+            QStringList problems;
+            const wire::Values values = fromJson(*input, layout, family, 0, &problems);
+            if (!problems.isEmpty())
+                return badInput(problems);
+            const auto r =
+                runPlan(link, CompactInternalSendPlan(a, CompactInternalMenu::fromValues(values)));
+            return reportTransfer(r, QStringLiteral("internal menu write"), target);
+        }
+        CompactInternalMenu rx;
+        const auto r = runPlan(link, CompactInternalReceivePlan(a, link.timings(), &rx));
+        if (const int status = reportTransfer(r, QStringLiteral("internal menu request"), target);
+            status != ExitOk)
+            return status;
+        const QJsonObject o = toJson(layout, rx.toValues(), family, 0);
+        out << QJsonDocument(o).toJson(target.json ? QJsonDocument::Compact
+                                                   : QJsonDocument::Indented);
+        if (target.json)
+            out << "\n";
+        return ExitOk;
+    }
+    const wire::Layout &layout = FullInternalMenu::layout();
+    if (set) {
+        QStringList problems;
+        FullInternalMenu menu;
+        menu.takeValues(fromJson(*input, layout, family, version, &problems));
+        if (version == 2)
+            tableFromJson(input->value(paramKey), &menu.ParamTable, &problems);
+        if (!problems.isEmpty())
+            return badInput(problems);
+        const auto r = runPlan(link, FullInternalSendPlan(a, family, version, menu));
+        return reportTransfer(r, QStringLiteral("internal menu write"), target);
+    }
+    FullInternalMenu rx;
+    const auto r = runPlan(link, FullInternalReceivePlan(a, family, version, link.timings(), &rx));
+    if (const int status = reportTransfer(r, QStringLiteral("internal menu request"), target);
+        status != ExitOk)
+        return status;
+    QJsonObject o = toJson(layout, rx.toValues(), family, version);
+    if (version == 2)
+        o.insert(paramKey, tableToJson(rx.ParamTable));
+    out << QJsonDocument(o).toJson(target.json ? QJsonDocument::Compact : QJsonDocument::Indented);
+    if (target.json)
+        out << "\n";
+    return ExitOk;
+}

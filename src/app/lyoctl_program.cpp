@@ -1,0 +1,158 @@
+#include "lyoctl_program.h"
+
+#include "link/frame.h"
+#include "link/statusdecoder.h"
+#include "settings/passwordini.h"
+#include "settings/paths.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTextStream>
+
+#include <optional>
+
+#include <termios.h>
+#include <unistd.h>
+
+bool openLine(DeviceLink &link, const LineOptions &line);
+
+void addProgramOptions(QCommandLineParser &parser) {
+    parser.addHelpOption();
+    addLineOptions(parser);
+    parser.addOption({QStringLiteral("address"), QStringLiteral("Controller address, 1..32."),
+                      QStringLiteral("A")});
+    parser.addOption({QStringLiteral("json"), QStringLiteral("Print JSON.")});
+}
+
+int readProgramOptions(const QCommandLineParser &parser, ProgramTarget *out) {
+    bool ok = false;
+    out->address = parser.value("address").toInt(&ok);
+    if (!parser.isSet("address") || !ok || !Equipments::isValidAddress(out->address))
+        return usageError(QStringLiteral("--address takes 1..32"));
+    QString error;
+    if (!readLineOptions(parser, &out->line, &error))
+        return usageError(error);
+    out->json = parser.isSet("json");
+    return ExitOk;
+}
+
+namespace {
+int accessError(const QString &message) {
+    QTextStream(stderr) << "lyoctl: " << message << "\n";
+    return ExitAccess;
+}
+
+// Reads one line from the terminal with its echo off; nullopt when there is no terminal.
+std::optional<QString> askWithoutEcho(const QString &prompt) {
+    QFile tty(QStringLiteral("/dev/tty"));
+    if (!tty.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return std::nullopt;
+    const int fd = tty.handle();
+    termios saved{};
+    if (tcgetattr(fd, &saved) != 0)
+        return std::nullopt;
+    termios quiet = saved;
+    quiet.c_lflag &= tcflag_t(~ECHO);
+    tcsetattr(fd, TCSAFLUSH, &quiet);
+    tty.write(prompt.toUtf8());
+    QByteArray typed;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1 && c != '\n')
+        typed += c;
+    tcsetattr(fd, TCSAFLUSH, &saved);
+    tty.write("\n");
+    return QString::fromUtf8(typed).trimmed();
+}
+} // namespace
+
+int checkMenuPassword(const LineOptions &line) {
+    const QString stored =
+        readMenuPassword(findFileNoCase(line.settingsDir, QStringLiteral("password.ini")));
+    if (!hasMenuPassword(stored))
+        return accessError(QStringLiteral("no menu password is set; set one in the console "
+                                          "under Configurar > Senha"));
+    QString typed;
+    if (qEnvironmentVariableIsSet("LYOCTL_PASSWORD")) {
+        typed = qEnvironmentVariable("LYOCTL_PASSWORD");
+    } else if (const auto asked = askWithoutEcho(QStringLiteral("Menu password: "))) {
+        typed = *asked;
+    } else {
+        return accessError(
+            QStringLiteral("no terminal to ask the menu password on; set LYOCTL_PASSWORD"));
+    }
+    // The console's prompt turns letters into capitals as they are typed.
+    if (!verifyMenuPassword(stored, typed.toUpper()))
+        return accessError(QStringLiteral("wrong menu password"));
+    return ExitOk;
+}
+
+TransferResult runPlan(DeviceLink &link, const TransferPlan &plan) {
+    TransferResult result;
+    TransferJob *job = link.engine().start(plan);
+    if (!job)
+        return result;
+    QEventLoop loop;
+    QObject::connect(job, &TransferJob::finished, &loop, [&](const TransferResult &r) {
+        result = r;
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+int openAndIdentify(DeviceLink &link, const ProgramTarget &target) {
+    if (!openLine(link, target.line))
+        return ExitPort;
+    journalWrites(link, target.line.workDir);
+    // The console polls before anything else; so does this, so that the exchange meets the
+    // line as it would there.
+    link.poller().setEquipmentCount(0);
+    link.poller().ResumePolling();
+    Equipments &table = link.equipments();
+    Exchange x;
+    x.request = BuildRequest(target.address, 1);
+    x.expectedType = "01";
+    x.minLength = 11;
+    x.decode = [&table, address = target.address](const QByteArray &body) {
+        DecodeIdentification(table[address], body, &table.ModelVariant);
+        return true;
+    };
+    TransferPlan plan;
+    plan.exchanges << x;
+    if (!runPlan(link, plan).ok) {
+        QTextStream(stderr) << "lyoctl: the controller at address " << target.address
+                            << " did not answer the identification request\n";
+        return ExitNoAnswer;
+    }
+    return ExitOk;
+}
+
+bool readRunningState(DeviceLink &link, int address) {
+    aparelho &e = link.equipments()[address];
+    Exchange x;
+    x.request = BuildRequest(address, 2, "1");
+    x.expectedType = "02";
+    x.minLength = 11;
+    x.decode = [&e](const QByteArray &body) {
+        return body.startsWith('1') && DecodeStatusPage(e, body);
+    };
+    TransferPlan plan;
+    plan.exchanges << x;
+    return runPlan(link, plan).ok;
+}
+
+int reportTransfer(const TransferResult &result, const QString &what, const ProgramTarget &target) {
+    reportJournal(result, target.line.workDir);
+    if (result.ok)
+        return ExitOk;
+    if (result.refused()) {
+        QTextStream(stdout) << "Erro: " << result.lastErrorCode << "\n";
+        return ExitRefused;
+    }
+    QTextStream err(stderr);
+    err << "lyoctl: the controller at address " << target.address << " did not answer the " << what;
+    if (result.failedExchange > 0)
+        err << " (request " << result.failedExchange + 1 << ")";
+    err << "\n";
+    return ExitNoAnswer;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "link/devicelink.h"
+#include "lyoctl_common.h"
+
+#include <QCommandLineParser>
+
+// What the programming verbs (clock, internal) share: the options, the line with the
+// identified controller, the menu password and running a plan to its end.
+
+struct ProgramTarget {
+    LineOptions line;
+    int address = 0;
+    bool json = false;
+};
+// --address, --json and the line options. ExitOk, or the usage error already reported.
+void addProgramOptions(QCommandLineParser &parser);
+int readProgramOptions(const QCommandLineParser &parser, ProgramTarget *out);
+
+// The menu password from LYOCTL_PASSWORD or asked on the terminal without echo, checked
+// against password.ini of the settings folder. ExitOk, or ExitAccess already reported.
+int checkMenuPassword(const LineOptions &line);
+
+// Opens the line, hands writes to the journal, and asks the controller for its
+// identification ("01"). ExitOk with the entry filled, or the exit status already reported.
+int openAndIdentify(DeviceLink &link, const ProgramTarget &target);
+
+// Reads status page "1" so that the entry's Running is current. False when unanswered.
+bool readRunningState(DeviceLink &link, int address);
+
+// Runs a plan to its end.
+TransferResult runPlan(DeviceLink &link, const TransferPlan &plan);
+
+// ExitOk for a success; otherwise says what failed (what: "internal menu receive") and
+// returns ExitRefused with "Erro: N" or ExitNoAnswer.
+int reportTransfer(const TransferResult &result, const QString &what, const ProgramTarget &target);

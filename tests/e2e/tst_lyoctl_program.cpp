@@ -1,0 +1,264 @@
+#include "simline.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+// The programming verbs of lyoctl against lyosim on a real pseudo-terminal, at the
+// console's own timings: what one writes, the next read returns.
+namespace {
+struct Folders {
+    QTemporaryDir settings, work;
+    Folders() {
+        QFile::copy(QDir(LYO_SHARE_DIR).filePath("password.ini"),
+                    settings.filePath("password.ini"));
+    }
+    QString journal() const { return work.filePath("journal.txt"); }
+    QList<QByteArray> journalLines() const {
+        QFile f(journal());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> lines = f.readAll().split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+};
+
+// lyoctl with the menu password in its environment (the shipped one unless told) and
+// input on its standard input.
+CtlRun ctl(const Folders &f, const QString &port, QStringList args,
+           const QByteArray &password = "482", const QByteArray &input = {}) {
+    if (args.first() != "journal")
+        args << "--settings-dir" << f.settings.path();
+    args << "--work-dir" << f.work.path();
+    if (!port.isEmpty())
+        args << "--port" << port;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LYOCTL_PASSWORD", QString::fromUtf8(password));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LYOCTL_PATH), args);
+    p.write(input);
+    p.closeWriteChannel();
+    CtlRun run;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+QJsonObject json(const QByteArray &text) {
+    return QJsonDocument::fromJson(text).object();
+}
+
+QJsonArray table(int base) {
+    QJsonArray rows;
+    for (int r = 0; r < 10; ++r) {
+        QJsonArray row;
+        for (int c = 0; c < 5; ++c)
+            row.append(base + 10 * r + c);
+        rows.append(row);
+    }
+    return rows;
+}
+} // namespace
+
+class TestLyoctlProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clockRoundTrip_data() {
+        QTest::addColumn<QString>("equipment");
+        QTest::addColumn<int>("textLength");
+        QTest::newRow("compact A") << "address=2 model='L101/A'" << 17;
+        QTest::newRow("F version 3 (weekday)")
+            << "address=2 model=KV2101 version='Vers. 3.02'" << 19;
+        QTest::newRow("X version 1") << "address=2 model=KT4100 version='Vers. 1.00'" << 19;
+    }
+    void clockRoundTrip() {
+        QFETCH(QString, equipment);
+        QFETCH(int, textLength);
+        SimLine sim({equipment});
+        Folders f;
+        // a Sunday: the weekday digit is 7, which the simulator checks against the date
+        const CtlRun set =
+            ctl(f, sim.path(), {"clock", "set", "--address", "2", "--time", "2024-03-10 23:59:58"});
+        QCOMPARE(set.exitCode, 0);
+        const CtlRun get = ctl(f, sim.path(), {"clock", "get", "--address", "2", "--json"});
+        QCOMPARE(get.exitCode, 0);
+        const QJsonObject o = json(get.out);
+        QCOMPARE(o["Text"].toString().size(), textLength);
+        const QDateTime read = QDateTime::fromString(o["DateTime"].toString(), Qt::ISODate);
+        const QDateTime sent(QDate(2024, 3, 10), QTime(23, 59, 58));
+        QVERIFY2(read >= sent && read <= sent.addSecs(30), qPrintable(o["DateTime"].toString()));
+        const CtlRun plain = ctl(f, sim.path(), {"clock", "get", "--address", "2"});
+        QVERIFY(plain.out.startsWith("2024-03-1"));
+        const QList<QByteArray> lines = f.journalLines();
+        QCOMPARE(lines.size(), 1); // one write; reads are not journalled
+        QVERIFY(lines.first().contains("\tclock\t"));
+        QVERIFY(lines.first().contains("\tacknowledged\t"));
+    }
+
+    void internalRoundTrip_data() {
+        QTest::addColumn<QString>("equipment");
+        QTest::addColumn<QJsonObject>("menu");
+        QTest::newRow("compact B") << "address=4 model='L101/B'"
+                                   << QJsonObject{{"Language", 1},
+                                                  {"CondenserSetpoint", -55},
+                                                  {"VacuumMinRamp", 9999},
+                                                  {"VacuumMax", 1200},
+                                                  {"VacuumHysteresis", 999}};
+        QTest::newRow("F version 1") << "address=4 model=KV2101 version='Vers. 1.10'"
+                                     << QJsonObject{{"Language", 2}, {"StartTemperature", -100}};
+        QTest::newRow("X version 3") << "address=4 model=KV2100 version='Vers. 3.00'"
+                                     << QJsonObject{{"Language", 0},
+                                                    {"StartTemperature", 100},
+                                                    {"VacuumMinRamp", 2000},
+                                                    {"VacuumMax", 150},
+                                                    {"VacuumHysteresis", 999}};
+        QTest::newRow("F version 2, six blocks")
+            << "address=4 model=KV2201 version='Vers. 2.00'"
+            << QJsonObject{{"Language", 1}, {"StartTemperature", -30}, {"ParamTable", table(500)}};
+    }
+    void internalRoundTrip() {
+        QFETCH(QString, equipment);
+        QFETCH(QJsonObject, menu);
+        SimLine sim({equipment});
+        Folders f;
+        const CtlRun before = ctl(f, sim.path(), {"internal", "get", "--address", "4", "--json"});
+        QCOMPARE(before.exitCode, 0);
+        QCOMPARE(json(before.out).keys(), menu.keys()); // the fields of this family and version
+        QVERIFY(json(before.out) != menu);
+
+        const CtlRun set = ctl(f, sim.path(), {"internal", "set", "--address", "4", "--file", "-"},
+                               "482", QJsonDocument(menu).toJson());
+        QVERIFY2(set.exitCode == 0, set.err.constData());
+        const CtlRun after = ctl(f, sim.path(), {"internal", "get", "--address", "4", "--json"});
+        QCOMPARE(after.exitCode, 0);
+        QCOMPARE(json(after.out), menu);
+        QCOMPARE(f.journalLines().size(), menu.contains("ParamTable") ? 6 : 1);
+        QCOMPARE(ctl(f, {}, {"journal", "verify"}).exitCode, 0);
+    }
+
+    // Nothing reaches the controller unless the password and the values are right.
+    void refusedBeforeAnythingIsSent_data() {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QJsonObject>("menu");
+        QTest::addColumn<int>("exitCode");
+        const QJsonObject good{{"Language", 1}, {"StartTemperature", 20}};
+        QTest::newRow("wrong password") << QByteArray("999") << good << 4;
+        QTest::newRow("empty password") << QByteArray("") << good << 4;
+        QTest::newRow("missing key") << QByteArray("482") << QJsonObject{{"Language", 1}} << 64;
+        QTest::newRow("outside the window's limits")
+            << QByteArray("482") << QJsonObject{{"Language", 1}, {"StartTemperature", 101}} << 64;
+        QTest::newRow("not an integer")
+            << QByteArray("482") << QJsonObject{{"Language", 1}, {"StartTemperature", 2.5}} << 64;
+        QTest::newRow("a key of another menu")
+            << QByteArray("482")
+            << QJsonObject{{"Language", 1}, {"StartTemperature", 20}, {"VacuumMax", 5}} << 64;
+    }
+    void refusedBeforeAnythingIsSent() {
+        QFETCH(QByteArray, password);
+        QFETCH(QJsonObject, menu);
+        QFETCH(int, exitCode);
+        SimLine sim({"address=1 model=KV2101 version='Vers. 1.00'"});
+        Folders f;
+        const CtlRun set = ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"},
+                               password, QJsonDocument(menu).toJson());
+        QCOMPARE(set.exitCode, exitCode);
+        QVERIFY(!set.err.isEmpty());
+        QVERIFY(f.journalLines().isEmpty());
+        const CtlRun get = ctl(f, sim.path(), {"internal", "get", "--address", "1", "--json"});
+        QCOMPARE(json(get.out)["StartTemperature"].toInt(), -35); // as the controller had it
+    }
+
+    void badJsonFileNamesItsLine() {
+        Folders f;
+        QFile file(f.work.filePath("menu.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write("{\n  \"Language\": 1,\n  \"StartTemperature\": oops\n}\n");
+        file.close();
+        const CtlRun run = ctl(f, f.work.filePath("no-port"),
+                               {"internal", "set", "--address", "1", "--file", file.fileName()});
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY2(run.err.contains("menu.json:3:"), run.err.constData());
+    }
+
+    // The hub's gate: a version-1 or -2 controller keeps its internal menu closed while it
+    // runs; version 3 does not.
+    void runningGate_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("version 2 running") << "Vers. 2.00" << 4;
+        QTest::newRow("version 3 running") << "Vers. 3.00" << 0;
+    }
+    void runningGate() {
+        QFETCH(QString, version);
+        QFETCH(int, exitCode);
+        SimLine sim({QString("address=3 model=KV2101 state=4 version='%1'").arg(version)});
+        Folders f;
+        const CtlRun run = ctl(f, sim.path(), {"internal", "get", "--address", "3", "--json"});
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 4)
+            QVERIFY(run.err.contains("runs"));
+    }
+
+    void refusalAndSilence() {
+        SimLine sim({"address=1 model='L101/C' refuse=12",
+                     "address=2 model=KV2101 version='Vers. 3.00' silentblock=0",
+                     "address=3 model=KV2201 version='Vers. 2.00' silentblock=3"});
+        Folders f;
+        const CtlRun refused = ctl(f, sim.path(), {"clock", "set", "--address", "1"});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.out, QByteArray("Erro: 12\n"));
+        QVERIFY(f.journalLines().last().contains("\trefused 12\t"));
+
+        // a controller that answers its identification but not the menu: three sends of one
+        // second each, then the failure
+        QElapsedTimer clock;
+        clock.start();
+        const CtlRun silent = ctl(f, sim.path(), {"internal", "get", "--address", "2"});
+        QCOMPARE(silent.exitCode, 2);
+        QVERIFY(silent.err.contains("internal menu request"));
+        QVERIFY(clock.elapsed() >= 3000);
+
+        // version 2: block 3 left unanswered stops the receive at its request
+        const CtlRun block = ctl(f, sim.path(), {"internal", "get", "--address", "3", "--json"});
+        QCOMPARE(block.exitCode, 2);
+        QVERIFY2(block.err.contains("(request 4)"), block.err.constData());
+        QVERIFY(block.out.isEmpty());
+    }
+
+    void journalChainBrokenByAnEditedLine() {
+        SimLine sim({"address=1 model='L101/A'"});
+        Folders f;
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(ctl(f, sim.path(), {"clock", "set", "--address", "1"}).exitCode, 0);
+        QCOMPARE(ctl(f, sim.path(), {"stop", "--address", "1"}).exitCode, 0);
+        const CtlRun intact = ctl(f, {}, {"journal", "verify", f.journal()});
+        QCOMPARE(intact.exitCode, 0);
+        QVERIFY(intact.out.contains("4 lines"));
+
+        QList<QByteArray> lines = f.journalLines();
+        QVERIFY(lines.at(3).contains("\tstop\t"));
+        lines[1].replace("acknowledged", "no answer");
+        QFile file(f.journal());
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(lines.join('\n') + '\n');
+        file.close();
+        const CtlRun broken = ctl(f, {}, {"journal", "verify", f.journal()});
+        QCOMPARE(broken.exitCode, 1);
+        QVERIFY2(broken.out.contains("line 2"), broken.out.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLyoctlProgram)
+#include "tst_lyoctl_program.moc"
