@@ -123,6 +123,27 @@ std::optional<QJsonObject> readObject(const QString &file, QString *error) {
     return doc.object();
 }
 
+// One JSON line, or one "Name: value" line per field (a table row per line).
+void print(QTextStream &out, const QJsonObject &o, bool json) {
+    if (json) {
+        out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
+        return;
+    }
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!it.value().isArray()) {
+            out << it.key() << ": " << it.value().toInt() << "\n";
+            continue;
+        }
+        const QJsonArray rows = it.value().toArray();
+        for (int r = 0; r < rows.size(); ++r) {
+            out << it.key() << " row " << r + 1 << ":";
+            for (const QJsonValue v : rows.at(r).toArray())
+                out << " " << v.toInt();
+            out << "\n";
+        }
+    }
+}
+
 int badInput(const QStringList &problems) {
     return usageError(QStringLiteral("nothing was sent:\n  ") + problems.join("\n  "));
 }
@@ -207,11 +228,7 @@ int runInternal(const QStringList &arguments) {
         if (const int status = reportTransfer(r, QStringLiteral("internal menu request"), target);
             status != ExitOk)
             return status;
-        const QJsonObject o = toJson(layout, rx.toValues(), family, 0);
-        out << QJsonDocument(o).toJson(target.json ? QJsonDocument::Compact
-                                                   : QJsonDocument::Indented);
-        if (target.json)
-            out << "\n";
+        print(out, toJson(layout, rx.toValues(), family, 0), target.json);
         return ExitOk;
     }
     const wire::Layout &layout = FullInternalMenu::layout();
@@ -234,8 +251,6 @@ int runInternal(const QStringList &arguments) {
     QJsonObject o = toJson(layout, rx.toValues(), family, version);
     if (version == 2)
         o.insert(paramKey, tableToJson(rx.ParamTable));
-    out << QJsonDocument(o).toJson(target.json ? QJsonDocument::Compact : QJsonDocument::Indented);
-    if (target.json)
-        out << "\n";
+    print(out, o, target.json);
     return ExitOk;
 }

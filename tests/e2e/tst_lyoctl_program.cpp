@@ -144,6 +144,9 @@ private Q_SLOTS:
         const CtlRun after = ctl(f, sim.path(), {"internal", "get", "--address", "4", "--json"});
         QCOMPARE(after.exitCode, 0);
         QCOMPARE(json(after.out), menu);
+        const CtlRun plain = ctl(f, sim.path(), {"internal", "get", "--address", "4"});
+        QVERIFY(
+            plain.out.contains("Language: " + QByteArray::number(menu["Language"].toInt()) + "\n"));
         QCOMPARE(f.journalLines().size(), menu.contains("ParamTable") ? 6 : 1);
         QCOMPARE(ctl(f, {}, {"journal", "verify"}).exitCode, 0);
     }
