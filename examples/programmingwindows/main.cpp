@@ -1,0 +1,136 @@
+// Renders every programming window as an operator sees it, in one language, on a compact
+// and on a full-size controller, and saves one picture per window.
+// Usage: example_programmingwindows OUTPUT_DIR LANGUAGE(1 pt, 2 es, 3 en) SHARE_DIR
+// SHARE_DIR holds password.ini and the language files (the repository's share/ folder).
+
+#include "link/devicelink.h"
+#include "programming/ui/tformdatahora.h"
+#include "programming/ui/tforminternal.h"
+#include "programming/ui/tforminternopq.h"
+#include "programming/ui/tformprogress.h"
+#include "programming/ui/tfrmprogramar.h"
+#include "programming/ui/tfrmsenha.h"
+#include "settings/consolesettings.h"
+#include "settings/inifile.h"
+#include "widgets/formattedspinbox.h"
+#include "widgets/languagechoice.h"
+#include "widgets/messageboxes.h"
+#include "widgets/windowtexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+bool save(QWidget &w, const QString &dir, const QString &name) {
+    w.show();
+    QApplication::processEvents();
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    if (!w.grab().save(path)) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        return false;
+    }
+    QTextStream(stdout) << path << "\n";
+    w.hide();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        QTextStream(stderr) << "usage: example_programmingwindows OUTPUT_DIR LANGUAGE SHARE_DIR\n";
+        return 64;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const int language = QString::fromLocal8Bit(argv[2]).toInt();
+    const QDir share(QString::fromLocal8Bit(argv[3]));
+    QDir().mkpath(out);
+    QTemporaryDir settingsDir;
+    for (const QString &name : share.entryList({QStringLiteral("*.ini")}))
+        QFile::copy(share.filePath(name), QDir(settingsDir.path()).filePath(name));
+    IniFile(QDir(settingsDir.path()).filePath(QStringLiteral("password.ini")))
+        .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
+    ConsoleSettings &settings = consoleSettings();
+    settings.setFolders(settingsDir.path(), settingsDir.path());
+    settings.load();
+
+    UnattendedBoxes boxes;
+    DeviceLink link;
+    TFormProgress progress;
+    Equipments &table = link.equipments();
+    table[1].Family = 'B';
+    table[1].VersionLevel = 1;
+    table[2].Family = 'F';
+    table[2].VersionLevel = 3;
+    table[3].Family = 'X';
+    table[3].VersionLevel = 2;
+    table[3].Running = true;
+    ProgrammingContext context;
+    context.link = &link;
+    context.progress = &progress;
+    context.boxes = &boxes;
+
+    bool ok = true;
+    for (int address : {1, 2, 3}) {
+        context.address = address;
+        TfrmProgramar hub(context, settings);
+        ok = save(hub, out,
+                  QStringLiteral("hub-%1").arg(QChar::fromLatin1(table[address].Family))) &&
+             ok;
+    }
+    context.address = 1;
+    {
+        TfrmSenha prompt(settings, boxes);
+        prompt.edtSenha->setText(QStringLiteral("482"));
+        ok = save(prompt, out, QStringLiteral("senha")) && ok;
+    }
+    {
+        TFormInternoPq w(context);
+        w.edtsetpcond->setValue(-45);
+        w.edtvacminrampa->setValue(300);
+        w.edtvacuomax->setValue(1500);
+        w.edthistvacuo->setValue(50);
+        w.language->select(0);
+        ok = save(w, out, QStringLiteral("internal-compact")) && ok;
+    }
+    for (int address : {2, 3}) {
+        context.address = address;
+        TFormInternal w(context);
+        w.edttemp->setValue(-35);
+        if (table[address].VersionLevel == 3) {
+            w.edtVacMinimo->setValue(150);
+            w.edtVacMaximo->setValue(1800);
+            w.edtVacHisterese->setValue(20);
+        }
+        w.language->select(2);
+        ok = save(w, out, QStringLiteral("internal-full-v%1").arg(table[address].VersionLevel)) &&
+             ok;
+    }
+    {
+        context.address = 2;
+        TFormDataHora w(context);
+        w.edtData->setText(QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+        w.edtHora->setText(QStringLiteral("14:07:09"));
+        ok = save(w, out, QStringLiteral("datahora")) && ok;
+    }
+    {
+        const WindowTexts texts = WindowTexts::load(nullptr, boxes);
+        progress.SetStatus(texts.text(Lang::MenuInterno_msg19));
+        progress.SetMaximum(7);
+        progress.SetPosition(3);
+        progress.showForTransfer();
+        ok = save(progress, out, QStringLiteral("progress")) && ok;
+        progress.showForTransfer();
+        progress.AddMessage(texts.text(Lang::MenuInterno_msg20));
+        progress.ShowDetails();
+        QApplication::processEvents();
+        ok = save(progress, out, QStringLiteral("progress-failure")) && ok;
+    }
+    return ok ? 0 : 1;
+}

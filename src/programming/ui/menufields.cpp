@@ -1,0 +1,35 @@
+#include "programming/ui/menufields.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+QLabel *menuHeading(QWidget *parent, const char *caption) {
+    auto *label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QStringLiteral("lbCap"));
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setMinimumHeight(label->fontMetrics().height() * 2);
+    return label;
+}
+
+FormattedSpinBox *addMenuField(QGridLayout *grid, QLabel **label, const char *labelName,
+                               const char *caption, const char *editName,
+                               FormattedSpinBox::Style style, wire::Limits limits) {
+    QWidget *parent = grid->parentWidget();
+    const int row = grid->rowCount();
+    *label = new QLabel(QString::fromUtf8(caption), parent);
+    (*label)->setObjectName(QLatin1String(labelName));
+    (*label)->setWordWrap(true);
+    auto *edit = new FormattedSpinBox(style, parent);
+    edit->setObjectName(QLatin1String(editName));
+    edit->setRange(limits.min, limits.max);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("+00000")) + 40);
+    (*label)->setBuddy(edit);
+    grid->addWidget(*label, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}

@@ -1,0 +1,114 @@
+#include "programming/ui/programmingwindow.h"
+
+#include "link/devicelink.h"
+#include "programming/ui/tformprogress.h"
+#include "widgets/messageboxes.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QPushButton>
+
+ProgrammingWindow::ProgrammingWindow(const ProgrammingContext &context, QWidget *parent)
+    : QDialog(parent), context_(context) {}
+
+const aparelho &ProgrammingWindow::equipment() const {
+    return context_.link->equipments()[context_.address];
+}
+
+void ProgrammingWindow::loadTexts() {
+    texts_ = WindowTexts::load(this, *context_.boxes);
+}
+
+void ProgrammingWindow::addButtonRow(QBoxLayout *layout) {
+    btnRecebe = new QPushButton(QStringLiteral("&Receber"), this);
+    btnRecebe->setObjectName(QStringLiteral("btnRecebe"));
+    btnEnvia = new QPushButton(QStringLiteral("&Enviar"), this);
+    btnEnvia->setObjectName(QStringLiteral("btnEnvia"));
+    btnCancela = new QPushButton(QStringLiteral("&Voltar"), this);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    texts_.apply({
+        {btnRecebe, Lang::Botoes_btnReceber},
+        {btnEnvia, Lang::Botoes_btnEnviar},
+        {btnCancela, Lang::Botoes_btnCancelar},
+    });
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : {btnRecebe, btnEnvia, btnCancela}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    connect(btnRecebe, &QPushButton::clicked, this, [this] { btnRecebeClick(); });
+    connect(btnEnvia, &QPushButton::clicked, this, [this] { btnEnviaClick(); });
+    connect(btnCancela, &QPushButton::clicked, this, &ProgrammingWindow::reject);
+}
+
+bool ProgrammingWindow::portIsOpen() {
+    if (context_.link->port().isOpen())
+        return true;
+    context_.boxes->error(this, QString(), texts_.text(Lang::MSG_msgErro));
+    return false;
+}
+
+void ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferTexts &texts,
+                                    std::function<void()> onSuccess) {
+    if (busy_)
+        return;
+    TransferEngine::StartOutcome outcome = TransferEngine::StartOutcome::Started;
+    TransferJob *job = context_.link->engine().start(plan, &outcome);
+    if (!job) {
+        // The port went away since the check, or start/stop of the main window holds the
+        // line: the same box as a closed port, or nothing while the other exchange runs.
+        if (outcome == TransferEngine::StartOutcome::PortClosed)
+            context_.boxes->error(this, QString(), texts_.text(Lang::MSG_msgErro));
+        return;
+    }
+    TFormProgress *progress = context_.progress;
+    progress->SetStatus(texts.running);
+    progress->SetMaximum(plan.progressMaximum);
+    progress->SetPosition(0);
+    progress->showForTransfer();
+    setBusy(true);
+    connect(job, &TransferJob::progress, progress, &TFormProgress::SetPosition);
+    connect(job, &TransferJob::finished, this,
+            [this, texts, onSuccess = std::move(onSuccess)](const TransferResult &result) {
+                transferEnded(result, texts, onSuccess);
+            });
+}
+
+void ProgrammingWindow::transferEnded(const TransferResult &result, const TransferTexts &texts,
+                                      const std::function<void()> &onSuccess) {
+    setBusy(false);
+    TFormProgress *progress = context_.progress;
+    if (result.ok) {
+        progress->hide();
+        if (onSuccess)
+            onSuccess();
+        return;
+    }
+    progress->AddMessage(texts.failure);
+    progress->ShowDetails();
+    if (texts.errorStatus && context_.setErrorStatus)
+        context_.setErrorStatus(QStringLiteral("Erro: %1").arg(result.lastErrorCode));
+}
+
+void ProgrammingWindow::setBusy(bool busy) {
+    busy_ = busy;
+    for (QPushButton *b : {btnRecebe, btnEnvia, btnCancela})
+        if (b)
+            b->setEnabled(!busy);
+}
+
+void ProgrammingWindow::reject() {
+    if (busy_)
+        return;
+    QDialog::reject();
+}
+
+void ProgrammingWindow::closeEvent(QCloseEvent *event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

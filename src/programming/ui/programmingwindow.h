@@ -1,0 +1,79 @@
+#pragma once
+
+#include "link/devicelink.h"
+#include "link/transfer.h"
+#include "widgets/windowtexts.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class MessageBoxes;
+class QBoxLayout;
+class QPushButton;
+class TFormProgress;
+struct aparelho;
+
+// What a programming window needs from the console: the line, the one progress window, the
+// boxes, the selected equipment's address and the two places of the main window's status bar.
+struct ProgrammingContext {
+    DeviceLink *link = nullptr;
+    TFormProgress *progress = nullptr;
+    MessageBoxes *boxes = nullptr;
+    int address = 1;
+    // Panel 0 of the main window's status bar: "Erro: " and a controller's code.
+    std::function<void(const QString &)> setErrorStatus;
+};
+
+// What every menu window does around its transfers: the port check with its box, one
+// transfer at a time (the Receive and Send buttons rest and the window cannot be closed while
+// one runs), the progress window, the controls updated only after a receive that succeeded,
+// and the failure line with the "Erro: " status where the window reports it.
+class ProgrammingWindow : public QDialog {
+    Q_OBJECT
+public:
+    ProgrammingWindow(const ProgrammingContext &context, QWidget *parent = nullptr);
+
+    bool isBusy() const { return busy_; }
+    const aparelho &equipment() const;
+
+    QPushButton *btnRecebe = nullptr;
+    QPushButton *btnEnvia = nullptr;
+    QPushButton *btnCancela = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    struct TransferTexts {
+        QString running;         // the progress window's status
+        QString failure;         // the line left in its memo
+        bool errorStatus = true; // "Erro: " and the code in the main window's status bar
+    };
+
+    // The window's language texts; call before building the button row.
+    void loadTexts();
+    const WindowTexts &texts() const { return texts_; }
+    // Receive, Send and Back at the foot of the window, wired to the two handlers.
+    void addButtonRow(QBoxLayout *layout);
+    virtual void btnRecebeClick() = 0;
+    virtual void btnEnviaClick() = 0;
+
+    // False, after the port message box, when the port is not open; nothing else happens.
+    bool portIsOpen();
+    // Runs the plan; onSuccess runs only when every request was answered.
+    void runTransfer(const TransferPlan &plan, const TransferTexts &texts,
+                     std::function<void()> onSuccess = {});
+
+    const ProgrammingContext &context() const { return context_; }
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setBusy(bool busy);
+    void transferEnded(const TransferResult &result, const TransferTexts &texts,
+                       const std::function<void()> &onSuccess);
+
+    ProgrammingContext context_;
+    WindowTexts texts_;
+    bool busy_ = false;
+};

@@ -1,0 +1,90 @@
+#include "programming/ui/tformdatahora.h"
+
+#include "link/equipment.h"
+#include "programming/ui/menufields.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+TFormDataHora::TFormDataHora(const ProgrammingContext &context, QWidget *parent)
+    : ProgrammingWindow(context, parent) {
+    setObjectName(QStringLiteral("TFormDataHora"));
+    setWindowTitle(QStringLiteral("Data / Hora"));
+    setMinimumSize(342, 222);
+    loadTexts();
+
+    auto *v = new QVBoxLayout(this);
+    lbCap = menuHeading(this, "Configuração de Data / Hora");
+    v->addWidget(lbCap);
+    auto *grid = new QGridLayout;
+    v->addLayout(grid);
+    auto field = [this, grid](QLabel **label, const char *labelName, const char *caption,
+                              const char *editName) {
+        const int row = grid->rowCount();
+        *label = new QLabel(QString::fromUtf8(caption), this);
+        (*label)->setObjectName(QLatin1String(labelName));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(editName));
+        edit->setEnabled(false);
+        QFont bold = edit->font();
+        bold.setBold(true);
+        edit->setFont(bold);
+        edit->setAlignment(Qt::AlignCenter);
+        grid->addWidget(*label, row, 0);
+        grid->addWidget(edit, row, 1);
+        return edit;
+    };
+    edtData = field(&lbData, "lbData", "Data", "edtData");
+    edtHora = field(&lbHora, "lbHora", "Hora", "edtHora");
+    grid->setColumnStretch(1, 1);
+    lbObs =
+        new QLabel(QStringLiteral("obs.: será enviado data/hora do sistema ao equipamento."), this);
+    lbObs->setObjectName(QStringLiteral("lbObs"));
+    lbObs->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lbObs->setWordWrap(true);
+    v->addWidget(lbObs);
+    v->addStretch();
+    addButtonRow(v);
+
+    texts().apply({
+        {this, Lang::DataHora_titulo, WindowTexts::Use::Title},
+        {lbCap, Lang::DataHora_capitulo},
+        {lbData, Lang::DataHora_data},
+        {lbHora, Lang::DataHora_hora},
+        {lbObs, Lang::DataHora_obs},
+    });
+}
+
+void TFormDataHora::btnRecebeClick() {
+    if (!portIsOpen())
+        return;
+    runTransfer(
+        ClockReceivePlan(context().address, equipment().Family, context().link->timings(), &rx_),
+        {texts().text(Lang::MSG_msg7), texts().text(Lang::MSG_msg8), false},
+        [this] { showReceived(); });
+}
+
+void TFormDataHora::btnEnviaClick() {
+    if (!portIsOpen())
+        return;
+    const aparelho &e = equipment();
+    runTransfer(ClockSendPlan(context().address, e.Family, e.VersionLevel, clock()),
+                {texts().text(Lang::MSG_msg9), texts().text(Lang::MSG_msg10), false});
+}
+
+void TFormDataHora::showReceived() {
+    // A text that does not convert leaves what the edits showed: no date is better than
+    // a made-up one.
+    if (!rx_.DateTime)
+        return;
+    const QLocale locale;
+    edtData->setText(locale.toString(rx_.DateTime->date(), QLocale::ShortFormat));
+    // The long time format with seconds, without the time zone a Qt long format carries.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    edtHora->setText(locale.toString(rx_.DateTime->time(), format.trimmed()));
+}
