@@ -12,6 +12,7 @@
 #include "programming/ui/tfrmsenha.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
+#include "settings/language.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
 #include "widgets/messageboxes.h"
@@ -89,6 +90,19 @@ int main(int argc, char *argv[]) {
         TfrmSenha prompt(settings, boxes);
         prompt.edtSenha->setText(QStringLiteral("482"));
         ok = save(prompt, out, QStringLiteral("senha")) && ok;
+    }
+    {
+        // An installation whose password.ini holds no password yet.
+        QTemporaryDir bare;
+        QFile::copy(share.filePath(languageFileName(language)),
+                    QDir(bare.path()).filePath(languageFileName(language)));
+        IniFile(QDir(bare.path()).filePath(QStringLiteral("password.ini")))
+            .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
+        ConsoleSettings none;
+        none.setFolders(bare.path(), bare.path());
+        none.load();
+        TfrmSenha prompt(none, boxes);
+        ok = save(prompt, out, QStringLiteral("senha-none")) && ok;
     }
     {
         TFormInternoPq w(context);

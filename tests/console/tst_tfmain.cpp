@@ -6,8 +6,10 @@
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QDialog>
 #include <QDir>
 #include <QStatusBar>
 
@@ -125,6 +127,31 @@ class TestTFMain : public QObject {
     }
 
 private Q_SLOTS:
+    // The hub opens for the equipment of the selected tab: a version-2 controller that runs
+    // keeps its internal menu greyed.
+    void programarOpensTheHubOfTheSelectedEquipment() {
+        Folders f(2);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        online(*w, 2, 'F', 4, 3, 2).Running = true;
+        w->selectTab(1);
+        auto *programar = child<QToolButton>(w.get(), "btnProgramar");
+        QVERIFY(programar->isEnabled());
+        QString shown;
+        bool internalEnabled = true;
+        QTimer::singleShot(50, w.get(), [&] {
+            if (auto *hub = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                shown = hub->objectName();
+                internalEnabled = child<QToolButton>(hub, "btnMenuInterno")->isEnabled();
+                hub->reject();
+            }
+        });
+        programar->click();
+        QCOMPARE(shown, QString("TfrmProgramar"));
+        QVERIFY(!internalEnabled);
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
     void startsWithOneTabPerEquipment() {
         Folders f(3);
         ScriptedBoxes boxes;

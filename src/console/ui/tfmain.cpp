@@ -3,6 +3,7 @@
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
 #include "programming/auditjournal.h"
+#include "programming/ui/tformprogress.h"
 #include "settings/consolesettings.h"
 #include "settings/passwordini.h"
 #include "widgets/analogmeter.h"
@@ -43,6 +44,7 @@ TFMain::TFMain(const Options &options, QWidget *parent)
 
     loadLanguageTexts();
     FormCreate();
+    progress_ = new TFormProgress(this);
 
     Geral.setInterval(1000);
     connect(&Geral, &QTimer::timeout, this, &TFMain::GeralTimer);

@@ -2,6 +2,7 @@
 
 #include "console/ui/readingscolumn.h"
 #include "link/devicelink.h"
+#include "programming/ui/programmingwindow.h"
 #include "recording/recorder.h"
 #include "settings/configfile.h"
 #include "settings/language.h"
@@ -18,6 +19,7 @@ class LiveCharts;
 class Lamp;
 class MessageBoxes;
 class QLabel;
+class TFormProgress;
 class QTabBar;
 class QToolButton;
 
@@ -54,6 +56,12 @@ public:
     void btnGravacaoClick();
     // Opens the history viewer.
     void btnHistClick();
+    // Opens the programming hub for the selected equipment.
+    void btnProgramarClick();
+    // What a programming window needs from this window.
+    ProgrammingContext programmingContext();
+    // The one progress window of the programming transfers.
+    TFormProgress *progress() { return progress_; }
     // The recorder's tick: one line per recorded equipment, then the chart points.
     void TimerGravaTimer();
     RunRecorder &recorder() { return recorder_; }
@@ -107,6 +115,7 @@ private:
     QLabel *LabAlm = nullptr;
     QLabel *lbStatusAlm = nullptr;
     QLabel *stBarPanel = nullptr;
+    TFormProgress *progress_ = nullptr;
     std::array<Lamp *, 10> Rele{};
     std::array<QLabel *, 10> LbRel{};
 

@@ -97,7 +97,7 @@ void TFMain::buildToolbar() {
     static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(Panel2);
 
     // Windows that arrive later stay visible, with their hint, but cannot be opened yet.
-    for (QToolButton *b : {btnConfig, btnProgramar, btnAjuda})
+    for (QToolButton *b : {btnConfig, btnAjuda})
         b->setEnabled(false);
     btnStart->setEnabled(false);
     btnGravacao->setEnabled(false);
@@ -105,6 +105,7 @@ void TFMain::buildToolbar() {
     connect(btnStart, &QToolButton::clicked, this, &TFMain::btnStartClick);
     connect(btnGravacao, &QToolButton::clicked, this, &TFMain::btnGravacaoClick);
     connect(btnHist, &QToolButton::clicked, this, &TFMain::btnHistClick);
+    connect(btnProgramar, &QToolButton::clicked, this, &TFMain::btnProgramarClick);
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
     auto launcher = [this](Accessory which) {
         return [this, which] {

@@ -30,6 +30,11 @@ TFormDataHora::TFormDataHora(const ProgrammingContext &context, QWidget *parent)
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(editName));
         edit->setEnabled(false);
+        // Shown, not edited: the clock stays as readable as in an enabled edit.
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Disabled, QPalette::Text,
+                     pal.color(QPalette::Active, QPalette::Text));
+        edit->setPalette(pal);
         QFont bold = edit->font();
         bold.setBold(true);
         edit->setFont(bold);
