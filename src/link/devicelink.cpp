@@ -38,8 +38,7 @@ DeviceLink::OpenResult DeviceLink::OpenPort(const ComSettings &settings) {
     reopenTimer_.stop();
     if (serial_.isOpen() && !renamed) {
         applySettings();
-        if (!settings_.CustomFlow)
-            setModemLines();
+        setModemLines();
         return {OpenResult::Outcome::AlreadyOpen, QSerialPort::NoError, {}};
     }
     ClosePort();

@@ -28,14 +28,19 @@ private Q_SLOTS:
         QList<QByteArray> handled;
         port.setHandler([&](const QByteArray &burst) { handled << burst; });
         const QByteArray frame = answerFrame(2, "021" + QByteArray("03000000022007500400100"));
+        // Started as the first piece is taken, so it is due before the silence ends.
+        QMetaObject::Connection busy;
+        busy = connect(&serial, &QSerialPort::readyRead, this, [&] {
+            disconnect(busy);
+            QTimer::singleShot(5, Qt::PreciseTimer, this, [&] {
+                pty.write(frame.mid(12));
+                QThread::msleep(10); // still busy when the rest is in the driver
+            });
+        });
         QSignalSpy arrived(&serial, &QSerialPort::readyRead);
         pty.write(frame.left(12));
         QVERIFY(arrived.wait(2000)); // the first piece is in and the silence runs
-        QTimer::singleShot(5, Qt::PreciseTimer, this, [&] {
-            pty.write(frame.mid(12));
-            QThread::msleep(10); // still busy when the rest is in the driver
-        });
-        QThread::msleep(40); // both are due when the loop gets back
+        QThread::msleep(40);         // both are due when the loop gets back
         QTRY_VERIFY(!handled.isEmpty());
         QTest::qWait(60); // a second burst, if any, would have ended by now
         QCOMPARE(handled, QList<QByteArray>{frame});
