@@ -1,0 +1,209 @@
+#include "link/devicelink.h"
+#include "programming/ui/tformdatahora.h"
+#include "programming/ui/tforminternal.h"
+#include "programming/ui/tforminternopq.h"
+#include "programming/ui/tformprogress.h"
+#include "settings/consolesettings.h"
+#include "simline.h"
+#include "widgets/formattedspinbox.h"
+#include "widgets/languagechoice.h"
+#include "widgets/messageboxes.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class Boxes : public MessageBoxes {
+public:
+    QStringList errors;
+    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
+};
+
+// The console's side of a simulated line at the real timings: the port, the poller that
+// identifies the controllers, the progress window and the status bar's error panel.
+struct Console {
+    DeviceLink link;
+    TFormProgress progress;
+    Boxes boxes;
+    QString errorStatus;
+    int menuFrames = 0;
+
+    Console(const QString &path, int count) {
+        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
+        consoleSettings().loadLanguageIndex();
+        ComSettings s;
+        s.Port = path;
+        QVERIFY(link.OpenPort(s).isOpen());
+        link.poller().setEquipmentCount(count);
+        link.poller().ResumePolling();
+        QObject::connect(&link.port(), &LinkPort::frameWritten, [this](const QByteArray &f) {
+            if (f.mid(3, 2) == "32" || f.mid(3, 2) == "03")
+                ++menuFrames;
+        });
+    }
+    bool identified(int address) {
+        const aparelho &e = link.equipments()[address];
+        for (int waited = 0; !e.hasKnownFamily() && waited < 10000; waited += 50)
+            QTest::qWait(50);
+        return e.hasKnownFamily();
+    }
+    ProgrammingContext context(int address) {
+        ProgrammingContext c;
+        c.link = &link;
+        c.progress = &progress;
+        c.boxes = &boxes;
+        c.address = address;
+        c.setErrorStatus = [this](const QString &text) { errorStatus = text; };
+        return c;
+    }
+};
+
+template <typename Window> void press(Window &w, QPushButton *button) {
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 20000);
+}
+
+} // namespace
+
+class TestProgrammingWindowsE2E : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // What one window sends, a new window receives back from the controller.
+    void compactRoundTrip() {
+        SimLine sim({"address=1 model='L101/A'"});
+        Console console(sim.path(), 1);
+        QVERIFY(console.identified(1));
+        {
+            TFormInternoPq w(console.context(1));
+            w.edtsetpcond->setValue(-42);
+            w.edtvacminrampa->setValue(250);
+            w.edtvacuomax->setValue(1200);
+            w.edthistvacuo->setValue(75);
+            w.language->rdbspan->setChecked(true);
+            press(w, w.btnEnvia);
+            QVERIFY(!console.progress.isVisible());
+        }
+        TFormInternoPq w(console.context(1));
+        press(w, w.btnRecebe);
+        QCOMPARE(w.edtsetpcond->value(), -42);
+        QCOMPARE(w.edtvacminrampa->value(), 250);
+        QCOMPARE(w.edtvacuomax->value(), 1200);
+        QCOMPARE(w.edthistvacuo->value(), 75);
+        QVERIFY(w.language->rdbspan->isChecked());
+        QVERIFY(console.errorStatus.isEmpty());
+        QVERIFY(!console.link.poller().PollingSuspended());
+    }
+
+    void fullSizeVersion3RoundTrip() {
+        SimLine sim({"address=2 model=KV2101 version='Vers. 3.02'"});
+        Console console(sim.path(), 2);
+        QVERIFY(console.identified(2));
+        {
+            TFormInternal w(console.context(2));
+            QVERIFY(w.lbVacuo->isEnabled());
+            w.edttemp->setValue(-30);
+            w.edtVacMinimo->setValue(180);
+            w.edtVacMaximo->setValue(1900);
+            w.edtVacHisterese->setValue(40);
+            w.language->rdbeng->setChecked(true);
+            press(w, w.btnEnvia);
+        }
+        TFormInternal w(console.context(2));
+        press(w, w.btnRecebe);
+        QCOMPARE(w.edttemp->value(), -30);
+        QCOMPARE(w.edtVacMinimo->value(), 180);
+        QCOMPARE(w.edtVacMaximo->value(), 1900);
+        QCOMPARE(w.edtVacHisterese->value(), 40);
+        QVERIFY(w.language->rdbeng->isChecked());
+    }
+
+    // The table a version-2 controller keeps comes back whole after it was written back;
+    // a block left unanswered leaves the window's table as it was.
+    void version2TableAndBlockFailure() {
+        SimLine sim({"address=1 model=KV2201 version='Vers. 2.00'",
+                     "address=2 model=KV2201 version='Vers. 2.00' silentblock=3"});
+        Console console(sim.path(), 2);
+        QVERIFY(console.identified(1));
+        QVERIFY(console.identified(2));
+        ParamTableArray first{};
+        {
+            TFormInternal w(console.context(1));
+            QVERIFY(!w.lbVacuo->isEnabled());
+            press(w, w.btnRecebe);
+            first = w.ParamTable;
+            w.edttemp->setValue(-25);
+            press(w, w.btnEnvia);
+            QVERIFY(!console.progress.isVisible());
+        }
+        {
+            TFormInternal w(console.context(1));
+            press(w, w.btnRecebe);
+            QCOMPARE(w.ParamTable, first);
+            QCOMPARE(w.edttemp->value(), -25);
+        }
+        TFormInternal w(console.context(2));
+        w.edttemp->setValue(11);
+        press(w, w.btnRecebe);
+        QCOMPARE(w.ParamTable, ParamTableArray{});
+        QCOMPARE(w.edttemp->value(), 11);
+        QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Interno"));
+        QCOMPARE(console.errorStatus, QString("Erro: 0"));
+    }
+
+    void refusalAndSilence() {
+        SimLine sim({"address=1 model='L101/C' refuse=12", "address=2 model='L101/B' silent"});
+        Console console(sim.path(), 2);
+        QVERIFY(console.identified(1));
+        {
+            TFormInternoPq w(console.context(1));
+            press(w, w.btnEnvia);
+            QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao enviar Menu Interno"));
+            QCOMPARE(console.errorStatus, QString("Erro: 12"));
+        }
+        console.progress.hide();
+        console.errorStatus.clear();
+        // The silent controller never identifies itself: the table says what it is.
+        aparelho &silent = console.link.equipments()[2];
+        silent.Family = 'B';
+        silent.VersionLevel = 1;
+        TFormInternoPq w(console.context(2));
+        w.edtvacuomax->setValue(333);
+        const int before = console.menuFrames;
+        press(w, w.btnRecebe);
+        QCOMPARE(console.menuFrames - before, 3);
+        QCOMPARE(w.edtvacuomax->value(), 333);
+        QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Interno"));
+        QCOMPARE(console.errorStatus, QString("Erro: 0"));
+    }
+
+    // Send sets the controller's clock to the PC's; Receive shows it back.
+    void clockSetAndRead_data() {
+        QTest::addColumn<QString>("equipment");
+        QTest::newRow("compact") << "address=1 model='L101/D'";
+        QTest::newRow("full-size version 3") << "address=1 model=KV2101 version='Vers. 3.02'";
+    }
+    void clockSetAndRead() {
+        QFETCH(QString, equipment);
+        SimLine sim({equipment});
+        Console console(sim.path(), 1);
+        QVERIFY(console.identified(1));
+        TFormDataHora w(console.context(1));
+        const QDateTime set(QDate(2031, 7, 20), QTime(6, 5, 4));
+        w.clock = [set] { return set; };
+        press(w, w.btnEnvia);
+        QVERIFY(w.edtData->text().isEmpty());
+        press(w, w.btnRecebe);
+        QCOMPARE(w.edtData->text(), QLocale().toString(set.date(), QLocale::ShortFormat));
+        QVERIFY(w.received().DateTime.has_value());
+        QVERIFY(qAbs(w.received().DateTime->secsTo(set)) < 60);
+        QVERIFY(console.errorStatus.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestProgrammingWindowsE2E)
+#include "tst_programmingwindows_e2e.moc"
