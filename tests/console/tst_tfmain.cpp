@@ -1,5 +1,6 @@
 #include "../e2e/simline.h"
 #include "console/ui/lamp.h"
+#include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "programming/auditjournal.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -673,6 +675,61 @@ private Q_SLOTS:
         QFile second(data.filePath(two.RunFileName));
         QVERIFY(second.open(QIODevice::ReadOnly));
         QCOMPARE(second.readAll().count("\r\n"), 5);
+    }
+
+    // A small screen still shows every control: the lamp strip takes two rows there.
+    void wholeOnASmallScreen_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("lampRows"); // at 1024 pixels
+        QTest::newRow("Portuguese") << 1 << 2;
+        QTest::newRow("Spanish") << 2 << 2;
+        QTest::newRow("English: shorter captions") << 3 << 1;
+    }
+    void wholeOnASmallScreen() {
+        QFETCH(int, language);
+        Folders f(2, language);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        online(*w, 1, 'F', 10, 10, 3);
+        w->selectTab(0);
+        w->GeralTimer();
+        QVERIFY(w->minimumSizeHint().width() <= 1024);
+        QVERIFY(w->minimumSizeHint().height() <= 768 - 40); // a title bar and a frame
+        auto *strip = child<LampStrip>(w.get(), "Panel20");
+        const auto whole = [&](const char *name) {
+            const QWidget *c = child<QWidget>(w.get(), name);
+            return c->isVisible() &&
+                   w->rect().contains(QRect(c->mapTo(w.get(), QPoint()), c->size()));
+        };
+        const char *const names[] = {"V",     "lbVacuo", "VacuoMeter", "LbRel10",
+                                     "Rele9", "btnSair", "Image1",     "btnViewPower"};
+        w->resize(1024, 728);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->width(), 1024);
+        QTEST(strip->rows(), "lampRows");
+        for (const char *name : names)
+            QVERIFY2(whole(name), name);
+        w->resize(1366, 728);
+        QTRY_COMPARE(strip->rows(), 1);
+        for (const char *name : names)
+            QVERIFY2(whole(name), name);
+    }
+
+    // Capitals with accents rise above the font's ascent; the reading titles leave them room.
+    void accentsOfTheReadingTitlesAreWhole() {
+        Folders f(1);
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes);
+        w->show();
+        for (const char *name : {"lbbVacuo", "lbbRede"}) {
+            const QLabel *l = child<QLabel>(w.get(), name);
+            QVERIFY(l->text().contains(QRegularExpression(QStringLiteral("[ÁÃ]"))));
+            const QFontMetrics fm = l->fontMetrics();
+            const QRect r = l->contentsRect();
+            const int baseline = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+            QVERIFY2(baseline + fm.tightBoundingRect(l->text()).top() >= 0, name);
+        }
     }
 
     void englishWhenTheLanguageIsThree() {

@@ -4,6 +4,7 @@
 #include "widgets/vacuumgauge.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,6 +47,12 @@ QFrame *readingPanel(QWidget *parent, const char *name, QLabel **title, const ch
     small.setPointSizeF(small.pointSizeF() * 0.85);
     small.setBold(true);
     (*title)->setFont(small);
+    // Accents of capitals ("VÁCUO", "TENSÃO") rise above the font's ascent, out of a label
+    // that is only the font's height: give them the room.
+    const QFontMetrics fm((*title)->fontMetrics());
+    const int accentRoom =
+        qMax(0, -fm.tightBoundingRect(QStringLiteral("ÁÃÂÉÊÍÓÕÔÚÑ")).top() - fm.ascent());
+    (*title)->setContentsMargins(0, accentRoom, 0, 0);
     *value = label(panel, valueName, valueText);
     (*value)->setFont(digitsFont(panel, 1.9));
     (*value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "console/ui/tfmain.h"
 
 #include "console/ui/lamp.h"
+#include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
 #include "programming/auditjournal.h"
 #include "programming/ui/tformprogress.h"
@@ -195,31 +196,13 @@ void TFMain::buildTabArea() {
 }
 
 void TFMain::buildLampStrip(QWidget *parent) {
-    auto *Panel20 = new QFrame(parent);
+    auto *Panel20 = new LampStrip(parent);
     Panel20->setObjectName(QStringLiteral("Panel20"));
-    Panel20->setFrameShape(QFrame::StyledPanel);
-    auto *h = new QHBoxLayout(Panel20);
-    h->setContentsMargins(8, 4, 8, 4);
-    lbStatusAlm = new QLabel(QStringLiteral("Status Alarmes"), Panel20);
-    lbStatusAlm->setObjectName(QStringLiteral("lbStatusAlm"));
-    QFont bold = lbStatusAlm->font();
-    bold.setBold(true);
-    lbStatusAlm->setFont(bold);
-    h->addWidget(lbStatusAlm);
-    h->addSpacing(12);
-    const char *const captions[] = {"Condensador",  "Freezer",       "Bomba Vac. 1", "Bomba Vac. 2",
-                                    "Fechamento",   "Entrada de Ar", "Descongela",   "Isolamento",
-                                    "Porta Aberta", "Alarme"};
-    for (int k = 0; k < 10; ++k) {
-        Rele[std::size_t(k)] = new Lamp(Panel20);
-        Rele[std::size_t(k)]->setObjectName(QStringLiteral("Rele%1").arg(k));
-        LbRel[std::size_t(k)] = new QLabel(QString::fromUtf8(captions[k]), Panel20);
-        LbRel[std::size_t(k)]->setObjectName(QStringLiteral("LbRel%1").arg(k + 1));
-        h->addWidget(Rele[std::size_t(k)]);
-        h->addWidget(LbRel[std::size_t(k)]);
-        h->addSpacing(6);
+    lbStatusAlm = Panel20->title();
+    for (int k = 0; k < LampStrip::LampCount; ++k) {
+        Rele[std::size_t(k)] = Panel20->lamp(k);
+        LbRel[std::size_t(k)] = Panel20->caption(k);
     }
-    h->addStretch();
     static_cast<QVBoxLayout *>(parent->layout())->addWidget(Panel20);
 }
 

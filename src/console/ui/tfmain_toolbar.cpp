@@ -29,7 +29,8 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
 
 // The product's name on the left of the strip: drawn, so it scales with the screen.
 QPixmap logo(int height, qreal ratio) {
-    const int width = height * 4;
+    // As wide as the name needs: the ten buttons and the logo fit a 1024-pixel screen.
+    const int width = height * 5 / 2;
     QPixmap pm(QSize(width, height) * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
