@@ -25,6 +25,7 @@ lyo_install_missing() {
   fi
 }
 
+# Extra arguments go to cmake when it configures the tree.
 lyo_build() {
   # ccache is optional: it only makes rebuilds of an unchanged tree quick.
   local launcher=()
@@ -32,6 +33,6 @@ lyo_build() {
     export CCACHE_BASEDIR="$LYO_ROOT" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
   cmake --build "$LYO_BUILD" -j "$(nproc)"
 }

@@ -92,6 +92,14 @@ int twoDigits(const char *p) {
     return (p[0] - '0') * 10 + (p[1] - '0');
 }
 
+// The first line end in [p, end), or null. An empty file has no bytes at all, and memchr
+// may not be handed the null pointer such a file reads as.
+const char *findLineEnd(const char *p, const char *end) {
+    if (p >= end)
+        return nullptr;
+    return static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
+}
+
 // The first n characters of "dd/mm/yy hh:nn:ss" as far as they go.
 bool stampPrefix(const char *p, qsizetype n) {
     static constexpr char Pattern[] = "00/00/00 00:00:00";
@@ -184,15 +192,15 @@ private:
     }
 
     void skipRestOfLine() {
-        const void *nl = std::memchr(p_, '\n', std::size_t(end_ - p_));
-        p_ = nl ? static_cast<const char *>(nl) + 1 : end_;
+        const char *nl = findLineEnd(p_, end_);
+        p_ = nl ? nl + 1 : end_;
         ++line_;
     }
 
     bool readHeader() {
         RunFileHeader &h = out_.header;
-        const void *nl = std::memchr(p_, '\n', std::size_t(end_ - p_));
-        const char *lineEnd = nl ? static_cast<const char *>(nl) : end_;
+        const char *nl = findLineEnd(p_, end_);
+        const char *lineEnd = nl ? nl : end_;
         const char *textEnd = lineEnd > p_ && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
         readHeaderLine1(QByteArrayView(p_, textEnd - p_), &h);
         if (!nl)
@@ -236,10 +244,8 @@ private:
         std::array<float, ChartColumn::Count> row;
         nextReport_ = (p_ - begin_) + step_;
         // As many rows as lines like the first fit in the file, and a tenth more.
-        const void *firstEnd = std::memchr(p_, '\n', std::size_t(end_ - p_));
-        if (firstEnd) {
-            const qint64 lineLength =
-                std::max<qint64>(static_cast<const char *>(firstEnd) - p_ + 1, 40);
+        if (const char *firstEnd = findLineEnd(p_, end_)) {
+            const qint64 lineLength = std::max<qint64>(firstEnd - p_ + 1, 40);
             out_.records.reserveRows((end_ - p_) / lineLength * 11 / 10 + 16);
         }
         while (checkpoint()) {
