@@ -65,8 +65,10 @@ ColorRef defaultSeriesColor(int index) {
 }
 
 ZoneLimits readZoneLimits(const QString &passwordIni) {
-    const IniFile ini(passwordIni);
-    const IniDocument doc = ini.load();
+    return readZoneLimits(IniFile(passwordIni).load());
+}
+
+ZoneLimits readZoneLimits(const IniDocument &doc) {
     ZoneLimits limits;
     limits.low = parseDecimalInt(doc.value(kLowZone, kLowZone, QString())).value_or(0);
     limits.high = parseDecimalInt(doc.value(kHighZone, kHighZone, QString())).value_or(100);
@@ -81,7 +83,10 @@ bool writeZoneLimits(const QString &passwordIni, ZoneLimits limits) {
 }
 
 SeriesColorSet readSeriesColors(const QString &passwordIni) {
-    const IniDocument doc = IniFile(passwordIni).load();
+    return readSeriesColors(IniFile(passwordIni).load());
+}
+
+SeriesColorSet readSeriesColors(const IniDocument &doc) {
     SeriesColorSet set;
     for (int i = 0; i < SeriesColorCount; ++i) {
         const QString text = doc.value(kColor, seriesKey(i), QString());
@@ -103,7 +108,12 @@ bool writeSeriesColor(const QString &passwordIni, int index, ColorRef color, QSt
 }
 
 int readLanguageIndex(const QString &passwordIni) {
-    return IniFile(passwordIni).readInteger(kIdiomas, kLanguage, 1);
+    return readLanguageIndex(IniFile(passwordIni).load());
+}
+
+int readLanguageIndex(const IniDocument &doc) {
+    const std::optional<QString> text = doc.value(kIdiomas, kLanguage);
+    return text ? parseDecimalInt(*text).value_or(1) : 1;
 }
 
 bool writeLanguageIndex(const QString &passwordIni, int index) {
@@ -114,7 +124,11 @@ bool writeLanguageIndex(const QString &passwordIni, int index) {
 }
 
 QString readMenuPassword(const QString &passwordIni) {
-    return IniFile(passwordIni).readString(kPassword, kSenha, QString());
+    return readMenuPassword(IniFile(passwordIni).load());
+}
+
+QString readMenuPassword(const IniDocument &doc) {
+    return doc.value(kPassword, kSenha, QString());
 }
 
 bool writeMenuPassword(const QString &passwordIni, const QString &password) {

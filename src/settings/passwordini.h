@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/colortext.h"
+#include "settings/inidocument.h"
 
 #include <QString>
 
@@ -8,7 +9,8 @@
 
 // password.ini: despite its name it holds the language choice, the gauge zone limits, the
 // thirteen plot colours, the menu password and the factory and technician access codes.
-// Every function opens the file for one operation; a missing file reads as all defaults.
+// Every function given a path opens the file for one operation; a missing file reads as all
+// defaults. The readers also take the file loaded once, for a reader of many values.
 
 inline constexpr int SeriesColorCount = 13; // 0 condenser, 1 vacuum, 2 freezer, 3..12 trays
 inline constexpr int LabelColorCount = 3;   // Series0..2 also colour the reading labels
@@ -29,10 +31,12 @@ struct SeriesColorSet {
 ColorRef defaultSeriesColor(int index);
 
 ZoneLimits readZoneLimits(const QString &passwordIni);
+ZoneLimits readZoneLimits(const IniDocument &passwordIni);
 // Creates the file when missing.
 bool writeZoneLimits(const QString &passwordIni, ZoneLimits limits);
 
 SeriesColorSet readSeriesColors(const QString &passwordIni);
+SeriesColorSet readSeriesColors(const IniDocument &passwordIni);
 // Writes [Color] Series<index> as a colour text (created when missing); the text written is
 // returned through `written`.
 bool writeSeriesColor(const QString &passwordIni, int index, ColorRef color,
@@ -41,12 +45,14 @@ bool writeSeriesColor(const QString &passwordIni, int index, ColorRef color,
 // [Idiomas] Language, default 1. Any integer is returned: the language lookup reports
 // numbers other than 1..3.
 int readLanguageIndex(const QString &passwordIni);
+int readLanguageIndex(const IniDocument &passwordIni);
 // Refuses (false) when the file does not exist, as the language dialog requires.
 bool writeLanguageIndex(const QString &passwordIni, int index);
 
 // [Password] Senha as stored: a legacy clear text or a hash; empty when there is none. The
 // default three digits are not built in: they come with the shipped password.ini.
 QString readMenuPassword(const QString &passwordIni);
+QString readMenuPassword(const IniDocument &passwordIni);
 // Stores the hash of the password. Refuses when the file does not exist or the password is
 // empty.
 bool writeMenuPassword(const QString &passwordIni, const QString &password);
