@@ -13,10 +13,18 @@
 namespace {
 
 // Reads at most maxBytes + 1, so a file that grows past the cap after it was measured (or a
-// size the system does not know, as in /proc) is still caught.
-SmallFileRead readOpened(QFile &file, qint64 maxBytes) {
+// size the system does not know, as in /proc) is still caught. Reads in pieces of about the
+// size measured, not of the cap: settings are read often and are a few kilobytes.
+SmallFileRead readOpened(QFile &file, qint64 maxBytes, qint64 sizeHint) {
     SmallFileRead result;
-    QByteArray bytes = file.read(maxBytes + 1);
+    QByteArray bytes;
+    const qint64 piece = qBound<qint64>(4096, sizeHint + 1, maxBytes + 1);
+    while (bytes.size() <= maxBytes) {
+        const QByteArray more = file.read(qMin(piece, maxBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError) {
         result.status = SmallFileRead::Unreadable;
     } else if (bytes.size() > maxBytes) {
@@ -65,7 +73,7 @@ SmallFileRead readSmallFile(const QString &path, qint64 maxBytes) {
         result.status = SmallFileRead::Unreadable;
         return result;
     }
-    return readOpened(file, maxBytes);
+    return readOpened(file, maxBytes, st.st_size);
 #else
     const QFileInfo info(path);
     if (!info.exists())
@@ -83,6 +91,6 @@ SmallFileRead readSmallFile(const QString &path, qint64 maxBytes) {
         result.status = SmallFileRead::Unreadable;
         return result;
     }
-    return readOpened(file, maxBytes);
+    return readOpened(file, maxBytes, info.size());
 #endif
 }
