@@ -79,15 +79,8 @@ bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString
 }
 
 QString printableBytes(const QByteArray &bytes) {
-    QString out;
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F && u != '<')
-            out += QChar(u);
-        else
-            out += QStringLiteral("<%1>").arg(u, 2, 16, QLatin1Char('0'));
-    }
-    return out;
+    // The trace shows frames as the audit journal shows the bodies it records.
+    return PrintableBody(bytes);
 }
 
 namespace {
