@@ -2,11 +2,14 @@
 
 #include "link/devicelink.h"
 #include "programming/ui/tformprogress.h"
+#include "widgets/languagechoice.h"
 #include "widgets/messageboxes.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
 
 ProgrammingWindow::ProgrammingWindow(const ProgrammingContext &context, QWidget *parent)
     : QDialog(parent), context_(context) {}
@@ -41,6 +44,29 @@ void ProgrammingWindow::addButtonRow(QBoxLayout *layout) {
     connect(btnRecebe, &QPushButton::clicked, this, [this] { btnRecebeClick(); });
     connect(btnEnvia, &QPushButton::clicked, this, [this] { btnEnviaClick(); });
     connect(btnCancela, &QPushButton::clicked, this, &ProgrammingWindow::reject);
+}
+
+void ProgrammingWindow::addFoot(QBoxLayout *layout, Foot foot) {
+    layout->addStretch();
+    addButtonRow(layout);
+    if (foot != Foot::ButtonsAndStatusBar)
+        return;
+    stBar = new QStatusBar(this);
+    stBar->setObjectName(QStringLiteral("stBar"));
+    stBar->setSizeGripEnabled(false);
+    layout->addWidget(stBar);
+}
+
+LanguageChoice *ProgrammingWindow::addLanguageChoice(QBoxLayout *layout, const LanguageKeys &keys) {
+    layout->addSpacing(12);
+    auto *choice = new LanguageChoice(this);
+    layout->addWidget(choice);
+    texts_.apply({
+        {choice->rdbport, keys.portuguese},
+        {choice->rdbspan, keys.spanish},
+        {choice->rdbeng, keys.english},
+    });
+    return choice;
 }
 
 bool ProgrammingWindow::portIsOpen() {

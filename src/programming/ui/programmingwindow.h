@@ -8,9 +8,11 @@
 
 #include <functional>
 
+class LanguageChoice;
 class MessageBoxes;
 class QBoxLayout;
 class QPushButton;
+class QStatusBar;
 class TFormProgress;
 struct aparelho;
 
@@ -40,6 +42,8 @@ public:
     QPushButton *btnRecebe = nullptr;
     QPushButton *btnEnvia = nullptr;
     QPushButton *btnCancela = nullptr;
+    // Only in the windows that add one with their foot.
+    QStatusBar *stBar = nullptr;
 
 public Q_SLOTS:
     void reject() override;
@@ -56,6 +60,18 @@ protected:
     const WindowTexts &texts() const { return texts_; }
     // Receive, Send and Back at the foot of the window, wired to the two handlers.
     void addButtonRow(QBoxLayout *layout);
+    enum class Foot { Buttons, ButtonsAndStatusBar };
+    // The free space above the foot, the button row and, where the window has one, `stBar`.
+    void addFoot(QBoxLayout *layout, Foot foot);
+    // The captions of the three language radio buttons in the window's own section.
+    struct LanguageKeys {
+        LangKey portuguese;
+        LangKey spanish;
+        LangKey english;
+    };
+    // The controller's display language as three radio buttons under their flags, set
+    // apart from the fields above it.
+    LanguageChoice *addLanguageChoice(QBoxLayout *layout, const LanguageKeys &keys);
     virtual void btnRecebeClick() = 0;
     virtual void btnEnviaClick() = 0;
 

@@ -8,8 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 using Style = FormattedSpinBox::Style;
@@ -79,15 +77,9 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
     // Only version 3 controllers keep the vacuum values in this menu.
     lbVacuo->setEnabled(version_ == 3);
 
-    v->addSpacing(12);
-    language = new LanguageChoice(this);
-    v->addWidget(language);
-    v->addStretch();
-    addButtonRow(v);
-    stBar = new QStatusBar(this);
-    stBar->setObjectName(QStringLiteral("stBar"));
-    stBar->setSizeGripEnabled(false);
-    v->addWidget(stBar);
+    language = addLanguageChoice(
+        v, {Lang::MenuInterno_rdbport, Lang::MenuInterno_rdbspan, Lang::MenuInterno_rdbeng});
+    addFoot(v, Foot::ButtonsAndStatusBar);
 
     texts().apply({
         {this, Lang::MenuInterno_titulo, WindowTexts::Use::Title},
@@ -98,9 +90,6 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
         {lbVacHisterese, Lang::MenuInterno_VacHisterese},
         {lbTemperatura, Lang::MenuInterno_temperatura},
         {lbVacuo, Lang::MenuInterno_vacuo},
-        {language->rdbport, Lang::MenuInterno_rdbport},
-        {language->rdbspan, Lang::MenuInterno_rdbspan},
-        {language->rdbeng, Lang::MenuInterno_rdbeng},
     });
 }
 

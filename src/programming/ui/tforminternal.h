@@ -7,7 +7,6 @@ class FormattedSpinBox;
 class LanguageChoice;
 class QGroupBox;
 class QLabel;
-class QStatusBar;
 
 // The internal menu of a full-size controller (families 'F' and 'X'): the tray temperature
 // that starts the process, the language of the controller's display and, for version 3, the
@@ -37,7 +36,6 @@ public:
     QLabel *lbVacHisterese = nullptr;
     FormattedSpinBox *edtVacHisterese = nullptr;
     LanguageChoice *language = nullptr;
-    QStatusBar *stBar = nullptr;
 
 protected:
     void btnRecebeClick() override;

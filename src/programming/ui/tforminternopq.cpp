@@ -6,8 +6,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QRadioButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 using Style = FormattedSpinBox::Style;
@@ -39,15 +37,9 @@ TFormInternoPq::TFormInternoPq(const ProgrammingContext &context, QWidget *paren
     edthistvacuo = addMenuField(grid, &lbHistVacuo, "lbHistVacuo", "Histerese Vácuo (uHg)",
                                 "edthistvacuo", Style::ZeroPadded3,
                                 wire::limitsOf(layout, QStringLiteral("VacuumHysteresis")));
-    v->addSpacing(12);
-    language = new LanguageChoice(this);
-    v->addWidget(language);
-    v->addStretch();
-    addButtonRow(v);
-    stBar = new QStatusBar(this);
-    stBar->setObjectName(QStringLiteral("stBar"));
-    stBar->setSizeGripEnabled(false);
-    v->addWidget(stBar);
+    language = addLanguageChoice(
+        v, {Lang::MenuInternoPQ_rdbport, Lang::MenuInternoPQ_rdbspan, Lang::MenuInternoPQ_rdbeng});
+    addFoot(v, Foot::ButtonsAndStatusBar);
 
     texts().apply({
         {this, Lang::MenuInternoPQ_titulo, WindowTexts::Use::Title},
@@ -56,9 +48,6 @@ TFormInternoPq::TFormInternoPq(const ProgrammingContext &context, QWidget *paren
         {lbVacuoMax, Lang::MenuInternoPQ_vacuoMax},
         {lbVacuoMinRampa, Lang::MenuInternoPQ_vacuoMinRampa},
         {lbHistVacuo, Lang::MenuInternoPQ_histVacuo},
-        {language->rdbport, Lang::MenuInternoPQ_rdbport},
-        {language->rdbspan, Lang::MenuInternoPQ_rdbspan},
-        {language->rdbeng, Lang::MenuInternoPQ_rdbeng},
     });
 }
 

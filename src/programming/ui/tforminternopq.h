@@ -6,7 +6,6 @@
 class FormattedSpinBox;
 class LanguageChoice;
 class QLabel;
-class QStatusBar;
 
 // The internal menu of a compact controller (families 'A'..'D'): condenser setpoint, the
 // three vacuum limits and the language of the controller's display.
@@ -30,7 +29,6 @@ public:
     QLabel *lbHistVacuo = nullptr;
     FormattedSpinBox *edthistvacuo = nullptr;
     LanguageChoice *language = nullptr;
-    QStatusBar *stBar = nullptr;
 
 protected:
     void btnRecebeClick() override;
