@@ -12,28 +12,20 @@ const QString clockFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 int runClock(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "lyoctl clock get|set: reads the controller's clock, or sets it (message 03).\n"
-        "get prints it as YYYY-MM-DD hh:mm:ss (--json: {\"Text\", \"DateTime\"}); set sends\n"
-        "the PC's local time now, or --time."));
-    addProgramOptions(parser);
-    parser.addOption({QStringLiteral("time"),
-                      QStringLiteral("set: the time to send, \"YYYY-MM-DD hh:mm:ss\"."),
-                      QStringLiteral("TIME")});
-    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("get or set"));
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
-    const QStringList actions = parser.positionalArguments();
-    if (actions.size() != 1 || (actions.first() != "get" && actions.first() != "set"))
-        return usageError(QStringLiteral("clock takes get or set"));
-    const bool set = actions.first() == "set";
-    ProgramTarget target;
-    if (const int status = readProgramOptions(parser, &target); status != ExitOk)
-        return status;
+    GetSetCall call;
+    if (const auto exit = parseGetSet(
+            parser, arguments, QStringLiteral("clock"),
+            QStringLiteral("lyoctl clock get|set: reads the controller's clock, or sets it "
+                           "(message 03).\n"
+                           "get prints it as YYYY-MM-DD hh:mm:ss (--json: {\"Text\", "
+                           "\"DateTime\"}); set sends\nthe PC's local time now, or --time."),
+            {{QStringLiteral("time"),
+              QStringLiteral("set: the time to send, \"YYYY-MM-DD hh:mm:ss\"."),
+              QStringLiteral("TIME")}},
+            &call))
+        return *exit;
+    const bool set = call.set;
+    const ProgramTarget &target = call.target;
     QDateTime time = QDateTime::currentDateTime();
     if (parser.isSet("time")) {
         if (!set)

@@ -151,28 +151,20 @@ int badInput(const QStringList &problems) {
 
 int runInternal(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "lyoctl internal get|set: reads or writes the internal menu (message 32).\n"
-        "Needs the menu password: LYOCTL_PASSWORD, or asked on the terminal.\n"
-        "get --json prints the menu as one JSON object; set --file F.json writes the object\n"
-        "that get --json prints (- for standard input)."));
-    addProgramOptions(parser);
-    parser.addOption({QStringLiteral("file"), QStringLiteral("set: the JSON object to write."),
-                      QStringLiteral("FILE")});
-    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("get or set"));
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
-    const QStringList actions = parser.positionalArguments();
-    if (actions.size() != 1 || (actions.first() != "get" && actions.first() != "set"))
-        return usageError(QStringLiteral("internal takes get or set"));
-    const bool set = actions.first() == "set";
-    ProgramTarget target;
-    if (const int status = readProgramOptions(parser, &target); status != ExitOk)
-        return status;
+    GetSetCall call;
+    if (const auto exit = parseGetSet(
+            parser, arguments, QStringLiteral("internal"),
+            QStringLiteral(
+                "lyoctl internal get|set: reads or writes the internal menu (message 32).\n"
+                "Needs the menu password: LYOCTL_PASSWORD, or asked on the terminal.\n"
+                "get --json prints the menu as one JSON object; set --file F.json writes the "
+                "object\nthat get --json prints (- for standard input)."),
+            {{QStringLiteral("file"), QStringLiteral("set: the JSON object to write."),
+              QStringLiteral("FILE")}},
+            &call))
+        return *exit;
+    const bool set = call.set;
+    const ProgramTarget &target = call.target;
     if (set != parser.isSet("file"))
         return usageError(set ? QStringLiteral("internal set needs --file FILE")
                               : QStringLiteral("--file is for internal set"));

@@ -36,6 +36,28 @@ int readProgramOptions(const QCommandLineParser &parser, ProgramTarget *out) {
     return ExitOk;
 }
 
+std::optional<int> parseGetSet(QCommandLineParser &parser, const QStringList &arguments,
+                               const QString &verb, const QString &description,
+                               const QList<QCommandLineOption> &verbOptions, GetSetCall *call) {
+    parser.setApplicationDescription(description);
+    addProgramOptions(parser);
+    parser.addOptions(verbOptions);
+    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("get or set"));
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet("help")) {
+        QTextStream(stdout) << parser.helpText();
+        return ExitOk;
+    }
+    const QStringList actions = parser.positionalArguments();
+    if (actions.size() != 1 || (actions.first() != "get" && actions.first() != "set"))
+        return usageError(QStringLiteral("%1 takes get or set").arg(verb));
+    call->set = actions.first() == "set";
+    if (const int status = readProgramOptions(parser, &call->target); status != ExitOk)
+        return status;
+    return std::nullopt;
+}
+
 namespace {
 int accessError(const QString &message) {
     QTextStream(stderr) << "lyoctl: " << message << "\n";

@@ -5,6 +5,8 @@
 
 #include <QCommandLineParser>
 
+#include <optional>
+
 // What the programming verbs (clock, internal) share: the options, the line with the
 // identified controller, the menu password and running a plan to its end.
 
@@ -16,6 +18,19 @@ struct ProgramTarget {
 // --address, --json and the line options. ExitOk, or the usage error already reported.
 void addProgramOptions(QCommandLineParser &parser);
 int readProgramOptions(const QCommandLineParser &parser, ProgramTarget *out);
+
+// A get|set verb as typed: which of the two, and on what.
+struct GetSetCall {
+    bool set = false;
+    ProgramTarget target;
+};
+// Sets parser up for `lyoctl VERB get|set` (description, the program options, then the
+// verb's own) and parses arguments. Nothing when the verb goes on with *call filled and the
+// verb's options readable from parser; otherwise the exit status, with the help printed or the
+// usage error reported.
+std::optional<int> parseGetSet(QCommandLineParser &parser, const QStringList &arguments,
+                               const QString &verb, const QString &description,
+                               const QList<QCommandLineOption> &verbOptions, GetSetCall *call);
 
 // The menu password from LYOCTL_PASSWORD or asked on the terminal without echo, checked
 // against password.ini of the settings folder. ExitOk, or ExitAccess already reported.
