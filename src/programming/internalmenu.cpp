@@ -1,5 +1,6 @@
 #include "programming/internalmenu.h"
 
+#include "programming/menumembers.h"
 #include "programming/planparts.h"
 
 namespace {
@@ -15,6 +16,30 @@ QString column() {
 bool isBlockDigit(char c, int block) {
     return c == char('0' + block);
 }
+
+// With no language chosen, or one the controller does not have, English goes out.
+int sentLanguage(int language) {
+    return language < LanguagePortuguese || language > LanguageEnglish ? int(LanguageEnglish)
+                                                                       : language;
+}
+
+using CompactMember = MenuMember<CompactInternalMenu>;
+constexpr CompactMember compactMembers[] = {
+    {"Language", &CompactInternalMenu::Language},
+    {"CondenserSetpoint", &CompactInternalMenu::CondenserSetpoint},
+    {"VacuumMinRamp", &CompactInternalMenu::VacuumMinRamp},
+    {"VacuumMax", &CompactInternalMenu::VacuumMax},
+    {"VacuumHysteresis", &CompactInternalMenu::VacuumHysteresis},
+};
+
+using FullMember = MenuMember<FullInternalMenu>;
+constexpr FullMember fullMembers[] = {
+    {"Language", &FullInternalMenu::Language},
+    {"StartTemperature", &FullInternalMenu::StartTemperature},
+    {"VacuumMinRamp", &FullInternalMenu::VacuumMinRamp},
+    {"VacuumMax", &FullInternalMenu::VacuumMax},
+    {"VacuumHysteresis", &FullInternalMenu::VacuumHysteresis},
+};
 } // namespace
 
 const wire::Layout &CompactInternalMenu::layout() {
@@ -29,22 +54,12 @@ const wire::Layout &CompactInternalMenu::layout() {
 }
 
 wire::Values CompactInternalMenu::toValues() const {
-    wire::Values v;
-    v.set("Language", Language);
-    v.set("CondenserSetpoint", CondenserSetpoint);
-    v.set("VacuumMinRamp", VacuumMinRamp);
-    v.set("VacuumMax", VacuumMax);
-    v.set("VacuumHysteresis", VacuumHysteresis);
-    return v;
+    return menuValues(*this, compactMembers);
 }
 
 CompactInternalMenu CompactInternalMenu::fromValues(const wire::Values &v) {
     CompactInternalMenu m;
-    m.Language = v.value("Language");
-    m.CondenserSetpoint = v.value("CondenserSetpoint");
-    m.VacuumMinRamp = v.value("VacuumMinRamp");
-    m.VacuumMax = v.value("VacuumMax");
-    m.VacuumHysteresis = v.value("VacuumHysteresis");
+    takeMenuValues(&m, v, compactMembers);
     return m;
 }
 
@@ -67,21 +82,11 @@ const wire::Layout &FullInternalMenu::columnLayout() {
 }
 
 wire::Values FullInternalMenu::toValues() const {
-    wire::Values v;
-    v.set("Language", Language);
-    v.set("StartTemperature", StartTemperature);
-    v.set("VacuumMinRamp", VacuumMinRamp);
-    v.set("VacuumMax", VacuumMax);
-    v.set("VacuumHysteresis", VacuumHysteresis);
-    return v;
+    return menuValues(*this, fullMembers);
 }
 
 void FullInternalMenu::takeValues(const wire::Values &v) {
-    Language = v.value("Language");
-    StartTemperature = v.value("StartTemperature");
-    VacuumMinRamp = v.value("VacuumMinRamp");
-    VacuumMax = v.value("VacuumMax");
-    VacuumHysteresis = v.value("VacuumHysteresis");
+    takeMenuValues(this, v, fullMembers);
 }
 
 bool OnCompactInternalAnswer(const QByteArray &body, CompactInternalMenu *rx) {
@@ -119,10 +124,8 @@ bool OnInternalAnswer(const QByteArray &body, int version, int block, FullIntern
 }
 
 QByteArray CompactInternalBody(const CompactInternalMenu &menu) {
-    // With no language chosen, or one the controller does not have, English goes out.
     CompactInternalMenu m = menu;
-    if (m.Language < LanguagePortuguese || m.Language > LanguageEnglish)
-        m.Language = LanguageEnglish;
+    m.Language = sentLanguage(m.Language);
     return wire::encodeBody(CompactInternalMenu::layout(), m.toValues(), 0, AnyVersion);
 }
 
@@ -135,8 +138,7 @@ QByteArray FullInternalBody(const FullInternalMenu &menu, char family, int versi
         return digit + wire::encodeBody(FullInternalMenu::columnLayout(), values, family, version);
     }
     FullInternalMenu m = menu;
-    if (m.Language < LanguagePortuguese || m.Language > LanguageEnglish)
-        m.Language = LanguageEnglish;
+    m.Language = sentLanguage(m.Language);
     return digit + wire::encodeBody(FullInternalMenu::layout(), m.toValues(), family, version);
 }
 
