@@ -53,6 +53,23 @@ Answer refusal(int code) {
     return Answer{15, QByteArray("000000") + digits(code, 4)};
 }
 
+// A write request whose fields start at start: the refusal fault first; then read takes the
+// fields off the cursor into a copy of the menus and returns a refusal code of its own (0 when
+// the values are fine). The copy replaces the menus only when the whole body fits.
+template <typename Read> Answer write(Equipment &e, const QByteArray &body, int start, Read read) {
+    if (e.faults.refuseCode)
+        return refusal(e.faults.refuseCode);
+    Cursor c(body, start);
+    MenuState next = e.menus;
+    const int code = read(c, next);
+    if (!c.ok || !c.atEnd())
+        return refusal(BadLayout);
+    if (code != 0)
+        return refusal(code);
+    e.menus = next;
+    return ack();
+}
+
 bool compactFamily(char f) {
     return f >= 'A' && f <= 'D';
 }
@@ -73,27 +90,26 @@ std::optional<Answer> clock(Equipment &e, const QByteArray &body) {
     }
     if (body.isEmpty() || body.at(0) != '0')
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Cursor c(body, 1);
-    int weekday = 0;
-    if (fullFamily(f) && e.versionLevel() == 3)
-        weekday = c.number(1);
-    const int day = c.number(2);
-    const int month = c.number(2);
-    int year = c.number(compactFamily(f) ? 2 : 4);
-    if (compactFamily(f))
-        year += 2000;
-    const int hour = c.number(2);
-    const int minute = c.number(2);
-    const int second = c.number(2);
-    const QDateTime set(QDate(year, month, day), QTime(hour, minute, second));
-    if (!c.ok || !c.atEnd() || !set.isValid() || !(compactFamily(f) || fullFamily(f)))
-        return refusal(BadLayout);
-    if (weekday != 0 && weekday != set.date().dayOfWeek())
-        return refusal(BadWeekday);
-    m.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(set);
-    return ack();
+    return write(e, body, 1, [&e, f](Cursor &c, MenuState &next) {
+        int weekday = 0;
+        if (fullFamily(f) && e.versionLevel() == 3)
+            weekday = c.number(1);
+        const int day = c.number(2);
+        const int month = c.number(2);
+        int year = c.number(compactFamily(f) ? 2 : 4);
+        if (compactFamily(f))
+            year += 2000;
+        const int hour = c.number(2);
+        const int minute = c.number(2);
+        const int second = c.number(2);
+        const QDateTime set(QDate(year, month, day), QTime(hour, minute, second));
+        if (!set.isValid() || !(compactFamily(f) || fullFamily(f)))
+            return BadLayout;
+        if (weekday != 0 && weekday != set.date().dayOfWeek())
+            return BadWeekday;
+        next.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(set);
+        return 0;
+    });
 }
 
 std::optional<Answer> internalCompact(Equipment &e, const QByteArray &body) {
@@ -104,22 +120,14 @@ std::optional<Answer> internalCompact(Equipment &e, const QByteArray &body) {
                               digits(m.vacuumHysteresis, 4)};
     if (body.isEmpty() || body.at(0) != '0')
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Cursor c(body, 1);
-    const int language = c.number(1);
-    const int setpoint = c.signedNumber();
-    const int minRamp = c.number(4);
-    const int max = c.number(4);
-    const int hysteresis = c.number(4);
-    if (!c.ok || !c.atEnd() || language > 2)
-        return refusal(BadLayout);
-    m.language = language;
-    m.condenserSetpoint = setpoint;
-    m.vacuumMinRamp = minRamp;
-    m.vacuumMax = max;
-    m.vacuumHysteresis = hysteresis;
-    return ack();
+    return write(e, body, 1, [](Cursor &c, MenuState &next) {
+        next.language = c.number(1);
+        next.condenserSetpoint = c.signedNumber();
+        next.vacuumMinRamp = c.number(4);
+        next.vacuumMax = c.number(4);
+        next.vacuumHysteresis = c.number(4);
+        return next.language > 2 ? BadLayout : 0;
+    });
 }
 
 std::optional<Answer> internalFull(Equipment &e, const QByteArray &body) {
@@ -155,35 +163,21 @@ std::optional<Answer> internalFull(Equipment &e, const QByteArray &body) {
         }
         return Answer{32, out};
     }
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Cursor c(body, blocks ? 2 : 1);
-    if (block == 0) {
-        const int language = c.number(1);
-        const int start = c.signedNumber();
-        int minRamp = m.vacuumMinRamp, max = m.vacuumMax, hysteresis = m.vacuumHysteresis;
-        if (vacuum) {
-            minRamp = c.number(4);
-            max = c.number(4);
-            hysteresis = c.number(3);
+    return write(e, body, blocks ? 2 : 1, [block, vacuum](Cursor &c, MenuState &next) {
+        if (block > 0) {
+            for (int row = 0; row < 10; ++row)
+                next.table[row][block - 1] = c.number(3);
+            return 0;
         }
-        if (!c.ok || !c.atEnd() || language > 2)
-            return refusal(BadLayout);
-        m.language = language;
-        m.startTemperature = start;
-        m.vacuumMinRamp = minRamp;
-        m.vacuumMax = max;
-        m.vacuumHysteresis = hysteresis;
-        return ack();
-    }
-    std::array<int, 10> column{};
-    for (int &v : column)
-        v = c.number(3);
-    if (!c.ok || !c.atEnd())
-        return refusal(BadLayout);
-    for (int row = 0; row < 10; ++row)
-        m.table[row][block - 1] = column[row];
-    return ack();
+        next.language = c.number(1);
+        next.startTemperature = c.signedNumber();
+        if (vacuum) {
+            next.vacuumMinRamp = c.number(4);
+            next.vacuumMax = c.number(4);
+            next.vacuumHysteresis = c.number(3);
+        }
+        return next.language > 2 ? BadLayout : 0;
+    });
 }
 } // namespace
 
