@@ -1,11 +1,11 @@
 #include "../e2e/simline.h"
+#include "../support/scriptedboxes.h"
 #include "console/ui/lamp.h"
 #include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "programming/auditjournal.h"
 #include "widgets/analogmeter.h"
-#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QChart>
@@ -27,21 +27,6 @@
 #include <cmath>
 
 namespace {
-
-// Answers questions from a script and remembers every box.
-class ScriptedBoxes : public MessageBoxes {
-public:
-    QStringList questions, warnings, errors;
-    bool answer = true;
-    bool confirm(QWidget *, const QString &text) override {
-        questions << text;
-        return answer;
-    }
-    void warning(QWidget *, const QString &text) override { warnings << text; }
-    void error(QWidget *, const QString &caption, const QString &text) override {
-        errors << caption + "|" + text;
-    }
-};
 
 // A settings and a working folder as an installation has them.
 struct Folders {
@@ -425,8 +410,8 @@ private Q_SLOTS:
         ScriptedBoxes boxes;
         auto w = make(f, boxes, true);
         QCOMPARE(boxes.errors.size(), 1);
-        QVERIFY(boxes.errors.first().startsWith(
-            "Comport Error |Erro na porta de comunicação\nA porta "));
+        QCOMPARE(boxes.errorCaptions.first(), QString("Comport Error "));
+        QVERIFY(boxes.errors.first().startsWith("Erro na porta de comunicação\nA porta "));
         QVERIFY(boxes.errors.first().endsWith(" não foi encontrada."));
         QCOMPARE(text(w.get(), "lbStatusPorta"), QString("---"));
         // start with no line: nothing is sent, the operator hears the equipment did not answer

@@ -1,3 +1,4 @@
+#include "../support/scriptedboxes.h"
 #include "link/devicelink.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tforminternal.h"
@@ -7,7 +8,6 @@
 #include "simline.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
-#include "widgets/messageboxes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,18 +18,12 @@
 
 namespace {
 
-class Boxes : public MessageBoxes {
-public:
-    QStringList errors;
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
-
 // The console's side of a simulated line at the real timings: the port, the poller that
 // identifies the controllers, the progress window and the status bar's error panel.
 struct Console {
     DeviceLink link;
     TFormProgress progress;
-    Boxes boxes;
+    ScriptedBoxes boxes;
     QString errorStatus;
     int menuFrames = 0;
 

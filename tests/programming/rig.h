@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../link/fakeline.h"
+#include "../support/scriptedboxes.h"
 #include "link/devicelink.h"
 #include "programming/ui/programmingwindow.h"
 #include "programming/ui/tformprogress.h"
@@ -14,18 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-// Remembers every box instead of showing it.
-class ScriptedBoxes : public MessageBoxes {
-public:
-    QStringList questions, warnings, errors;
-    bool confirm(QWidget *, const QString &text) override {
-        questions << text;
-        return true;
-    }
-    void warning(QWidget *, const QString &text) override { warnings << text; }
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 // One controller at address 5 on a line that lives in the test, and what a programming
 // window needs around it. reply answers each frame the window writes (empty: silence).

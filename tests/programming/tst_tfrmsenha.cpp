@@ -1,6 +1,6 @@
+#include "../support/scriptedboxes.h"
 #include "programming/ui/tfrmsenha.h"
 #include "settings/consolesettings.h"
-#include "widgets/messageboxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +11,6 @@
 #include <QTest>
 
 namespace {
-
-class Boxes : public MessageBoxes {
-public:
-    QStringList errors;
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 // Settings whose password.ini holds stored (legacy clear text, a hash, or nothing).
 struct Stored {
@@ -41,7 +35,7 @@ private Q_SLOTS:
     // Typed letters become capitals, at most six characters, shown as bullets.
     void editTakesSixCapitalsBehindBullets() {
         Stored s("Senha=ABC123");
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TfrmSenha prompt(s.settings, boxes);
         QCOMPARE(prompt.edtSenha->echoMode(), QLineEdit::Password);
         QTest::keyClicks(prompt.edtSenha, "abc1234x");
@@ -69,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, opens);
         Stored s(stored);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TfrmSenha prompt(s.settings, boxes);
         prompt.show();
         QTest::keyClicks(prompt.edtSenha, typed);
@@ -87,7 +81,7 @@ private Q_SLOTS:
     // password typed.
     void leavingNeverOpens() {
         Stored s("Senha=AB12");
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TfrmSenha prompt(s.settings, boxes);
         prompt.show();
         QTest::keyClicks(prompt.edtSenha, "AB12");
@@ -103,7 +97,7 @@ private Q_SLOTS:
 
     void withoutStoredPasswordItSaysWhereToSetOne() {
         Stored s("");
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TfrmSenha prompt(s.settings, boxes);
         prompt.show();
         QVERIFY(prompt.lbSemSenha->isVisible());

@@ -1,4 +1,4 @@
-#include "widgets/messageboxes.h"
+#include "../support/scriptedboxes.h"
 #include "widgets/windowtexts.h"
 
 #include <QAction>
@@ -10,14 +10,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingBoxes : public MessageBoxes {
-public:
-    QStringList errors;
-    bool confirm(QWidget *, const QString &) override { return true; }
-    void warning(QWidget *, const QString &) override {}
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 // A window's controls as they were built: the captions a window keeps without a language.
 struct Controls {
@@ -55,7 +47,7 @@ private Q_SLOTS:
         f.write("[Idiomas]\ntitulo=Languages\n[Botoes]\nbtnSair=Exit\n[main]\n"
                 "LBMODELO=\" Model \"\nbtnSairHint=Leave the program\n");
         f.close();
-        RecordingBoxes boxes;
+        ScriptedBoxes boxes;
         Controls c;
         const WindowTexts texts = WindowTexts::load(dir.path(), 3, &c.window, boxes);
         c.apply(texts);
@@ -85,7 +77,7 @@ private Q_SLOTS:
     void missingLanguageFile() {
         QFETCH(int, language);
         QTemporaryDir empty;
-        RecordingBoxes boxes;
+        ScriptedBoxes boxes;
         Controls c;
         const WindowTexts texts = WindowTexts::load(empty.path(), language, &c.window, boxes);
         c.apply(texts);

@@ -3,6 +3,7 @@
 // What the history viewer's tests share: an installation's folders, message boxes that
 // answer themselves, and run data files written the way the recorder writes them.
 
+#include "../../support/scriptedboxes.h"
 #include "recording/runfile.h"
 #include "recording/ui/charttools.h"
 #include "recording/ui/tformcharthist.h"
@@ -21,17 +22,6 @@
 #include <functional>
 
 namespace hist {
-
-class ScriptedBoxes : public MessageBoxes {
-public:
-    QStringList questions, warnings, errors;
-    bool confirm(QWidget *, const QString &text) override {
-        questions << text;
-        return true;
-    }
-    void warning(QWidget *, const QString &text) override { warnings << text; }
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 // A settings folder with the shipped files and a working folder with its data folder.
 struct Folders {
