@@ -57,9 +57,9 @@ QByteArray Equipment::statusBody(char page) const {
                digits(elapsedMinutes, 5);
     }
     if (compact) {
-        return b + digits(processState, 2) + bitsField(alarmBits, 2) + bitsField(outputBits, 2) +
-               digits(int(voltage), 3) + digits(int(vacuum), 4) + tenthsField(condenser, 5) +
-               digits(trayPower[0], 3);
+        return b + digits(processState, 2) + bitsField(alarmBits, 2) +
+               bitsField(shownOutputs(*this), 2) + digits(int(voltage), 3) +
+               digits(int(vacuum), 4) + tenthsField(condenser, 5) + digits(trayPower[0], 3);
     }
     if (page == '0') {
         for (int n = 0; n < trays; ++n) {
@@ -67,18 +67,18 @@ QByteArray Equipment::statusBody(char page) const {
             b += tenthsField(trayTemp[n], 5) + signedField(traySetpoint[n], 4) +
                  digits(trayStep[n], 4);
             if (versionLevel() == 3)
-                b += digits(trayPower[n], 3);
+                b += digits(shownTrayPower(*this, n), 3);
             for (int k = 0; k < products; ++k)
                 b += tenthsField(productTemp[k], 5);
         }
         return b;
     }
-    b += digits(processState, 2) + bitsField(alarmBits, 4) + bitsField(outputBits, 4) +
+    b += digits(processState, 2) + bitsField(alarmBits, 4) + bitsField(shownOutputs(*this), 4) +
          digits(int(voltage), 3) + digits(int(vacuum), 4) + tenthsField(condenser, 5);
     if (f == 'F')
         b += tenthsField(freezer, 5);
     for (int n = 0; n < trays; ++n)
-        b += digits(trayPower[n], 3);
+        b += digits(shownTrayPower(*this, n), 3);
     return b;
 }
 
@@ -107,6 +107,8 @@ std::optional<Answer> answerTo(Equipment &e, const Request &r) {
         return Answer{14, {}};
     }
     default:
+        if (auto answer = factoryAnswer(e, r))
+            return answer;
         return menuAnswer(e, r);
     }
 }

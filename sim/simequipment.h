@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simcodec.h"
+#include "simfactory.h"
 #include "simmenus.h"
 
 #include <QByteArray>
@@ -33,6 +34,7 @@ struct Equipment {
     int products = 1;
     Faults faults;
     MenuState menus;
+    FactoryState factory;
 
     int processState = 0;
     int elapsedMinutes = 0;

@@ -4,9 +4,21 @@
 
 namespace wire {
 
+namespace {
+std::optional<int> readField(FieldReader &reader, Format format) {
+    if (format != Format::Nibble)
+        return reader.number(width(format));
+    const QByteArray c = reader.take(1);
+    if (c.size() != 1 || c.at(0) < '0' || c.at(0) > '?')
+        return std::nullopt;
+    return c.at(0) - '0';
+}
+} // namespace
+
 int width(Format format) {
     switch (format) {
     case Format::Digit:
+    case Format::Nibble:
         return 1;
     case Format::Digits2:
         return 2;
@@ -28,6 +40,8 @@ int lowest(Format format) {
 int highest(Format format) {
     if (format == Format::Signed3)
         return 999;
+    if (format == Format::Nibble)
+        return 15;
     int largest = 1;
     for (int i = 0; i < width(format); ++i)
         largest *= 10;
@@ -35,11 +49,15 @@ int highest(Format format) {
 }
 
 QByteArray encode(Format format, int value) {
+    if (format == Format::Nibble)
+        return QByteArray(1, char('0' + qBound(0, value, 15)));
     return format == Format::Signed3 ? FormatSigned3(value) : FormatUnsigned(value, width(format));
 }
 
 bool Condition::holds(char family, int level) const {
     if (!families.isEmpty() && !families.contains(family))
+        return false;
+    if (belowVersion != 0 && level >= belowVersion)
         return false;
     return version == 0 || version == level;
 }
@@ -86,7 +104,7 @@ DecodeResult decodeBody(const Layout &layout, const QByteArray &body, char famil
     FieldReader reader(body);
     for (const Field &f : applying(layout, family, version)) {
         for (int i = 0; i < f.repeat; ++i) {
-            if (const auto v = reader.number(width(f.format))) {
+            if (const auto v = readField(reader, f.format)) {
                 read.set(f.name, *v, i);
             } else if (!result.badFields.contains(f.name)) {
                 result.badFields << f.name;

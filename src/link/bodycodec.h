@@ -19,6 +19,7 @@ enum class Format {
     Digits4, // "0000"
     Digits5, // "00000"
     Signed3, // "+000;-000": sign and three digits
+    Nibble,  // one character "0" + 0..15: "0".."9", then ":" to "?"
 };
 
 int width(Format format);
@@ -30,8 +31,15 @@ QByteArray encode(Format format, int value);
 struct Condition {
     Condition(QByteArray families = {}, int version = 0)
         : families(std::move(families)), version(version) {}
+    // Versions below the given one only (an unknown version, 0, counts as below).
+    static Condition below(int version) {
+        Condition c;
+        c.belowVersion = version;
+        return c;
+    }
     QByteArray families;
     int version = 0;
+    int belowVersion = 0; // 0: no upper bound
     bool holds(char family, int version) const;
 };
 

@@ -42,6 +42,9 @@ private Q_SLOTS:
         row("four digits clamp", Format::Digits4, 12345, "9999");
         row("unsigned never negative", Format::Digits4, -3, "0000");
         row("five digits", Format::Digits5, 123, "00123");
+        row("nibble digit", Format::Nibble, 9, "9");
+        row("nibble above nine", Format::Nibble, 12, "<");
+        row("nibble clamps", Format::Nibble, 20, "?");
     }
     void formats() {
         QFETCH(int, format);
@@ -132,6 +135,34 @@ private Q_SLOTS:
                                 v.value("Big"),   v.value("Run", 0),   v.value("Run", 1),
                                 v.value("Run", 2)};
         QCOMPARE(got, expected);
+    }
+
+    // Nibble characters read back from "0" to "?"; anything else is a bad field. A field
+    // kept below a version is there for an unknown version (0) too.
+    void nibblesAndVersionsBelow_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QList<int>>("expected"); // Low, High, Early; -1: not read
+        QTest::newRow("v1: both") << QByteArray("?0042") << 1 << QList<int>{15, 0, 42};
+        QTest::newRow("v0: both") << QByteArray(":9007") << 0 << QList<int>{10, 9, 7};
+        QTest::newRow("v3: no early field") << QByteArray(";<") << 3 << QList<int>{11, 12, -1};
+        QTest::newRow("not a nibble") << QByteArray("@/") << 3 << QList<int>{-1, -1, -1};
+    }
+    void nibblesAndVersionsBelow() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, version);
+        QFETCH(QList<int>, expected);
+        const Layout layout = {{"Low", Format::Nibble, 0, 15},
+                               {"High", Format::Nibble, 0, 15},
+                               {"Early", Format::Digits3, 0, 999, Condition::below(3)}};
+        Values v;
+        v.set("Low", -1);
+        v.set("High", -1);
+        v.set("Early", -1);
+        decodeBody(layout, body, 'F', version, BadField::SkipByWidth, &v);
+        QCOMPARE((QList<int>{v.value("Low"), v.value("High"), v.value("Early")}), expected);
+        if (!expected.contains(-1))
+            QCOMPARE(encodeBody(layout, v, 'F', version), body);
     }
 
     void limitsComeFromTheLayoutAndNeverWidenAField() {

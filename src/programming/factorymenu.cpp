@@ -1,0 +1,247 @@
+#include "programming/factorymenu.h"
+
+#include "programming/planparts.h"
+
+namespace {
+using wire::Format;
+
+// The compact controllers know no versions: their layout holds for every one.
+constexpr int AnyVersion = 0;
+// The vacuum fields of body "48" exist below this version only.
+constexpr int VacuumFieldsBelow = 3;
+
+const QString high = QStringLiteral("OptionsHigh");
+const QString low = QStringLiteral("OptionsLow");
+const QString trays = QStringLiteral("TrayMaxTemp");
+
+struct Flag {
+    bool TFactoryValues::*member;
+    int bit;
+};
+const Flag flags[] = {
+    {&TFactoryValues::FreezingEnabled, OptionFreezing},
+    {&TFactoryValues::IsolationValve, OptionIsolationValve},
+    {&TFactoryValues::VialClosing, OptionVialClosing},
+    {&TFactoryValues::DoorClosing, OptionDoorClosing},
+    {&TFactoryValues::TwoVacuumPumps, OptionTwoVacuumPumps},
+};
+
+struct Number {
+    const char *name;
+    int TFactoryValues::*member;
+};
+const Number numbers[] = {
+    {"ModelIndex", &TFactoryValues::ModelIndex},
+    {"NumTrays", &TFactoryValues::NumTrays},
+    {"NumProducts", &TFactoryValues::NumProducts},
+    {"SecondPumpTime", &TFactoryValues::SecondPumpTime},
+    {"VacuumStartTemp", &TFactoryValues::VacuumStartTemp},
+    {"RampStartVacuum", &TFactoryValues::RampStartVacuum},
+    {"VacuumHysteresis", &TFactoryValues::VacuumHysteresis},
+    {"MaxVacuum", &TFactoryValues::MaxVacuum},
+    {"CondenserDelay", &TFactoryValues::CondenserDelay},
+    {"AlarmMinVacuum", &TFactoryValues::AlarmMinVacuum},
+    {"AlarmCondenserTemp", &TFactoryValues::AlarmCondenserTemp},
+};
+
+QString factoryAction(const char *what) {
+    return QStringLiteral("%1, factory mode").arg(QLatin1String(what));
+}
+} // namespace
+
+const wire::Layout &TFactoryValues::layout() {
+    static const wire::Layout fields = {
+        {"ModelIndex", Format::Digits2, 0, 11},
+        {"NumTrays", Format::Digits2, 0, 10},
+        {"NumProducts", Format::Digits2, 0, 10},
+        {high, Format::Nibble, 0, 15},
+        {low, Format::Nibble, 0, 15},
+        {"SecondPumpTime", Format::Digits4, 0, 9999},
+        {"VacuumStartTemp", Format::Signed3, -999, 999},
+        {"RampStartVacuum", Format::Digits4, 0, 9999, wire::Condition::below(VacuumFieldsBelow)},
+        {"VacuumHysteresis", Format::Digits4, 0, 9999, wire::Condition::below(VacuumFieldsBelow)},
+        {"MaxVacuum", Format::Digits3, 0, 999, wire::Condition::below(VacuumFieldsBelow)},
+        {"CondenserDelay", Format::Digits3, 0, 999},
+    };
+    return fields;
+}
+
+wire::Layout TFactoryValues::alarmLayout(int trayFields) {
+    return {
+        {"AlarmMinVacuum", Format::Digits4, 0, 9999},
+        {"AlarmCondenserTemp", Format::Signed3, -999, 999},
+        {trays, Format::Signed3, -999, 999, {}, qBound(0, trayFields, FactoryTrays)},
+    };
+}
+
+int TFactoryValues::optionBits() const {
+    int bits = 0;
+    for (const Flag &f : flags)
+        if (this->*f.member)
+            bits |= f.bit;
+    return bits;
+}
+
+void TFactoryValues::setOptionBits(int bits) {
+    for (const Flag &f : flags)
+        this->*f.member = (bits & f.bit) != 0;
+}
+
+wire::Values TFactoryValues::toValues() const {
+    wire::Values v;
+    for (const Number &n : numbers)
+        v.set(QLatin1String(n.name), this->*n.member);
+    const int bits = optionBits();
+    v.set(high, bits >> 4);
+    v.set(low, bits & 0x0F);
+    v.setList(trays, QList<int>(TrayMaxTemp.begin(), TrayMaxTemp.end()));
+    return v;
+}
+
+void TFactoryValues::takeValues(const wire::Values &v) {
+    for (const Number &n : numbers)
+        if (v.contains(QLatin1String(n.name)))
+            this->*n.member = v.value(QLatin1String(n.name));
+    if (v.contains(high) && v.contains(low)) {
+        const int first = v.value(high);
+        const int second = v.value(low);
+        Options = quint8((first << 4) | second);
+        // The low bit of the first character is the second pump; the rest of it has no box.
+        setOptionBits(second | ((first & 1) ? OptionTwoVacuumPumps : 0));
+    }
+    const QList<int> list = v.list(trays);
+    for (int i = 0; i < FactoryTrays && i < list.size(); ++i)
+        TrayMaxTemp[size_t(i)] = list.at(i);
+}
+
+const QStringList &FactoryModelNames() {
+    static const QStringList names = {
+        QStringLiteral("KV2100"), QStringLiteral("KV2200"), QStringLiteral("KV2300"),
+        QStringLiteral("KR3100"), QStringLiteral("KR3200"), QStringLiteral("KT4100"),
+        QStringLiteral("KV2101"), QStringLiteral("KV2201"), QStringLiteral("KV2301"),
+        QStringLiteral("KR3101"), QStringLiteral("KR3201"), QString(),
+    };
+    return names;
+}
+
+const wire::Layout &CompactFactoryValues::layout() {
+    static const wire::Layout fields = {
+        {"ModelIndex", Format::Digits2, 0, 31},
+        {"VacuumAlarm", Format::Digits4, 0, 9999},
+        {"TrayAlarm", Format::Signed3, -100, 100},
+        {"CondenserOffset", Format::Signed3, -20, 20},
+    };
+    return fields;
+}
+
+wire::Values CompactFactoryValues::toValues() const {
+    wire::Values v;
+    v.set("ModelIndex", ModelIndex);
+    v.set("VacuumAlarm", VacuumAlarm);
+    v.set("TrayAlarm", TrayAlarm);
+    v.set("CondenserOffset", CondenserOffset);
+    return v;
+}
+
+CompactFactoryValues CompactFactoryValues::fromValues(const wire::Values &v) {
+    return {v.value("ModelIndex"), v.value("VacuumAlarm"), v.value("TrayAlarm"),
+            v.value("CondenserOffset")};
+}
+
+const QStringList &CompactModelNames() {
+    static const QStringList names = {
+        QStringLiteral("Ostra 1"), QStringLiteral("Ostra 2"), QStringLiteral("PM5100"),
+        QStringLiteral("PM5200"),  QStringLiteral("PN6100"),  QStringLiteral("PN6200"),
+        QStringLiteral("PQ7100"),  QStringLiteral("PQ7200"),
+    };
+    return names;
+}
+
+const QStringList &CompactTypeNames() {
+    static const QStringList names = {QStringLiteral("/A"), QStringLiteral("/B"),
+                                      QStringLiteral("/C"), QStringLiteral("/D")};
+    return names;
+}
+
+bool OnFactoryAnswer(const QByteArray &body, int version, TFactoryValues *rx) {
+    wire::Values values = rx->toValues();
+    // An option character that is no option keeps what was last received, not the boxes.
+    values.set(high, rx->Options >> 4);
+    values.set(low, rx->Options & 0x0F);
+    wire::decodeBody(TFactoryValues::layout(), body, 0, version, wire::BadField::SkipByWidth,
+                     &values);
+    rx->takeValues(values);
+    return true;
+}
+
+bool OnFactoryAlarmAnswer(const QByteArray &body, TFactoryValues *rx) {
+    // A tray count of 0 takes no tray field: the controller sends none.
+    wire::Values values = rx->toValues();
+    wire::decodeBody(TFactoryValues::alarmLayout(rx->NumTrays), body, 0, AnyVersion,
+                     wire::BadField::SkipByWidth, &values);
+    TFactoryValues read = *rx;
+    read.takeValues(values);
+    // Only the alarm fields come from this answer.
+    rx->AlarmMinVacuum = read.AlarmMinVacuum;
+    rx->AlarmCondenserTemp = read.AlarmCondenserTemp;
+    rx->TrayMaxTemp = read.TrayMaxTemp;
+    return true;
+}
+
+bool OnCompactFactoryAnswer(const QByteArray &body, CompactFactoryValues *rx) {
+    wire::Values values = rx->toValues();
+    wire::decodeBody(CompactFactoryValues::layout(), body, 0, AnyVersion,
+                     wire::BadField::SkipByWidth, &values);
+    *rx = CompactFactoryValues::fromValues(values);
+    return true;
+}
+
+QByteArray FactoryBody(const TFactoryValues &values, int version) {
+    return wire::encodeBody(TFactoryValues::layout(), values.toValues(), 0, version);
+}
+
+QByteArray FactoryAlarmBody(const TFactoryValues &values) {
+    return wire::encodeBody(TFactoryValues::alarmLayout(FactoryTrays), values.toValues(), 0,
+                            AnyVersion);
+}
+
+QByteArray CompactFactoryBody(const CompactFactoryValues &values) {
+    return wire::encodeBody(CompactFactoryValues::layout(), values.toValues(), 0, AnyVersion);
+}
+
+TransferPlan FactoryReceivePlan(int address, int version, const LinkTimings &timings,
+                                TFactoryValues *rx) {
+    TransferPlan plan = receivePlan(timings);
+    plan.exchanges << readExchange(
+        address, FactoryMenuType, {}, FactoryAnswerMinLength,
+        [rx, version](const QByteArray &b) { return OnFactoryAnswer(b, version, rx); });
+    plan.exchanges << readExchange(
+        address, FactoryAlarmType, {}, FactoryAnswerMinLength,
+        [rx](const QByteArray &b) { return OnFactoryAlarmAnswer(b, rx); });
+    return plan;
+}
+
+TransferPlan FactorySendPlan(int address, int version, const TFactoryValues &values) {
+    TransferPlan plan = sendPlan();
+    plan.exchanges << writeExchange(address, FactoryMenuType, FactoryBody(values, version),
+                                    factoryAction("factory menu"));
+    plan.exchanges << writeExchange(address, FactoryAlarmType, FactoryAlarmBody(values),
+                                    factoryAction("factory alarms"));
+    return plan;
+}
+
+TransferPlan CompactFactoryReceivePlan(int address, const LinkTimings &timings,
+                                       CompactFactoryValues *rx) {
+    TransferPlan plan = receivePlan(timings);
+    plan.exchanges << readExchange(
+        address, FactoryMenuType, {}, FactoryAnswerMinLength,
+        [rx](const QByteArray &b) { return OnCompactFactoryAnswer(b, rx); });
+    return plan;
+}
+
+TransferPlan CompactFactorySendPlan(int address, const CompactFactoryValues &values) {
+    TransferPlan plan = sendPlan();
+    plan.exchanges << writeExchange(address, FactoryMenuType, CompactFactoryBody(values),
+                                    factoryAction("compact factory menu"));
+    return plan;
+}
