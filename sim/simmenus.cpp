@@ -1,74 +1,14 @@
 #include "simmenus.h"
 
 #include "simequipment.h"
+#include "simwrite.h"
 
 #include <QDateTime>
 
 namespace sim {
 
 namespace {
-constexpr int BadLayout = 2;
 constexpr int BadWeekday = 3;
-
-// Reads fields off the front of a request body, the controller's way: digits only, a sign
-// only where the field has one.
-struct Cursor {
-    Cursor(const QByteArray &body, int start) : text(body), pos(start) {}
-    QByteArray text;
-    int pos = 0;
-    bool ok = true;
-
-    int number(int width) {
-        const QByteArray f = text.mid(pos, width);
-        pos += width;
-        if (f.size() != width) {
-            ok = false;
-            return 0;
-        }
-        int v = 0;
-        for (char c : f) {
-            if (c < '0' || c > '9') {
-                ok = false;
-                return 0;
-            }
-            v = v * 10 + (c - '0');
-        }
-        return v;
-    }
-    int signedNumber() { // sign and three digits
-        const char sign = pos < text.size() ? text.at(pos) : 0;
-        ++pos;
-        if (sign != '+' && sign != '-')
-            ok = false;
-        const int v = number(3);
-        return sign == '-' ? -v : v;
-    }
-    bool atEnd() const { return pos == text.size(); }
-};
-
-Answer ack() {
-    return Answer{14, {}};
-}
-Answer refusal(int code) {
-    return Answer{15, QByteArray("000000") + digits(code, 4)};
-}
-
-// A write request whose fields start at start: the refusal fault first; then read takes the
-// fields off the cursor into a copy of the menus and returns a refusal code of its own (0 when
-// the values are fine). The copy replaces the menus only when the whole body fits.
-template <typename Read> Answer write(Equipment &e, const QByteArray &body, int start, Read read) {
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Cursor c(body, start);
-    MenuState next = e.menus;
-    const int code = read(c, next);
-    if (!c.ok || !c.atEnd())
-        return refusal(BadLayout);
-    if (code != 0)
-        return refusal(code);
-    e.menus = next;
-    return ack();
-}
 
 bool compactFamily(char f) {
     return f >= 'A' && f <= 'D';
@@ -90,7 +30,7 @@ std::optional<Answer> clock(Equipment &e, const QByteArray &body) {
     }
     if (body.isEmpty() || body.at(0) != '0')
         return std::nullopt;
-    return write(e, body, 1, [&e, f](Cursor &c, MenuState &next) {
+    return write(e.faults.refuseCode, e.menus, body, 1, [&e, f](Cursor &c, MenuState &next) {
         int weekday = 0;
         if (fullFamily(f) && e.versionLevel() == 3)
             weekday = c.number(1);
@@ -120,7 +60,7 @@ std::optional<Answer> internalCompact(Equipment &e, const QByteArray &body) {
                               digits(m.vacuumHysteresis, 4)};
     if (body.isEmpty() || body.at(0) != '0')
         return std::nullopt;
-    return write(e, body, 1, [](Cursor &c, MenuState &next) {
+    return write(e.faults.refuseCode, e.menus, body, 1, [](Cursor &c, MenuState &next) {
         next.language = c.number(1);
         next.condenserSetpoint = c.signedNumber();
         next.vacuumMinRamp = c.number(4);
@@ -163,21 +103,22 @@ std::optional<Answer> internalFull(Equipment &e, const QByteArray &body) {
         }
         return Answer{32, out};
     }
-    return write(e, body, blocks ? 2 : 1, [block, vacuum](Cursor &c, MenuState &next) {
-        if (block > 0) {
-            for (int row = 0; row < 10; ++row)
-                next.table[row][block - 1] = c.number(3);
-            return 0;
-        }
-        next.language = c.number(1);
-        next.startTemperature = c.signedNumber();
-        if (vacuum) {
-            next.vacuumMinRamp = c.number(4);
-            next.vacuumMax = c.number(4);
-            next.vacuumHysteresis = c.number(3);
-        }
-        return next.language > 2 ? BadLayout : 0;
-    });
+    return write(e.faults.refuseCode, e.menus, body, blocks ? 2 : 1,
+                 [block, vacuum](Cursor &c, MenuState &next) {
+                     if (block > 0) {
+                         for (int row = 0; row < 10; ++row)
+                             next.table[row][block - 1] = c.number(3);
+                         return 0;
+                     }
+                     next.language = c.number(1);
+                     next.startTemperature = c.signedNumber();
+                     if (vacuum) {
+                         next.vacuumMinRamp = c.number(4);
+                         next.vacuumMax = c.number(4);
+                         next.vacuumHysteresis = c.number(3);
+                     }
+                     return next.language > 2 ? BadLayout : 0;
+                 });
 }
 } // namespace
 
