@@ -17,6 +17,7 @@ const char *const usage =
     "  export                print a run data file as JSON or CSV\n"
     "  clock get|set         read or set the controller's clock\n"
     "  internal get|set      read or write the internal menu (menu password)\n"
+    "  factory get|set       read or write the factory menu (factory access code)\n"
     "  journal verify [FILE] check the chain of the audit journal\n"
     "\n"
     "Run 'lyoctl COMMAND --help' for the options of a command.\n"
@@ -26,8 +27,8 @@ const char *const usage =
     "cannot be read or holds a bad value, or (poll --record) the folder cannot be made,\n"
     "or (journal verify) the chain is broken, or (clock get) the clock text is no date;\n"
     "2 no answer after the allowed sends; 3 the port cannot be opened; 4 access refused\n"
-    "(wrong menu password, or the menu is closed while the process runs); 64 bad\n"
-    "arguments or input file.\n";
+    "(wrong menu password or access code, or the menu is closed while the process\n"
+    "runs); 64 bad arguments or input file.\n";
 }
 
 int main(int argc, char *argv[]) {
@@ -55,6 +56,8 @@ int main(int argc, char *argv[]) {
         return runClock(args);
     if (command == "internal")
         return runInternal(args);
+    if (command == "factory")
+        return runFactory(args);
     if (command == "journal")
         return runJournal(args);
     if (command == "start" || command == "stop")

@@ -56,4 +56,5 @@ int runStartStop(const QStringList &arguments, bool start);
 int runPorts(const QStringList &arguments);
 int runClock(const QStringList &arguments);
 int runInternal(const QStringList &arguments);
+int runFactory(const QStringList &arguments);
 int runJournal(const QStringList &arguments);

@@ -1,14 +1,12 @@
+#include "lyoctl_json.h"
 #include "lyoctl_program.h"
 
 #include "programming/internalmenu.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
-
-#include <cmath>
 
 namespace {
 const QString paramKey = QStringLiteral("ParamTable");
@@ -33,13 +31,6 @@ QJsonArray tableToJson(const ParamTableArray &table) {
     return rows;
 }
 
-std::optional<int> integer(const QJsonValue &v) {
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != std::floor(d) || std::abs(d) > 1e9)
-        return std::nullopt;
-    return int(d);
-}
-
 // The values of the object for the layout; every problem is added to problems.
 wire::Values fromJson(const QJsonObject &o, const wire::Layout &layout, char family, int version,
                       QStringList *problems) {
@@ -49,7 +40,7 @@ wire::Values fromJson(const QJsonObject &o, const wire::Layout &layout, char fam
         known << f.name;
         if (!o.contains(f.name))
             continue; // reported as missing by the limits check
-        if (const auto v = integer(o.value(f.name)))
+        if (const auto v = jsonInteger(o.value(f.name)))
             values.set(f.name, *v);
         else
             *problems << QStringLiteral("%1: not an integer").arg(f.name);
@@ -84,7 +75,7 @@ bool tableFromJson(const QJsonValue &value, ParamTableArray *table, QStringList 
             return false;
         }
         for (int c = 0; c < ParamColumns; ++c) {
-            const auto v = integer(row.at(c));
+            const auto v = jsonInteger(row.at(c));
             if (!v || *v < limits.min || *v > limits.max) {
                 *problems << QStringLiteral("%1: row %2 column %3 must be an integer %4..%5")
                                  .arg(paramKey)
@@ -98,29 +89,6 @@ bool tableFromJson(const QJsonValue &value, ParamTableArray *table, QStringList 
         }
     }
     return true;
-}
-
-std::optional<QJsonObject> readObject(const QString &file, QString *error) {
-    QFile f;
-    const bool opened = file == "-" ? f.open(stdin, QIODevice::ReadOnly)
-                                    : (f.setFileName(file), f.open(QIODevice::ReadOnly));
-    if (!opened) {
-        *error = QStringLiteral("cannot read %1").arg(file);
-        return std::nullopt;
-    }
-    const QByteArray text = f.readAll();
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        const int line = int(text.left(parseError.offset).count('\n')) + 1;
-        *error = QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(parseError.errorString());
-        return std::nullopt;
-    }
-    if (!doc.isObject()) {
-        *error = QStringLiteral("%1: one JSON object expected").arg(file);
-        return std::nullopt;
-    }
-    return doc.object();
 }
 
 // One JSON line, or one "Name: value" line per field (a table row per line).
@@ -171,7 +139,7 @@ int runInternal(const QStringList &arguments) {
     std::optional<QJsonObject> input;
     if (set) {
         QString error;
-        input = readObject(parser.value("file"), &error);
+        input = readJsonObject(parser.value("file"), &error);
         if (!input)
             return usageError(error);
     }

@@ -2,6 +2,7 @@
 
 #include "link/frame.h"
 #include "link/statusdecoder.h"
+#include "programming/factoryaccess.h"
 #include "settings/passwordini.h"
 #include "settings/paths.h"
 
@@ -105,6 +106,23 @@ int checkMenuPassword(const LineOptions &line) {
     // The console's prompt turns letters into capitals as they are typed.
     if (!verifyMenuPassword(stored, typed.toUpper()))
         return accessError(QStringLiteral("wrong menu password"));
+    return ExitOk;
+}
+
+int checkFactoryAccessCode(const LineOptions &line) {
+    QString typed;
+    if (qEnvironmentVariableIsSet("LYOCTL_ACCESS_CODE")) {
+        typed = qEnvironmentVariable("LYOCTL_ACCESS_CODE");
+    } else if (const auto asked = askWithoutEcho(QStringLiteral("Factory access code: "))) {
+        typed = *asked;
+    } else {
+        return accessError(QStringLiteral(
+            "no terminal to ask the factory access code on; set LYOCTL_ACCESS_CODE"));
+    }
+    // As the console's prompt does: capitals as typed; only the factory code opens the menu.
+    const QString path = findFileNoCase(line.settingsDir, QStringLiteral("password.ini"));
+    if (CheckAccessCode(path, typed.toUpper()) != AccessCode::Factory)
+        return accessError(QStringLiteral("wrong factory access code"));
     return ExitOk;
 }
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// What the programming verbs (clock, internal) share: the options, the line with the
+// What the programming verbs (clock, internal, factory) share: the options, the line with the
 // identified controller, the menu password and running a plan to its end.
 
 struct ProgramTarget {
@@ -35,6 +35,12 @@ std::optional<int> parseGetSet(QCommandLineParser &parser, const QStringList &ar
 // The menu password from LYOCTL_PASSWORD or asked on the terminal without echo, checked
 // against password.ini of the settings folder. ExitOk, or ExitAccess already reported.
 int checkMenuPassword(const LineOptions &line);
+
+// The factory access code from LYOCTL_ACCESS_CODE or asked on the terminal without echo,
+// checked against the hashes of password.ini (or the built-in ones). The technician code
+// does not open the factory menu. ExitOk, or ExitAccess already reported; the code is never
+// printed.
+int checkFactoryAccessCode(const LineOptions &line);
 
 // Opens the line, hands writes to the journal, and asks the controller for its
 // identification ("01"). ExitOk with the entry filled, or the exit status already reported.
