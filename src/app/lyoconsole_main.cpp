@@ -97,6 +97,8 @@ int main(int argc, char *argv[]) {
     options.workDir = resolved.workDir;
     if (!screenshot.isEmpty())
         options.boxes = &unattended;
+    // An unattended run answers every question: it must not start a search nobody watches.
+    options.offerPortSearch = screenshot.isEmpty();
 
     std::unique_ptr<TFMain> window;
     auto startConsole = [&] {

@@ -75,18 +75,17 @@ ComSettings LoadComSettings(const QString &comIniPath, ComSettings current) {
     return current;
 }
 
-bool SaveComSettings(const QString &comIniPath, const ComSettings &s) {
-    IniFile ini(comIniPath);
-    bool ok = ini.writeString(ComIniSection, QStringLiteral("Port"), s.Port);
-    ok = ini.writeString(ComIniSection, QStringLiteral("BaudRate"), BaudTextOf(s)) && ok;
+bool SaveComSettings(const QString &comIniPath, const ComSettings &s, IniFile::WriteError *error) {
+    QList<IniFile::KeyValue> values = {{QStringLiteral("Port"), s.Port},
+                                       {QStringLiteral("BaudRate"), BaudTextOf(s)}};
     if (s.BaudText.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0)
-        ok = ini.writeInteger(ComIniSection, QStringLiteral("CustomBaudRate"), s.CustomBaudRate) &&
-             ok;
-    ok = ini.writeString(ComIniSection, QStringLiteral("StopBits"), StopBitsText(s.StopBits)) && ok;
-    ok = ini.writeString(ComIniSection, QStringLiteral("DataBits"), DataBitsText(s.DataBits)) && ok;
-    ok = ini.writeString(ComIniSection, QStringLiteral("Parity"), ParityText(s.Parity)) && ok;
-    ok = ini.writeString(ComIniSection, QStringLiteral("FlowControl"), FlowControlText(s)) && ok;
-    return ok;
+        values.append({QStringLiteral("CustomBaudRate"), QString::number(s.CustomBaudRate)});
+    values.append({QStringLiteral("StopBits"), StopBitsText(s.StopBits)});
+    values.append({QStringLiteral("DataBits"), DataBitsText(s.DataBits)});
+    values.append({QStringLiteral("Parity"), ParityText(s.Parity)});
+    values.append({QStringLiteral("FlowControl"), FlowControlText(s)});
+    // One write for every key: a port name without its speed would open the wrong line.
+    return IniFile(comIniPath).writeValues(ComIniSection, values, error);
 }
 
 QString BaudTextOf(const ComSettings &s) {

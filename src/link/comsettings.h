@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/inifile.h"
+
 #include <QSerialPort>
 #include <QString>
 
@@ -29,8 +31,11 @@ void ApplyComValue(ComSettings &s, const QString &key, const QString &text);
 ComSettings LoadComSettings(const QString &comIniPath, ComSettings current = {});
 
 // Writes every key of the section from the settings ("CustomBaudRate" only with a
-// "Custom" rate), keeping every other line of the file. False when it could not be written.
-bool SaveComSettings(const QString &comIniPath, const ComSettings &s);
+// "Custom" rate), keeping every other line of the file, all in one step: the file holds
+// either every new value or the old ones. False when it could not be written (a read-only
+// file is refused); `error` says why.
+bool SaveComSettings(const QString &comIniPath, const ComSettings &s,
+                     IniFile::WriteError *error = nullptr);
 
 // The texts the settings are written back with.
 QString BaudTextOf(const ComSettings &s);

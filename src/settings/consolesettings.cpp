@@ -57,11 +57,23 @@ bool ConsoleSettings::saveConfig(const ConfigData &data) {
     return ok;
 }
 
-bool ConsoleSettings::saveCom(const ComSettings &settings) {
+void ConsoleSettings::setEquipmentName(int address, const QString &name) {
+    if (address < 1 || address > ConfigNameCount)
+        return;
+    config_.Names[std::size_t(address - 1)] = name;
+    Q_EMIT equipmentNameChanged(address);
+}
+
+bool ConsoleSettings::saveCom(const ComSettings &settings, IniFile::WriteError *error) {
     com_ = settings;
-    const bool ok = SaveComSettings(comIniPath(), com_);
+    const bool ok = SaveComSettings(comIniPath(), settings, error);
     Q_EMIT comChanged();
     return ok;
+}
+
+void ConsoleSettings::setSadecOptions(bool onStart, bool noMessage) {
+    config_.SadecOnStart = onStart;
+    config_.SadecNoMessage = noMessage;
 }
 
 bool ConsoleSettings::saveLanguageIndex(int index) {
@@ -100,6 +112,14 @@ bool ConsoleSettings::saveMenuPassword(const QString &password) {
     menuPassword_ = readMenuPassword(passwordIni);
     Q_EMIT menuPasswordChanged();
     return true;
+}
+
+void ConsoleSettings::reloadMenuPassword() {
+    const QString stored = readMenuPassword(passwordIniPath());
+    if (stored != menuPassword_) {
+        menuPassword_ = stored;
+        Q_EMIT menuPasswordChanged();
+    }
 }
 
 ConsoleSettings &consoleSettings() {

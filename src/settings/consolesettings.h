@@ -35,9 +35,17 @@ public:
     int configFailedLine() const { return configFailedLine_; }
     // Rewrites CONFIG.INI whole; memory takes the values whatever the outcome.
     bool saveConfig(const ConfigData &data);
+    // A name typed in the count dialog: in memory at once, in CONFIG.INI with its next
+    // rewrite. Addresses 1..32.
+    void setEquipmentName(int address, const QString &name);
 
     const ComSettings &com() const { return com_; }
-    bool saveCom(const ComSettings &settings);
+    // Writes every key of COM.INI in one step (all or nothing on disk); memory takes the
+    // settings whatever the outcome, as they are the ones in use.
+    bool saveCom(const ComSettings &settings, IniFile::WriteError *error = nullptr);
+    // The two port-search options live with CONFIG.INI line 1 but reach the file only with
+    // its next rewrite (the count and scale dialogs write it whole).
+    void setSadecOptions(bool onStart, bool noMessage);
 
     int languageIndex() const { return languageIndex_; }
     // Refuses when password.ini does not exist, as the language window requires; memory
@@ -59,9 +67,12 @@ public:
     }
     // Stores the hash; refuses an empty password or a missing password.ini.
     bool saveMenuPassword(const QString &password);
+    // [Password] Senha read again from the file (another console may have changed it).
+    void reloadMenuPassword();
 
 Q_SIGNALS:
     void configChanged();
+    void equipmentNameChanged(int address);
     void comChanged();
     void languageIndexChanged(int index);
     void zonesChanged();

@@ -65,31 +65,50 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value) {
+    return writeValues(section, {{key, value}});
+}
+
+bool IniFile::writeValues(const QString &section, const QList<KeyValue> &values,
+                          WriteError *error) {
+    using Kind = WriteError::Kind;
+    auto fail = [error](Kind kind, const QString &why = {}) {
+        if (error)
+            *error = {kind, why};
+        return false;
+    };
+    const QFileInfo info(m_path);
     QByteArray original;
-    if (QFileInfo::exists(m_path)) {
+    if (info.exists()) {
+        if (!(info.permissions() &
+              (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+            return fail(Kind::ReadOnly);
         // Never replace a file we could not read: that would lose every other key.
         SmallFileRead read = readSmallFile(m_path);
         if (!read.ok())
-            return false;
+            return fail(Kind::Unreadable);
         original = std::move(read.bytes);
     }
     IniDocument doc = IniDocument::fromBytes(original);
     doc.setPreferredEncoding(m_preferred);
-    doc.setValue(section, key, value);
+    for (const KeyValue &kv : values)
+        doc.setValue(section, kv.first, kv.second);
     const QByteArray updated = doc.toBytes();
-    if (updated == original && QFileInfo::exists(m_path))
+    if (updated == original && info.exists())
         return true;
 
     QSaveFile out(m_path);
     // A writable file in a folder we may not create files in is still written, in place.
     out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return fail(Kind::System, out.errorString());
     if (out.write(updated) != updated.size()) {
+        const QString why = out.errorString();
         out.cancelWriting();
-        return false;
+        return fail(Kind::System, why);
     }
-    return out.commit();
+    if (!out.commit())
+        return fail(Kind::System, out.errorString());
+    return true;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value) {

@@ -2,7 +2,10 @@
 
 #include "settings/inidocument.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // One INI file on disk with the Windows profile rules (see IniDocument). Every call reads
 // the file afresh: the files are tiny, and another window or program may have changed them.
@@ -19,6 +22,17 @@ public:
     // be read or written (a missing folder is not created).
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
+    // Several keys of one section in one step: the file on disk holds either all of them or
+    // none. A file marked read-only is refused even where the user could override the mark
+    // (an administrator): it was protected on purpose. `error` says why a write failed.
+    using KeyValue = std::pair<QString, QString>;
+    struct WriteError {
+        enum class Kind { None, ReadOnly, Unreadable, System };
+        Kind kind = Kind::None;
+        QString systemText; // the platform's words, for Kind::System
+    };
+    bool writeValues(const QString &section, const QList<KeyValue> &values,
+                     WriteError *error = nullptr);
     bool exists() const;
 
     QString path() const { return m_path; }

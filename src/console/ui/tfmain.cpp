@@ -7,6 +7,7 @@
 #include "programming/ui/tformprogress.h"
 #include "settings/consolesettings.h"
 #include "settings/passwordini.h"
+#include "settings/ui/tformescala.h"
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
 
@@ -46,6 +47,7 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     loadLanguageTexts();
     FormCreate();
     progress_ = new TFormProgress(this);
+    escala_ = new TFormEscala(settings, *boxes_, this);
 
     Geral.setInterval(1000);
     connect(&Geral, &QTimer::timeout, this, &TFMain::GeralTimer);
@@ -71,6 +73,10 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);
     connect(&settings, &ConsoleSettings::comChanged, this, &TFMain::OpenPort);
+    connect(&settings, &ConsoleSettings::equipmentNameChanged, this,
+            &TFMain::onEquipmentNameChanged);
+    connect(&settings, &ConsoleSettings::seriesColorsChanged, this, &TFMain::applySeriesColors);
+    connect(&settings, &ConsoleSettings::languageIndexChanged, this, &TFMain::retranslate);
     connect(link_, &DeviceLink::lineLost, this, &TFMain::onLineLost);
     connect(link_, &DeviceLink::lineReopened, this, &TFMain::onLineReopened);
 }
@@ -228,8 +234,11 @@ void TFMain::FormCreate() {
     gauge->setShowTicksScale(true);
 
     link_->poller().setEquipmentCount(config.EquipmentCount);
-    if (options_.openPort)
+    if (options_.openPort) {
+        startingUp_ = true;
         OpenPort();
+        startingUp_ = false;
+    }
     link_->poller().ResumePolling();
 }
 
@@ -252,12 +261,12 @@ void TFMain::OpenPort() {
     case Outcome::AlreadyOpen:
         break;
     case Outcome::NotFound:
-        boxes_->error(this, QStringLiteral("Comport Error "),
-                      t(Lang::MSG_msgPortaErro) + "\nA porta " + name + " não foi encontrada.");
+        reportPortFailure(t(Lang::MSG_msgPortaErro) + "\n" +
+                          t(Lang::Comunic_msgPortaNaoEncontrada).arg(name));
         break;
     case Outcome::OpenFailed:
-        boxes_->error(this, QStringLiteral("Comport Error "),
-                      t(Lang::MSG_msgPortaErro) + "\nFalha ao tentar abrir a " + name + ".");
+        reportPortFailure(t(Lang::MSG_msgPortaErro) + "\n" +
+                          t(Lang::Comunic_msgPortaFalha).arg(name));
         break;
     }
 }

@@ -19,6 +19,7 @@ class LiveCharts;
 class Lamp;
 class MessageBoxes;
 class QLabel;
+class TFormEscala;
 class TFormProgress;
 class QTabBar;
 class QToolButton;
@@ -34,6 +35,8 @@ public:
         LinkTimings timings;
         MessageBoxes *boxes = nullptr; // the standard boxes when null
         bool openPort = true;
+        // A port that does not open at start-up comes with the offer of a port search.
+        bool offerPortSearch = false;
     };
 
     explicit TFMain(const Options &options, QWidget *parent = nullptr);
@@ -67,6 +70,19 @@ public:
     RunRecorder &recorder() { return recorder_; }
     // Opens the port of COM.INI; reports a failure in the port error boxes.
     void OpenPort();
+    // Puts the line on new settings (the serial settings window); reports a failure and
+    // goes back to the settings in use. True when the port is open with the new ones.
+    bool applyPortSettings(const ComSettings &settings);
+    // Looks for the controllers on every port (the line is let go meanwhile and taken up
+    // again); the port the operator took, or empty.
+    QString searchPorts(QWidget *parent, const ComSettings &settings);
+    // Opens the settings hub; the help window.
+    void btnConfigClick();
+    void Ajuda1Click();
+    // The one chart-scale window of the run.
+    TFormEscala *escala() { return escala_; }
+    // Every text of the window again, in the language now in use.
+    void retranslate();
     // Ends the program without the exit questions (unattended runs).
     void closeWithoutAsking();
 
@@ -93,6 +109,11 @@ private:
     void setTransferBusy(bool busy);
     void showRecordButton(bool recording);
     void showSelectedSeries();
+    void applySeriesColors();
+    void onEquipmentNameChanged(int address);
+    void showPortStatus();
+    void reportPortFailure(const QString &text);
+    void offerPortSearch(const QString &failure);
     bool FormCloseQuery();
 
     Options options_;
@@ -101,6 +122,7 @@ private:
     DeviceLink *link_;
     int selectedAddress_ = 1;
     bool closing_ = false;
+    bool startingUp_ = false;
     bool skipCloseQuestions_ = false;
     int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
     QSet<QString> reportedMissingPictures_;
@@ -116,6 +138,7 @@ private:
     QLabel *lbStatusAlm = nullptr;
     QLabel *stBarPanel = nullptr;
     TFormProgress *progress_ = nullptr;
+    TFormEscala *escala_ = nullptr;
     std::array<Lamp *, 10> Rele{};
     std::array<QLabel *, 10> LbRel{};
 

@@ -202,14 +202,7 @@ void TFMain::GeralTimer() {
         setText(col_.products[std::size_t(n)].lbTProd,
                 text::FormatTenths(e.Products[std::size_t(n)].Temperature));
 
-    const SeriesColorSet &colors = consoleSettings().seriesColors();
-    std::array<QColor, 13> slotColors;
-    for (int i = 0; i < 13; ++i)
-        slotColors[std::size_t(i)] = toQColor(colors.colors[std::size_t(i)]);
-    charts_->applyColors(slotColors);
-    setTextColor(col_.lbCond, slotColors[0]);
-    setTextColor(col_.lbVacuo, slotColors[1]);
-    setTextColor(col_.lbFreezer, slotColors[2]);
+    applySeriesColors();
 
     setText(col_.lbCond, text::FormatTenths(e.Condenser));
     setText(col_.lbRede, text::FormatZeroPadded(e.LineVoltage, 3));
@@ -220,4 +213,18 @@ void TFMain::GeralTimer() {
     col_.VacuoMeter->setLowZone(zones.low);
     col_.VacuoMeter->setHighZone(zones.high);
     col_.VacuoMeter->setValue(float(e.Vacuum));
+}
+
+void TFMain::applySeriesColors() {
+    const SeriesColorSet &colors = consoleSettings().seriesColors();
+    std::array<QColor, 13> slotColors;
+    for (int i = 0; i < 13; ++i)
+        slotColors[std::size_t(i)] = toQColor(colors.colors[std::size_t(i)]);
+    charts_->applyColors(slotColors);
+    // Offline readings stay grey.
+    if (!link_->equipments()[selectedAddress_].Online)
+        return;
+    setTextColor(col_.lbCond, slotColors[0]);
+    setTextColor(col_.lbVacuo, slotColors[1]);
+    setTextColor(col_.lbFreezer, slotColors[2]);
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,9 +98,6 @@ void TFMain::buildToolbar() {
     h->addWidget(Image1);
     static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(Panel2);
 
-    // Windows that arrive later stay visible, with their hint, but cannot be opened yet.
-    for (QToolButton *b : {btnConfig, btnAjuda})
-        b->setEnabled(false);
     btnStart->setEnabled(false);
     btnGravacao->setEnabled(false);
 
@@ -108,6 +106,10 @@ void TFMain::buildToolbar() {
     connect(btnHist, &QToolButton::clicked, this, &TFMain::btnHistClick);
     connect(btnProgramar, &QToolButton::clicked, this, &TFMain::btnProgramarClick);
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
+    connect(btnConfig, &QToolButton::clicked, this, &TFMain::btnConfigClick);
+    connect(btnAjuda, &QToolButton::clicked, this, &TFMain::Ajuda1Click);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TFMain::Ajuda1Click);
     auto launcher = [this](Accessory which) {
         return [this, which] {
             LaunchAccessory(

@@ -1,0 +1,267 @@
+#include "link/ui/tformcom.h"
+
+#include "link/portlist.h"
+#include "settings/consolesettings.h"
+#include "widgets/messageboxes.h"
+#include "widgets/windowtexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *combo(QWidget *parent, const char *name) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QLabel *label(QWidget *parent, const char *name, const char *text, QWidget *buddy) {
+    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setBuddy(buddy);
+    return l;
+}
+
+// Selects the entry whose data is the text (compared without case).
+void selectData(QComboBox *c, const QString &text) {
+    for (int i = 0; i < c->count(); ++i) {
+        if (c->itemData(i).toString().compare(text, Qt::CaseInsensitive) == 0) {
+            c->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+TFormCom::TFormCom(ConsoleSettings &settings, MessageBoxes &boxes, OpenPortFn openPort,
+                   SearchFn search, QWidget *parent)
+    : QDialog(parent), settings_(settings), boxes_(boxes), openPort_(std::move(openPort)),
+      search_(std::move(search)) {
+    setObjectName(QStringLiteral("TFormCom"));
+    setWindowTitle(QStringLiteral("Comunicação"));
+    buildControls();
+    applyTexts();
+    FormShow();
+}
+
+void TFormCom::buildControls() {
+    lbCap = new QLabel(QStringLiteral("Comunicação Serial"), this);
+    lbCap->setObjectName(QStringLiteral("lbCap"));
+    QFont bold = lbCap->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    lbCap->setFont(bold);
+    lbCap->setAlignment(Qt::AlignCenter);
+
+    cbPort = combo(this, "cbPort");
+    // A device the system does not list (a by-id link, a pseudo-terminal) can be typed in.
+    cbPort->setEditable(true);
+    cbPort->setInsertPolicy(QComboBox::NoInsert);
+    cbPort->setMinimumContentsLength(22);
+    lbPorta = label(this, "lbPorta", "Porta", cbPort);
+    btnProcurar = new QPushButton(QStringLiteral("&Procurar"), this);
+    btnProcurar->setObjectName(QStringLiteral("btnProcurar"));
+    btnProcurar->setVisible(bool(search_));
+    btnProcurar->setAutoDefault(false);
+
+    cbBaud = combo(this, "cbBaud");
+    for (const QString &t : BaudTexts())
+        cbBaud->addItem(t, t);
+    lbBaud = label(this, "lbBaud", "Baudrate", cbBaud);
+    edtCustomBaud = new QSpinBox(this);
+    edtCustomBaud->setObjectName(QStringLiteral("edtCustomBaud"));
+    edtCustomBaud->setRange(50, 4000000);
+    lbCustomBaud = label(this, "lbCustomBaud", "Taxa personalizada", edtCustomBaud);
+
+    cbDataBits = combo(this, "cbDataBits");
+    for (const char *t : {"5", "6", "7", "8"})
+        cbDataBits->addItem(QLatin1String(t), QLatin1String(t));
+    lbDataBits = label(this, "lbDataBits", "Bits de dados", cbDataBits);
+
+    cbParity = combo(this, "cbParity");
+    for (const char *t : {"None", "Odd", "Even", "Mark", "Space"})
+        cbParity->addItem(QLatin1String(t), QLatin1String(t));
+    lbParity = label(this, "lbParity", "Paridade", cbParity);
+
+    cbStopBits = combo(this, "cbStopBits");
+    for (const char *t : {"1", "1.5", "2"})
+        cbStopBits->addItem(QLatin1String(t), QLatin1String(t));
+    lbStopBits = label(this, "lbStopBits", "Bits de parada", cbStopBits);
+
+    cbFlow = combo(this, "cbFlow");
+    for (const char *t : {"None", "Hardware", "Software", "Custom"})
+        cbFlow->addItem(QLatin1String(t), QLatin1String(t));
+    lbFlow = label(this, "lbFlow", "Controle de fluxo", cbFlow);
+
+    CkBuscaporta = new QCheckBox(this);
+    CkBuscaporta->setObjectName(QStringLiteral("CkBuscaporta"));
+    CkBuscaporta->setText(QStringLiteral("Ativar Sist. de Detec. Automática de Porta Serial ao "
+                                         "iniciar o programa (SADEC)"));
+    CkMsgSadec = new QCheckBox(this);
+    CkMsgSadec->setObjectName(QStringLiteral("CkMsgSadec"));
+    CkMsgSadec->setText(QStringLiteral("Não mostrar mensagem quando SADEC estiver desativado"));
+
+    btConfirma = new QPushButton(QStringLiteral("&Confirmar"), this);
+    btConfirma->setObjectName(QStringLiteral("btConfirma"));
+    btCancel = new QPushButton(QStringLiteral("&Voltar"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btConfirma->setDefault(true);
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(lbPorta, row, 0);
+    grid->addWidget(cbPort, row, 1);
+    grid->addWidget(btnProcurar, row++, 2);
+    grid->addWidget(lbBaud, row, 0);
+    grid->addWidget(cbBaud, row++, 1);
+    grid->addWidget(lbCustomBaud, row, 0);
+    grid->addWidget(edtCustomBaud, row++, 1);
+    grid->addWidget(lbDataBits, row, 0);
+    grid->addWidget(cbDataBits, row++, 1);
+    grid->addWidget(lbParity, row, 0);
+    grid->addWidget(cbParity, row++, 1);
+    grid->addWidget(lbStopBits, row, 0);
+    grid->addWidget(cbStopBits, row++, 1);
+    grid->addWidget(lbFlow, row, 0);
+    grid->addWidget(cbFlow, row++, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btConfirma);
+    buttons->addWidget(btCancel);
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(lbCap);
+    v->addSpacing(6);
+    v->addLayout(grid);
+    v->addSpacing(6);
+    v->addWidget(CkBuscaporta);
+    v->addWidget(CkMsgSadec);
+    v->addSpacing(6);
+    v->addLayout(buttons);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cbBaud, &QComboBox::currentIndexChanged, this, [this] {
+        edtCustomBaud->setEnabled(cbBaud->currentData().toString() == QLatin1String("Custom"));
+    });
+    connect(btnProcurar, &QPushButton::clicked, this, &TFormCom::btnProcurarClick);
+    connect(btConfirma, &QPushButton::clicked, this, &TFormCom::btConfirmaClick);
+    connect(btCancel, &QPushButton::clicked, this, &TFormCom::btCancelClick);
+}
+
+void TFormCom::applyTexts() {
+    const WindowTexts texts =
+        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
+    using Use = WindowTexts::Use;
+    texts.apply({
+        {this, Lang::Comunic_titulo, Use::Title},
+        {lbCap, Lang::Comunic_capitulo},
+        {lbPorta, Lang::Comunic_porta},
+        {cbPort, Lang::Comunic_portaHint, Use::Hint},
+        {btnProcurar, Lang::Comunic_btnProcurar},
+        {btnProcurar, Lang::Comunic_btnProcurarHint, Use::Hint},
+        {lbBaud, Lang::Comunic_Baudrate},
+        {lbCustomBaud, Lang::Comunic_lbCustomBaud},
+        {lbDataBits, Lang::Comunic_lbDataBits},
+        {lbParity, Lang::Comunic_lbParity},
+        {lbStopBits, Lang::Comunic_lbStopBits},
+        {lbFlow, Lang::Comunic_lbFlow},
+        {CkBuscaporta, Lang::Comunic_chkSadec},
+        {CkMsgSadec, Lang::Comunic_chkMsgSadev},
+        {btConfirma, Lang::Botoes_btnConfirmar},
+        {btCancel, Lang::Botoes_btnCancelar},
+    });
+    // The stored texts stay the entries' data; what the operator reads is the language's.
+    cbBaud->setItemText(0, texts.text(Lang::Comunic_baudCustom));
+    const LangKey parity[] = {Lang::Comunic_parNone, Lang::Comunic_parOdd, Lang::Comunic_parEven,
+                              Lang::Comunic_parMark, Lang::Comunic_parSpace};
+    for (int i = 0; i < 5; ++i)
+        cbParity->setItemText(i, texts.text(parity[i]));
+    const LangKey flow[] = {Lang::Comunic_flowNone, Lang::Comunic_flowHardware,
+                            Lang::Comunic_flowSoftware, Lang::Comunic_flowCustom};
+    for (int i = 0; i < 4; ++i)
+        cbFlow->setItemText(i, texts.text(flow[i]));
+    readOnlyText_ = texts.text(Lang::Comunic_msgSomenteLeitura);
+    writeFailedText_ = texts.text(Lang::Comunic_msgGravaFalha);
+}
+
+void TFormCom::fillPortList(const QString &current) {
+    cbPort->clear();
+    cbPort->addItems(SystemPortList(current));
+    const int at = cbPort->findText(current);
+    if (at >= 0)
+        cbPort->setCurrentIndex(at);
+    else
+        cbPort->setEditText(current);
+}
+
+void TFormCom::FormShow() {
+    const ComSettings &com = settings_.com();
+    fillPortList(com.Port);
+    selectData(cbBaud, com.BaudText);
+    edtCustomBaud->setValue(com.CustomBaudRate);
+    edtCustomBaud->setEnabled(com.BaudText == QLatin1String("Custom"));
+    selectData(cbDataBits, DataBitsText(com.DataBits));
+    selectData(cbParity, ParityText(com.Parity));
+    selectData(cbStopBits, StopBitsText(com.StopBits));
+    selectData(cbFlow, FlowControlText(com));
+    CkBuscaporta->setChecked(settings_.config().SadecOnStart);
+    CkMsgSadec->setChecked(settings_.config().SadecNoMessage);
+}
+
+ComSettings TFormCom::chosenSettings() const {
+    ComSettings s = settings_.com();
+    s.Port = cbPort->currentText().trimmed();
+    ApplyComValue(s, QStringLiteral("BaudRate"), cbBaud->currentData().toString());
+    s.CustomBaudRate = edtCustomBaud->value();
+    ApplyComValue(s, QStringLiteral("DataBits"), cbDataBits->currentData().toString());
+    ApplyComValue(s, QStringLiteral("Parity"), cbParity->currentData().toString());
+    ApplyComValue(s, QStringLiteral("StopBits"), cbStopBits->currentData().toString());
+    ApplyComValue(s, QStringLiteral("FlowControl"), cbFlow->currentData().toString());
+    return s;
+}
+
+void TFormCom::btConfirmaClick() {
+    const ComSettings chosen = chosenSettings();
+    // The line first: settings that cannot open the port are not kept for the next start.
+    if (openPort_ && !openPort_(chosen))
+        return;
+    settings_.setSadecOptions(CkBuscaporta->isChecked(), CkMsgSadec->isChecked());
+    IniFile::WriteError error;
+    if (!settings_.saveCom(chosen, &error)) {
+        const QString path = settings_.comIniPath();
+        if (error.kind == IniFile::WriteError::Kind::ReadOnly)
+            boxes_.warning(this, readOnlyText_.arg(path));
+        else
+            boxes_.warning(this, writeFailedText_.arg(path, error.systemText));
+        return;
+    }
+    accept();
+}
+
+void TFormCom::btCancelClick() {
+    reject();
+}
+
+void TFormCom::btnProcurarClick() {
+    if (!search_)
+        return;
+    const QString port = search_(this, chosenSettings());
+    if (port.isEmpty())
+        return;
+    const int at = cbPort->findText(port);
+    if (at >= 0)
+        cbPort->setCurrentIndex(at);
+    else
+        cbPort->setEditText(port);
+}

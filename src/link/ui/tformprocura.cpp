@@ -1,0 +1,193 @@
+#include "link/ui/tformprocura.h"
+
+#include "settings/consolesettings.h"
+#include "widgets/messageboxes.h"
+#include "widgets/mnemonic.h"
+#include "widgets/windowtexts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TFormProcura::TFormProcura(const ConsoleSettings &settings, MessageBoxes &boxes,
+                           const PortSearch::Options &options, QWidget *parent)
+    : QDialog(parent), search_(new PortSearch(options, this)) {
+    setObjectName(QStringLiteral("TFormProcura"));
+    setWindowTitle(QStringLiteral("Procurar porta serial"));
+
+    lbCap = new QLabel(QStringLiteral("Procura automática de porta serial (SADEC)"), this);
+    lbCap->setObjectName(QStringLiteral("lbCap"));
+    QFont bold = lbCap->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    lbCap->setFont(bold);
+    lbCap->setAlignment(Qt::AlignCenter);
+    lbProgresso = new QLabel(this);
+    lbProgresso->setObjectName(QStringLiteral("lbProgresso"));
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setRange(0, qMax(1, search_->stepCount()));
+    pbProgresso->setValue(0);
+    tbPortas = new QTableWidget(0, 2, this);
+    tbPortas->setObjectName(QStringLiteral("tbPortas"));
+    tbPortas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tbPortas->setSelectionMode(QAbstractItemView::SingleSelection);
+    tbPortas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tbPortas->verticalHeader()->hide();
+    tbPortas->horizontalHeader()->setStretchLastSection(true);
+    tbPortas->setColumnWidth(0, 200);
+    tbPortas->setMinimumSize(560, 200);
+    btnUsar = new QPushButton(QStringLiteral("&Usar esta porta"), this);
+    btnUsar->setObjectName(QStringLiteral("btnUsar"));
+    btnCancelar = new QPushButton(QStringLiteral("&Parar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnUsar->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnUsar);
+    buttons->addWidget(btnCancelar);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(lbCap);
+    v->addWidget(lbProgresso);
+    v->addWidget(pbProgresso);
+    v->addWidget(tbPortas, 1);
+    v->addLayout(buttons);
+
+    const WindowTexts texts =
+        WindowTexts::load(settings.settingsDir(), settings.languageIndex(), this, boxes);
+    using Use = WindowTexts::Use;
+    texts.apply({
+        {this, Lang::Procura_titulo, Use::Title},
+        {lbCap, Lang::Procura_capitulo},
+        {btnUsar, Lang::Procura_btnUsar},
+    });
+    tbPortas->setHorizontalHeaderLabels(
+        {texts.text(Lang::Procura_colPorta), texts.text(Lang::Procura_colEquipamentos)});
+    askingText_ = texts.text(Lang::Procura_perguntando);
+    noAnswerText_ = texts.text(Lang::Procura_semResposta);
+    inUseText_ = texts.text(Lang::Procura_emUso);
+    failedText_ = texts.text(Lang::Procura_falha);
+    addressText_ = texts.text(Lang::Procura_endereco);
+    doneText_ = texts.text(Lang::Procura_concluido);
+    noneText_ = texts.text(Lang::Procura_nenhum);
+    stopText_ = withMnemonic(texts.text(Lang::Procura_btnParar));
+    backText_ = withMnemonic(texts.text(Lang::Botoes_btnCancelar));
+    btnCancelar->setText(stopText_);
+
+    connect(search_, &PortSearch::progress, this, &TFormProcura::onProgress);
+    connect(search_, &PortSearch::portDone, this, &TFormProcura::onPortDone);
+    connect(search_, &PortSearch::finished, this, &TFormProcura::onFinished);
+    connect(tbPortas, &QTableWidget::itemSelectionChanged, this, &TFormProcura::updateButtons);
+    connect(tbPortas, &QTableWidget::cellDoubleClicked, this, &TFormProcura::btnUsarClick);
+    connect(btnUsar, &QPushButton::clicked, this, &TFormProcura::btnUsarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TFormProcura::btnCancelarClick);
+    updateButtons();
+}
+
+void TFormProcura::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    startSearch();
+}
+
+void TFormProcura::startSearch() {
+    if (started_)
+        return;
+    started_ = true;
+    search_->start();
+}
+
+void TFormProcura::onProgress(int done, const QString &port, int address) {
+    pbProgresso->setValue(done);
+    lbProgresso->setText(askingText_.arg(port).arg(address));
+}
+
+void TFormProcura::onPortDone(const PortProbe &probe) {
+    QString result;
+    switch (probe.outcome) {
+    case PortProbe::Outcome::Answered: {
+        QStringList found;
+        for (const PortProbe::Found &f : probe.found)
+            found << addressText_.arg(f.address).arg(f.model);
+        result = found.join(QStringLiteral("; "));
+        break;
+    }
+    case PortProbe::Outcome::Silent:
+        result = noAnswerText_;
+        break;
+    case PortProbe::Outcome::InUse:
+        result = inUseText_;
+        break;
+    case PortProbe::Outcome::OpenFailed:
+        result = failedText_.arg(probe.systemText);
+        break;
+    }
+    const int row = tbPortas->rowCount();
+    tbPortas->insertRow(row);
+    auto *port = new QTableWidgetItem(probe.port);
+    auto *text = new QTableWidgetItem(result);
+    const bool usable = probe.outcome == PortProbe::Outcome::Answered;
+    // Only a port where controllers answered can be taken.
+    for (QTableWidgetItem *item : {port, text}) {
+        if (!usable)
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+        item->setToolTip(result);
+    }
+    tbPortas->setItem(row, 0, port);
+    tbPortas->setItem(row, 1, text);
+    if (usable && tbPortas->selectedItems().isEmpty())
+        tbPortas->selectRow(row);
+}
+
+void TFormProcura::onFinished() {
+    pbProgresso->setValue(pbProgresso->maximum());
+    int answered = 0;
+    for (const PortProbe &p : search_->results())
+        answered += p.outcome == PortProbe::Outcome::Answered ? 1 : 0;
+    lbProgresso->setText(answered > 0 ? doneText_.arg(answered) : noneText_);
+    btnCancelar->setText(backText_);
+    updateButtons();
+    if (after_ == After::Accept)
+        accept();
+    else if (after_ == After::Reject)
+        QDialog::reject();
+}
+
+void TFormProcura::updateButtons() {
+    const QList<QTableWidgetItem *> selected = tbPortas->selectedItems();
+    btnUsar->setEnabled(!selected.isEmpty());
+}
+
+void TFormProcura::btnUsarClick() {
+    const QList<QTableWidgetItem *> selected = tbPortas->selectedItems();
+    if (selected.isEmpty())
+        return;
+    chosen_ = tbPortas->item(selected.first()->row(), 0)->text();
+    if (search_->isRunning()) {
+        // The port is taken once the port under test is closed again.
+        after_ = After::Accept;
+        search_->cancel();
+        return;
+    }
+    accept();
+}
+
+void TFormProcura::btnCancelarClick() {
+    reject();
+}
+
+void TFormProcura::reject() {
+    if (search_->isRunning()) {
+        // Stop first; the window closes when the port under test is free again.
+        chosen_.clear();
+        after_ = After::Reject;
+        search_->cancel();
+        return;
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,147 @@
+#include "settings/ui/tformescala.h"
+
+#include "settings/consolesettings.h"
+#include "widgets/messageboxes.h"
+#include "widgets/windowtexts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+QSpinBox *scaleEdit(QWidget *parent, const char *name) {
+    auto *e = new QSpinBox(parent);
+    e->setObjectName(QLatin1String(name));
+    // The scale has no limits of its own; CONFIG.INI holds any integer.
+    e->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    e->setMinimumWidth(90);
+    return e;
+}
+
+QGroupBox *scaleGroup(QWidget *parent, const char *name, const char *title, QLabel *&iniLabel,
+                      QSpinBox *ini, QLabel *&fimLabel, QSpinBox *fim) {
+    auto *g = new QGroupBox(QString::fromUtf8(title), parent);
+    g->setObjectName(QLatin1String(name));
+    iniLabel = new QLabel(QStringLiteral("Inicio"), g);
+    iniLabel->setBuddy(ini);
+    fimLabel = new QLabel(QStringLiteral("Fim"), g);
+    fimLabel->setBuddy(fim);
+    auto *grid = new QGridLayout(g);
+    grid->addWidget(iniLabel, 0, 0);
+    grid->addWidget(ini, 0, 1);
+    grid->addWidget(fimLabel, 1, 0);
+    grid->addWidget(fim, 1, 1);
+    return g;
+}
+
+} // namespace
+
+TFormEscala::TFormEscala(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent)
+    : QDialog(parent), settings_(settings), boxes_(boxes) {
+    setObjectName(QStringLiteral("TFormEscala"));
+    setWindowTitle(QStringLiteral("Gráfico"));
+    lbCap = new QLabel(QStringLiteral("Escala do Gráfico"), this);
+    lbCap->setObjectName(QStringLiteral("lbCap"));
+    QFont bold = lbCap->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    lbCap->setFont(bold);
+    lbCap->setAlignment(Qt::AlignCenter);
+
+    edit_temp_ini = scaleEdit(this, "edit_temp_ini");
+    edit_temp_fim = scaleEdit(this, "edit_temp_fim");
+    edit_vacuo_ini = scaleEdit(this, "edit_vacuo_ini");
+    edit_vacuo_fim = scaleEdit(this, "edit_vacuo_fim");
+    gbTemp = scaleGroup(this, "gbTemp", "Temperatura (°C)", lbTempIni, edit_temp_ini, lbTempFim,
+                        edit_temp_fim);
+    gbVacuo = scaleGroup(this, "gbVacuo", "Vacuo (uHg)", lbVacuoIni, edit_vacuo_ini, lbVacuoFim,
+                         edit_vacuo_fim);
+    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnConfirmar->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(gbTemp);
+    groups->addWidget(gbVacuo);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnConfirmar);
+    buttons->addWidget(btnCancelar);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(lbCap);
+    v->addLayout(groups);
+    v->addLayout(buttons);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnConfirmar, &QPushButton::clicked, this, &TFormEscala::btnConfirmarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TFormEscala::btnCancelarClick);
+}
+
+void TFormEscala::applyTexts() {
+    const WindowTexts texts =
+        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
+    using Use = WindowTexts::Use;
+    texts.apply({
+        {this, Lang::Escala_titulo, Use::Title},
+        {lbCap, Lang::Escala_capitulo},
+        {gbTemp, Lang::Escala_temperatura},
+        {gbVacuo, Lang::Escala_vacuo},
+        {lbTempIni, Lang::Escala_inicio},
+        {lbVacuoIni, Lang::Escala_inicio},
+        {lbTempFim, Lang::Escala_fim},
+        {lbVacuoFim, Lang::Escala_fim},
+        {btnConfirmar, Lang::Botoes_btnConfirmar},
+        {btnCancelar, Lang::Botoes_btnCancelar},
+    });
+    tempOrderText_ = texts.text(Lang::Escala_msgTemperatura);
+    vacuumOrderText_ = texts.text(Lang::Escala_msgVacuo);
+    writeFailedText_ = texts.text(Lang::Escala_msgGravaFalha);
+}
+
+void TFormEscala::showEvent(QShowEvent *event) {
+    applyTexts();
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFormEscala::FormShow() {
+    const ConfigData &c = settings_.config();
+    edit_temp_ini->setValue(c.TempScaleMin);
+    edit_temp_fim->setValue(c.TempScaleMax);
+    edit_vacuo_ini->setValue(c.VacuumScaleMin);
+    edit_vacuo_fim->setValue(c.VacuumScaleMax);
+}
+
+void TFormEscala::btnConfirmarClick() {
+    if (edit_temp_ini->value() >= edit_temp_fim->value()) {
+        boxes_.warning(this, tempOrderText_);
+        return;
+    }
+    if (edit_vacuo_ini->value() >= edit_vacuo_fim->value()) {
+        boxes_.warning(this, vacuumOrderText_);
+        return;
+    }
+    ConfigData data = settings_.config();
+    data.TempScaleMin = edit_temp_ini->value();
+    data.TempScaleMax = edit_temp_fim->value();
+    data.VacuumScaleMin = edit_vacuo_ini->value();
+    data.VacuumScaleMax = edit_vacuo_fim->value();
+    // The chart follows the settings object at once, whether or not the file took it.
+    if (!settings_.saveConfig(data))
+        boxes_.warning(this, writeFailedText_.arg(settings_.configIniPath()));
+    accept();
+}
+
+void TFormEscala::btnCancelarClick() {
+    reject();
+}

@@ -1,0 +1,156 @@
+#include "settings/ui/tqtdeid.h"
+
+#include "settings/consolesettings.h"
+#include "widgets/messageboxes.h"
+#include "widgets/windowtexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+TQtdeID::TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent)
+    : QDialog(parent), settings_(settings), boxes_(boxes) {
+    setObjectName(QStringLiteral("TQtdeID"));
+    setWindowTitle(QStringLiteral("Quant. e ID"));
+
+    lbCap = new QLabel(QStringLiteral("Qtde. e. ID de Equipamentos"), this);
+    lbCap->setObjectName(QStringLiteral("lbCap"));
+    QFont bold = lbCap->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    lbCap->setFont(bold);
+    lbCap->setAlignment(Qt::AlignCenter);
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(1, MaxConfiguredEquipments);
+    lbNumEquip = new QLabel(QStringLiteral("Número de equipamentos:"), this);
+    lbNumEquip->setObjectName(QStringLiteral("lbNumEquip"));
+    lbNumEquip->setBuddy(SpinEdit1);
+    TabControl1 = new QTabBar(this);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setExpanding(false);
+    TabControl1->setUsesScrollButtons(true);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    lbNome = new QLabel(QStringLiteral("Nome:"), this);
+    lbNome->setObjectName(QStringLiteral("lbNome"));
+    lbNome->setBuddy(Edit1);
+    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnConfirmar->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(lbCap);
+    auto *count = new QHBoxLayout;
+    count->addWidget(lbNumEquip);
+    count->addWidget(SpinEdit1);
+    count->addStretch();
+    v->addLayout(count);
+    v->addWidget(TabControl1);
+    auto *name = new QHBoxLayout;
+    name->addWidget(lbNome);
+    name->addWidget(Edit1, 1);
+    v->addLayout(name);
+    v->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnConfirmar);
+    buttons->addWidget(btnCancelar);
+    v->addLayout(buttons);
+    setFixedSize(520, 230);
+
+    const WindowTexts texts =
+        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
+    using Use = WindowTexts::Use;
+    texts.apply({
+        {this, Lang::QtdeID_titulo, Use::Title},
+        {lbCap, Lang::QtdeID_capitulo},
+        {lbNumEquip, Lang::QtdeID_lbNumEquip},
+        {lbNome, Lang::QtdeID_lbNome},
+        {btnConfirmar, Lang::Botoes_btnConfirmar},
+        {btnCancelar, Lang::Botoes_btnCancelar},
+    });
+    restartText_ = texts.text(Lang::MSG_msgAlerta1) + " " + texts.text(Lang::MSG_msgAlerta2);
+    writeFailedText_ = texts.text(Lang::QtdeID_msgGravaFalha);
+
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TQtdeID::SpinEdit1Change);
+    connect(TabControl1, &QTabBar::currentChanged, this, &TQtdeID::TabControl1Change);
+    connect(Edit1, &QLineEdit::textEdited, this, &TQtdeID::Edit1Change);
+    connect(btnConfirmar, &QPushButton::clicked, this, &TQtdeID::btnConfirmarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TQtdeID::btnCancelarClick);
+    FormShow();
+}
+
+int TQtdeID::selectedAddress() const {
+    return TabControl1->currentIndex() + 1;
+}
+
+void TQtdeID::FormShow() {
+    const int count = qBound(1, settings_.config().EquipmentCount, MaxConfiguredEquipments);
+    {
+        // Set quietly, then rebuilt once: a count equal to the spin box's start value would
+        // otherwise leave the tabs unbuilt.
+        const QSignalBlocker quiet(SpinEdit1);
+        SpinEdit1->setValue(count);
+    }
+    SpinEdit1Change();
+}
+
+void TQtdeID::SpinEdit1Change() {
+    const int n = SpinEdit1->value();
+    const auto &names = settings_.config().Names;
+    {
+        const QSignalBlocker quiet(TabControl1);
+        while (TabControl1->count() > n)
+            TabControl1->removeTab(TabControl1->count() - 1);
+        for (int i = 0; i < n; ++i) {
+            if (i < TabControl1->count())
+                TabControl1->setTabText(i, names[std::size_t(i)]);
+            else
+                TabControl1->addTab(names[std::size_t(i)]);
+        }
+        TabControl1->setCurrentIndex(n - 1);
+    }
+    TabControl1Change();
+}
+
+void TQtdeID::TabControl1Change() {
+    const int address = selectedAddress();
+    if (address < 1)
+        return;
+    Edit1->setText(settings_.config().Names[std::size_t(address - 1)]);
+    Edit1->setFocus();
+}
+
+void TQtdeID::Edit1Change() {
+    const int address = selectedAddress();
+    if (address < 1)
+        return;
+    TabControl1->setTabText(address - 1, Edit1->text());
+    settings_.setEquipmentName(address, Edit1->text());
+}
+
+void TQtdeID::btnConfirmarClick() {
+    ConfigData data = settings_.config();
+    data.EquipmentCount = SpinEdit1->value();
+    if (!settings_.saveConfig(data)) {
+        // Nothing to restart for: the file still holds the old count.
+        boxes_.warning(this, writeFailedText_.arg(settings_.configIniPath()));
+        return;
+    }
+    boxes_.warning(this, restartText_);
+    exitRequested_ = true;
+    accept();
+}
+
+void TQtdeID::btnCancelarClick() {
+    reject();
+}

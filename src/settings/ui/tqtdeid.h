@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class ConsoleSettings;
+class MessageBoxes;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabBar;
+
+// The number of equipments and their names. A name typed here is the equipment's name at
+// once (tabs, run files); the count takes effect at the next start, so Confirmar writes
+// CONFIG.INI and asks the main window to close.
+class TQtdeID : public QDialog {
+    Q_OBJECT
+public:
+    TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent = nullptr);
+
+    void FormShow();
+    void SpinEdit1Change();
+    void TabControl1Change();
+    void Edit1Change();
+    void btnConfirmarClick();
+    void btnCancelarClick();
+
+    bool exitRequested() const { return exitRequested_; }
+
+    QLabel *lbCap = nullptr;
+    QLabel *lbNumEquip = nullptr;
+    QSpinBox *SpinEdit1 = nullptr;
+    QTabBar *TabControl1 = nullptr;
+    QLabel *lbNome = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *btnConfirmar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+
+private:
+    // The address of the selected tab (tab 0 is equipment 1).
+    int selectedAddress() const;
+
+    ConsoleSettings &settings_;
+    MessageBoxes &boxes_;
+    bool exitRequested_ = false;
+    QString restartText_;
+    QString writeFailedText_;
+};

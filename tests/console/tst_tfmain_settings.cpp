@@ -1,0 +1,145 @@
+#include "../link/pty.h"
+#include "console/ui/livecharts.h"
+#include "console/ui/tfmain.h"
+#include "settings/consolesettings.h"
+#include "settings/ui/tformidiomas.h"
+#include "widgets/messageboxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class Boxes : public MessageBoxes {
+public:
+    QStringList questions, warnings, errors;
+    bool confirm(QWidget *, const QString &text) override {
+        questions << text;
+        return true;
+    }
+    void warning(QWidget *, const QString &text) override { warnings << text; }
+    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
+};
+
+struct Folders {
+    QTemporaryDir settings, work;
+    Folders() {
+        for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini"}))
+            QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), settings.filePath(name));
+        for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.bmp"}))
+            QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), work.filePath(name));
+        QFile com(settings.filePath("COM.INI"));
+        com.open(QIODevice::WriteOnly);
+        com.write(("[ComPort1]\r\nPort=" + work.filePath("no-such-port") + "\r\n").toUtf8());
+        com.close();
+        QFile config(work.filePath("CONFIG.INI"));
+        config.open(QIODevice::WriteOnly);
+        QByteArray lines = "00\r\n2\r\n";
+        for (int i = 1; i <= 32; ++i)
+            lines += "Equip " + QByteArray::number(i) + "\r\n";
+        lines += "-60\r\n60\r\n0\r\n2200\r\n";
+        config.write(lines);
+    }
+};
+
+QString caption(QObject *w, const char *name) {
+    return w->findChild<QToolButton *>(name)->text().remove(u'&');
+}
+
+} // namespace
+
+class TestTFMainSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFMain> make(Folders &f, Boxes &boxes) {
+        TFMain::Options o;
+        o.settingsDir = f.settings.path();
+        o.workDir = f.work.path();
+        o.boxes = &boxes;
+        o.openPort = false;
+        return std::make_unique<TFMain>(o);
+    }
+
+private Q_SLOTS:
+    // The language window's Confirmar changes the main window's texts there and then.
+    void languageSwitchIsLive() {
+        Folders f;
+        Boxes boxes;
+        auto w = make(f, boxes);
+        QCOMPARE(caption(w.get(), "btnConfig"), QString("Configurar"));
+        QVERIFY(w->findChild<QToolButton *>("btnConfig")->isEnabled());
+        QVERIFY(w->findChild<QToolButton *>("btnAjuda")->isEnabled());
+        TFormIdiomas form(consoleSettings(), boxes, w.get());
+        form.rdbeng->setChecked(true);
+        form.btnConfirmarClick();
+        QCOMPARE(caption(w.get(), "btnConfig"), QString("Settings"));
+        QCOMPARE(caption(w.get(), "btnSair"), QString("Exit"));
+        QCOMPARE(caption(w.get(), "btnAjuda"), QString("Help"));
+        QVERIFY(w->windowTitle().startsWith("Freeze Dryer Monitoring System"));
+        QCOMPARE(w->findChild<QLabel *>("lbModelo")->text(), QString("Model"));
+        QCOMPARE(w->charts().btnViewPower()->text().remove(u'&'), QString("Powers"));
+        QVERIFY(boxes.questions.isEmpty()); // no restart asked for
+        // And back: nothing of English is left.
+        TFormIdiomas back(consoleSettings(), boxes, w.get());
+        QVERIFY(back.rdbeng->isChecked());
+        back.rdbport->setChecked(true);
+        back.btnConfirmarClick();
+        QCOMPARE(caption(w.get(), "btnConfig"), QString("Configurar"));
+        QCOMPARE(w->findChild<QLabel *>("lbModelo")->text(), QString("Modelo"));
+        QVERIFY(boxes.errors.isEmpty());
+    }
+
+    // A colour picked shows on the live chart at once; a name typed shows on its tab.
+    void coloursAndNamesFollowTheSettings() {
+        Folders f;
+        Boxes boxes;
+        auto w = make(f, boxes);
+        QVERIFY(consoleSettings().saveSeriesColor(4, colorRefFromRgb(0x12, 0x34, 0x56)));
+        QCOMPARE(w->charts().series(4)->pen().color(), QColor(0x12, 0x34, 0x56));
+        consoleSettings().setEquipmentName(2, "Secador B");
+        QCOMPARE(w->findChild<QTabBar *>("TabControl1")->tabText(1), QString("Secador B"));
+        QCOMPARE(w->link().equipments()[2].Name, QString("Secador B"));
+    }
+
+    // New port settings: the line moves; a port that fails is reported and the line goes
+    // back to the port in use.
+    void portSettingsApplied() {
+        Folders f;
+        Boxes boxes;
+        auto w = make(f, boxes);
+        Pty pty;
+        QVERIFY(pty.isValid());
+        ComSettings s = consoleSettings().com();
+        s.Port = pty.slavePath();
+        QVERIFY(w->applyPortSettings(s));
+        QVERIFY(w->link().isOpen());
+        QCOMPARE(w->findChild<QLabel *>("lbStatusPorta")->text(),
+                 "Porta Serial: " + pty.slavePath());
+        QVERIFY(consoleSettings().saveCom(s));
+
+        ComSettings bad = s;
+        bad.Port = f.work.filePath("gone");
+        QVERIFY(!w->applyPortSettings(bad));
+        QCOMPARE(boxes.errors.size(), 1);
+        QVERIFY(boxes.errors[0].contains("não foi encontrada"));
+        QVERIFY(w->link().isOpen());
+        QCOMPARE(w->link().portName(), pty.slavePath());
+
+        ComSettings faster = s;
+        faster.BaudText = "115200";
+        QVERIFY(w->applyPortSettings(faster));
+        QCOMPARE(w->findChild<QLabel *>("lbStatusPorta")->text(), "Serial: " + pty.slavePath());
+        QCOMPARE(w->link().serial().baudRate(), 115200);
+    }
+};
+
+QTEST_MAIN(TestTFMainSettings)
+#include "tst_tfmain_settings.moc"
