@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(caption(w.get(), "btnSair"), QString("Exit"));
         QCOMPARE(caption(w.get(), "btnAjuda"), QString("Help"));
         QVERIFY(w->windowTitle().startsWith("Freeze Dryer Monitoring System"));
-        QCOMPARE(w->findChild<QLabel *>("lbModelo")->text(), QString("Model"));
+        QCOMPARE(w->findChild<QLabel *>("lbModelo")->text(), QString("Model:"));
         QCOMPARE(w->charts().btnViewPower()->text().remove(u'&'), QString("Powers"));
         QVERIFY(boxes.questions.isEmpty()); // no restart asked for
         // And back: nothing of English is left.
@@ -93,7 +93,7 @@ private Q_SLOTS:
         back.rdbport->setChecked(true);
         back.btnConfirmarClick();
         QCOMPARE(caption(w.get(), "btnConfig"), QString("Configurar"));
-        QCOMPARE(w->findChild<QLabel *>("lbModelo")->text(), QString("Modelo"));
+        QCOMPARE(w->findChild<QLabel *>("lbModelo")->text(), QString("Modelo:"));
         QVERIFY(boxes.errors.isEmpty());
     }
 

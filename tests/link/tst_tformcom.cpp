@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,10 +274,14 @@ private Q_SLOTS:
         QVERIFY(!called);
         QCOMPARE(readAll(f.com()), before);
         QVERIFY(!f.settings.config().SadecOnStart);
-        QVERIFY(!f.settings.config().SadecNoMessage);
+        QVERIFY(f.settings.config().SadecNoMessage); // "01" in CONFIG.INI, left unticked
+        form.CkMsgSadec->setChecked(false);
+        form.btCancelClick();
+        QVERIFY(f.settings.config().SadecNoMessage);
         // Opened again, the window shows what was last confirmed.
         TFormCom again(f.settings, boxes, [](const ComSettings &) { return true; });
         QVERIFY(!again.CkBuscaporta->isChecked());
+        QVERIFY(again.CkMsgSadec->isChecked());
         QCOMPARE(again.cbPort->currentText(), QString("COM4"));
     }
 };

@@ -54,13 +54,6 @@ struct Install {
     QString password() const { return dir.filePath("password.ini"); }
 };
 
-QStringList tabTexts(const QTabBar *bar) {
-    QStringList out;
-    for (int i = 0; i < bar->count(); ++i)
-        out << bar->tabText(i);
-    return out;
-}
-
 } // namespace
 
 class TestSettingsDialogs : public QObject {
