@@ -1,9 +1,9 @@
 #include "../link/pty.h"
+#include "../support/scriptedboxes.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/tformidiomas.h"
-#include "widgets/messageboxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,17 +17,6 @@
 #include <QToolButton>
 
 namespace {
-
-class Boxes : public MessageBoxes {
-public:
-    QStringList questions, warnings, errors;
-    bool confirm(QWidget *, const QString &text) override {
-        questions << text;
-        return true;
-    }
-    void warning(QWidget *, const QString &text) override { warnings << text; }
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 struct Folders {
     QTemporaryDir settings, work;
@@ -72,7 +61,7 @@ private Q_SLOTS:
     // The language window's Confirmar changes the main window's texts there and then.
     void languageSwitchIsLive() {
         Folders f;
-        Boxes boxes;
+        ScriptedBoxes boxes;
         auto w = make(f, boxes);
         QCOMPARE(caption(w.get(), "btnConfig"), QString("Configurar"));
         QVERIFY(w->findChild<QToolButton *>("btnConfig")->isEnabled());
@@ -100,7 +89,7 @@ private Q_SLOTS:
     // A colour picked shows on the live chart at once; a name typed shows on its tab.
     void coloursAndNamesFollowTheSettings() {
         Folders f;
-        Boxes boxes;
+        ScriptedBoxes boxes;
         auto w = make(f, boxes);
         QVERIFY(consoleSettings().saveSeriesColor(4, colorRefFromRgb(0x12, 0x34, 0x56)));
         QCOMPARE(w->charts().series(4)->pen().color(), QColor(0x12, 0x34, 0x56));
@@ -113,7 +102,7 @@ private Q_SLOTS:
     // back to the port in use.
     void portSettingsApplied() {
         Folders f;
-        Boxes boxes;
+        ScriptedBoxes boxes;
         auto w = make(f, boxes);
         Pty pty;
         QVERIFY(pty.isValid());

@@ -1,9 +1,9 @@
 #include "../link/pty.h"
+#include "../support/scriptedboxes.h"
 #include "link/portsearch.h"
 #include "link/ui/tformprocura.h"
 #include "settings/consolesettings.h"
 #include "simline.h"
-#include "widgets/messageboxes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,12 +26,6 @@ struct Lines {
     bool ok() const {
         return !first.path().isEmpty() && !second.path().isEmpty() && empty.isValid();
     }
-};
-
-// No language file here: the missing-file box is noted, not shown.
-class QuietBoxes : public MessageBoxes {
-public:
-    void error(QWidget *, const QString &, const QString &) override {}
 };
 
 QList<PortProbe> runSearch(const QStringList &ports, int count) {
@@ -116,7 +110,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ConsoleSettings settings;
         settings.setFolders(dir.path(), dir.path());
-        QuietBoxes boxes;
+        ScriptedBoxes boxes;
         PortSearch::Options o;
         o.ports = {l.empty.slavePath(), l.second.path()};
         o.count = 2;

@@ -1,9 +1,9 @@
+#include "../support/scriptedboxes.h"
 #include "link/comsettings.h"
 #include "link/ui/tformcom.h"
 #include "pty.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
-#include "widgets/messageboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,13 +15,6 @@
 #include <QTest>
 
 namespace {
-
-class Boxes : public MessageBoxes {
-public:
-    QStringList warnings, errors;
-    void warning(QWidget *, const QString &text) override { warnings << text; }
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
@@ -165,7 +158,7 @@ private Q_SLOTS:
         Folder f("[ComPort1]\r\nPort=COM4\r\nBaudRate=Custom\r\nCustomBaudRate=31250\r\n"
                  "StopBits=2\r\nDataBits=7\r\nParity=even\r\nFlowControl=Software\r\n");
         f.settings.setSadecOptions(true, false);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFormCom form(f.settings, boxes, [](const ComSettings &) { return true; });
         QCOMPARE(form.cbPort->currentText(), QString("COM4"));
         QCOMPARE(form.cbBaud->currentData().toString(), QString("Custom"));
@@ -185,7 +178,7 @@ private Q_SLOTS:
         Pty pty;
         QVERIFY(pty.isValid());
         Folder f(("[ComPort1]\r\nPort=" + pty.slavePath() + "\r\n").toUtf8());
-        Boxes boxes;
+        ScriptedBoxes boxes;
         ComSettings opened;
         TFormCom form(f.settings, boxes, [&](const ComSettings &s) {
             opened = s;
@@ -200,7 +193,7 @@ private Q_SLOTS:
     // Confirmar: the line first, then every key in COM.INI, then the window closes.
     void confirmOpensThenWrites() {
         Folder f("[ComPort1]\r\nPort=COM4\r\n");
-        Boxes boxes;
+        ScriptedBoxes boxes;
         QList<ComSettings> opened;
         TFormCom form(f.settings, boxes, [&](const ComSettings &s) {
             opened << s;
@@ -234,7 +227,7 @@ private Q_SLOTS:
     void failedOpenWritesNothing() {
         const QByteArray before = "[ComPort1]\r\nPort=COM4\r\n";
         Folder f(before);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFormCom form(f.settings, boxes, [](const ComSettings &) { return false; });
         form.cbPort->setEditText("COM7");
         form.CkBuscaporta->setChecked(true);
@@ -249,7 +242,7 @@ private Q_SLOTS:
         const QByteArray before = "[ComPort1]\r\nPort=COM4\r\n";
         Folder f(before);
         QVERIFY(QFile::setPermissions(f.com(), QFile::ReadOwner));
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFormCom form(f.settings, boxes, [](const ComSettings &) { return true; });
         form.cbPort->setEditText("COM7");
         form.btConfirmaClick();
@@ -264,7 +257,7 @@ private Q_SLOTS:
     void cancelChangesNothing() {
         const QByteArray before = "[ComPort1]\r\nPort=COM4\r\n";
         Folder f(before);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         bool called = false;
         TFormCom form(f.settings, boxes, [&](const ComSettings &) { return called = true; });
         form.cbPort->setEditText("COM7");

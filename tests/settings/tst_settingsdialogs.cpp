@@ -1,3 +1,4 @@
+#include "../support/scriptedboxes.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
 #include "settings/ui/tconfigsys.h"
@@ -8,7 +9,6 @@
 #include "settings/ui/tformsobre.h"
 #include "settings/ui/tqtdeid.h"
 #include "testfiles.h"
-#include "widgets/messageboxes.h"
 
 #include <QDir>
 #include <QLabel>
@@ -22,13 +22,6 @@
 #include <QTest>
 
 namespace {
-
-class Boxes : public MessageBoxes {
-public:
-    QStringList warnings, errors;
-    void warning(QWidget *, const QString &text) override { warnings << text; }
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 // A settings folder and working folder as installed, in the given language.
 struct Install {
@@ -75,7 +68,7 @@ private Q_SLOTS:
         QFETCH(int, typed);
         QFETCH(int, shown);
         Install in(stored);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TQtdeID form(in.settings, boxes);
         QCOMPARE(form.TabControl1->count(), stored);
         QCOMPARE(form.TabControl1->currentIndex(), stored - 1);
@@ -90,7 +83,7 @@ private Q_SLOTS:
     // next rewrite of CONFIG.INI carries it.
     void nameEditAndVoltar() {
         Install in(3);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         QSignalSpy renamed(&in.settings, &ConsoleSettings::equipmentNameChanged);
         TQtdeID form(in.settings, boxes);
         form.TabControl1->setCurrentIndex(1);
@@ -111,7 +104,7 @@ private Q_SLOTS:
 
     void countConfirmWritesAndAsksToExit() {
         Install in(2);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TQtdeID form(in.settings, boxes);
         form.SpinEdit1->setValue(4);
         form.btnConfirmarClick();
@@ -128,7 +121,7 @@ private Q_SLOTS:
     // The hub passes the exit on only when the count was confirmed.
     void hubExitOnlyAfterCountConfirmed() {
         Install in(2);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TConfigSys::Context c;
         c.settings = &in.settings;
         c.boxes = &boxes;
@@ -195,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         Install in(2, stored);
         const QByteArray before = readAll(in.password());
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFAltSenha form(in.settings, boxes);
         QCOMPARE(form.edtNSenha->echoMode(), QLineEdit::Password);
         QTest::keyClicks(form.edtSenha, current);
@@ -219,7 +212,7 @@ private Q_SLOTS:
     // Leaving the edits checks them as the operator goes.
     void passwordEditsCheckedOnLeaving() {
         Install in(2, "Senha=AB12");
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFAltSenha form(in.settings, boxes);
         QTest::keyClicks(form.edtSenha, "XX");
         form.edtSenhaExit();
@@ -240,7 +233,7 @@ private Q_SLOTS:
     void passwordWithoutFileRefused() {
         Install in(2);
         QFile::remove(in.password());
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFAltSenha form(in.settings, boxes);
         QTest::keyClicks(form.edtNSenha, "NOVO");
         QTest::keyClicks(form.edtConfNSenha, "NOVO");
@@ -266,7 +259,7 @@ private Q_SLOTS:
         QFETCH(QColor, chosen);
         QFETCH(QString, text);
         Install in;
-        Boxes boxes;
+        ScriptedBoxes boxes;
         QSignalSpy changed(&in.settings, &ConsoleSettings::seriesColorsChanged);
         TformCores form(in.settings, boxes);
         form.chooseColor = [&](const QColor &, QWidget *) { return chosen; };
@@ -282,7 +275,7 @@ private Q_SLOTS:
     void colourCancelWritesNothing() {
         Install in;
         const QByteArray before = readAll(in.password());
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TformCores form(in.settings, boxes);
         form.chooseColor = [](const QColor &, QWidget *) { return QColor(); };
         form.pnColor0Click(3);
@@ -312,7 +305,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         Install in;
         const QByteArray before = readAll(in.dir.filePath("CONFIG.INI"));
-        Boxes boxes;
+        ScriptedBoxes boxes;
         QSignalSpy changed(&in.settings, &ConsoleSettings::configChanged);
         TFormEscala form(in.settings, boxes);
         form.show();
@@ -345,7 +338,7 @@ private Q_SLOTS:
     // Confirmar stores the number and tells the open windows; the file must exist.
     void languageChoice() {
         Install in;
-        Boxes boxes;
+        ScriptedBoxes boxes;
         QSignalSpy changed(&in.settings, &ConsoleSettings::languageIndexChanged);
         TFormIdiomas form(in.settings, boxes);
         QVERIFY(form.rdbport->isChecked());
@@ -365,7 +358,7 @@ private Q_SLOTS:
     void languageWithoutPasswordIniRefused() {
         Install in;
         QFile::remove(in.password());
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFormIdiomas form(in.settings, boxes);
         form.rdbspan->setChecked(true);
         form.btnConfirmarClick();
@@ -378,7 +371,7 @@ private Q_SLOTS:
     // Help names this program's folders as links that open them.
     void helpShowsFoldersAndVersion() {
         Install in(2, "Senha=AB12", 2);
-        Boxes boxes;
+        ScriptedBoxes boxes;
         TFormSobre help(in.settings, boxes, "Sistema X");
         QCOMPARE(help.windowTitle(), QString("Ayuda"));
         QCOMPARE(help.lbTitulo->text(), QString("Sistema X"));
