@@ -48,7 +48,7 @@ QString caption(QObject *w, const char *name) {
 class TestTFMainSettings : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TFMain> make(Folders &f, Boxes &boxes) {
+    std::unique_ptr<TFMain> make(Folders &f, ScriptedBoxes &boxes) {
         TFMain::Options o;
         o.settingsDir = f.settings.path();
         o.workDir = f.work.path();
@@ -96,6 +96,26 @@ private Q_SLOTS:
         consoleSettings().setEquipmentName(2, "Secador B");
         QCOMPARE(w->findChild<QTabBar *>("TabControl1")->tabText(1), QString("Secador B"));
         QCOMPARE(w->link().equipments()[2].Name, QString("Secador B"));
+    }
+
+    // A port that does not open at start-up comes with the offer of a search; declined,
+    // the console runs on without a line.
+    void startUpFailureOffersTheSearch() {
+        Folders f;
+        ScriptedBoxes boxes;
+        boxes.answer = false;
+        TFMain::Options o;
+        o.settingsDir = f.settings.path();
+        o.workDir = f.work.path();
+        o.boxes = &boxes;
+        o.offerPortSearch = true;
+        TFMain w(o);
+        QVERIFY(boxes.errors.isEmpty());
+        QTRY_COMPARE(boxes.questions.size(), 1);
+        QVERIFY(boxes.questions[0].contains("não foi encontrada"));
+        QVERIFY(boxes.questions[0].endsWith(
+            "Procurar os equipamentos em todas as portas seriais agora?"));
+        QVERIFY(!w.link().isOpen());
     }
 
     // New port settings: the line moves; a port that fails is reported and the line goes

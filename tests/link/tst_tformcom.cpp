@@ -254,6 +254,25 @@ private Q_SLOTS:
         QFile::setPermissions(f.com(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // The search hands back a port; Confirmar then writes it like a chosen one.
+    void searchFillsThePort() {
+        Folder f("[ComPort1]\r\nPort=COM4\r\nBaudRate=19200\r\n");
+        ScriptedBoxes boxes;
+        ComSettings searchedWith;
+        TFormCom form(
+            f.settings, boxes, [](const ComSettings &) { return true; },
+            [&](QWidget *, const ComSettings &s) {
+                searchedWith = s;
+                return QStringLiteral("/dev/ttyUSB3");
+            });
+        QVERIFY(!form.btnProcurar->isHidden());
+        form.btnProcurarClick();
+        QCOMPARE(searchedWith.baudRate(), 19200); // at the speed the window shows
+        QCOMPARE(form.cbPort->currentText(), QString("/dev/ttyUSB3"));
+        form.btConfirmaClick();
+        QCOMPARE(IniFile(f.com()).readString("ComPort1", "Port", "?"), QString("/dev/ttyUSB3"));
+    }
+
     void cancelChangesNothing() {
         const QByteArray before = "[ComPort1]\r\nPort=COM4\r\n";
         Folder f(before);
