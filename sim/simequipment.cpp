@@ -106,6 +106,10 @@ std::optional<Answer> answerTo(Equipment &e, const Request &r) {
             stopProcess(e);
         return Answer{14, {}};
     }
+    case 16:
+    case 17:
+    case 18:
+        return recipeAnswer(e, r);
     default:
         if (auto answer = factoryAnswer(e, r))
             return answer;
@@ -197,6 +201,12 @@ std::optional<Equipment> parseEquipmentLine(const QString &definition, QString *
             e.faults.split = true;
         } else if (key == "silentblock") {
             ok = toInt(value, 0, 5, &e.faults.silentBlock);
+        } else if (key == "refusetray") {
+            ok = toInt(value, 1, 10, &e.faults.refuseTray);
+        } else if (key == "silenttray") {
+            ok = toInt(value, 1, 10, &e.faults.silentTray);
+        } else if (key == "silentend") {
+            e.faults.silentEnd = true;
         } else if (key == "delay") {
             ok = toInt(value, 0, 60000, &e.faults.delayMs);
         } else if (key == "state") {

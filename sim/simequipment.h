@@ -3,6 +3,7 @@
 #include "simcodec.h"
 #include "simfactory.h"
 #include "simmenus.h"
+#include "simrecipe.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +23,9 @@ struct Faults {
     bool split = false;       // answer written in two pieces with a pause between
     int delayMs = 0;          // extra time before answering
     int silentBlock = -1;     // internal menu block (version 2) left unanswered
+    int refuseTray = 0;       // recipe writes of this tray (1..10) refused
+    int silentTray = 0;       // recipe reads and writes of this tray left unanswered
+    bool silentEnd = false;   // the closing "18" of a recipe write left unanswered
 };
 
 // One controller on the simulated line, with fixed readings.
@@ -35,6 +39,7 @@ struct Equipment {
     Faults faults;
     MenuState menus;
     FactoryState factory;
+    RecipeState recipe;
 
     int processState = 0;
     int elapsedMinutes = 0;

@@ -53,11 +53,18 @@ double shelfSetpoint(const Equipment &e) {
     return Ambient;
 }
 
+// A full-size controller that was sent a recipe dries by it, shelf by shelf.
+bool followsRecipe(const Equipment &e) {
+    return !isCompact(e) && e.recipe.ended;
+}
+
 void nextPhase(Equipment &e) {
     ++e.phase;
     e.phaseSeconds = 0;
-    if (e.phase == 4)
+    if (e.phase == 4) {
         e.dryingStep = 1;
+        startRecipe(e, FreezeSetpoint);
+    }
 }
 
 void updateBits(Equipment &e) {
@@ -174,7 +181,10 @@ void advanceProcess(Equipment &e, double dt) {
             nextPhase(e);
         break;
     case 4: // drying steps, each held for its time
-        if (e.phaseSeconds > DryingSteps[e.dryingStep - 1].minutes * 60) {
+        if (followsRecipe(e)) {
+            if (!followRecipe(e, dt))
+                nextPhase(e);
+        } else if (e.phaseSeconds > DryingSteps[e.dryingStep - 1].minutes * 60) {
             e.phaseSeconds = 0;
             if (e.dryingStep < StepCount)
                 ++e.dryingStep;
@@ -192,12 +202,17 @@ void advanceProcess(Equipment &e, double dt) {
     for (int n = 0; n < 10; ++n) {
         const double before = e.trayTemp[n];
         // Lower shelves lag a little: each one its own time constant.
-        approach(e.trayTemp[n], setpoint, 600 + 60 * n, dt);
-        e.traySetpoint[n] = int(setpoint);
-        e.trayStep[n] = e.phase == 4 || e.phase == 5 ? e.dryingStep : 0;
+        const bool byRecipe = followsRecipe(e) && e.phase >= 4;
+        const double shelf = byRecipe ? e.recipe.setpointNow[n] : setpoint;
+        approach(e.trayTemp[n], shelf, 600 + 60 * n, dt);
+        e.traySetpoint[n] = int(std::lround(shelf));
+        if (byRecipe)
+            e.trayStep[n] = std::min(e.recipe.segment[n] + 1, 10);
+        else
+            e.trayStep[n] = e.phase == 4 || e.phase == 5 ? e.dryingStep : 0;
         const double rising = (e.trayTemp[n] - before) / std::max(dt, 1.0) * 3600;
-        e.trayPower[n] = n < trays && setpoint > e.trayTemp[n] && e.phase >= 4
-                             ? std::clamp(int(rising * 2 + (setpoint - e.trayTemp[n]) * 3), 0, 100)
+        e.trayPower[n] = n < trays && shelf > e.trayTemp[n] && e.phase >= 4
+                             ? std::clamp(int(rising * 2 + (shelf - e.trayTemp[n]) * 3), 0, 100)
                              : 0;
     }
     for (int k = 0; k < 10; ++k) {

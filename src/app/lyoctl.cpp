@@ -18,6 +18,7 @@ const char *const usage =
     "  clock get|set         read or set the controller's clock\n"
     "  internal get|set      read or write the internal menu (menu password)\n"
     "  factory get|set       read or write the factory menu (factory access code)\n"
+    "  recipe get|put|show|diff  the recipe (external menu) and recipe files\n"
     "  journal verify [FILE] check the chain of the audit journal\n"
     "\n"
     "Run 'lyoctl COMMAND --help' for the options of a command.\n"
@@ -28,7 +29,8 @@ const char *const usage =
     "or (journal verify) the chain is broken, or (clock get) the clock text is no date;\n"
     "2 no answer after the allowed sends; 3 the port cannot be opened; 4 access refused\n"
     "(wrong menu password or access code, or the menu is closed while the process\n"
-    "runs); 64 bad arguments or input file.\n";
+    "runs); 5 (recipe diff, put --verify) the controller's recipe differs from the file;\n"
+    "64 bad arguments or input file.\n";
 }
 
 int main(int argc, char *argv[]) {
@@ -58,6 +60,8 @@ int main(int argc, char *argv[]) {
         return runInternal(args);
     if (command == "factory")
         return runFactory(args);
+    if (command == "recipe")
+        return runRecipe(args);
     if (command == "journal")
         return runJournal(args);
     if (command == "start" || command == "stop")

@@ -12,7 +12,8 @@ enum ExitStatus {
     ExitBadData = 1, // export: unreadable file or bad value; poll --record: no folder
     ExitNoAnswer = 2,
     ExitPort = 3,
-    ExitAccess = 4, // wrong menu password or access code, or the menu is closed now
+    ExitAccess = 4,  // wrong menu password or access code, or the menu is closed now
+    ExitDiffers = 5, // recipe diff, put --verify: the controller's recipe is not the file's
     ExitUsage = 64,
 };
 
@@ -58,3 +59,4 @@ int runClock(const QStringList &arguments);
 int runInternal(const QStringList &arguments);
 int runFactory(const QStringList &arguments);
 int runJournal(const QStringList &arguments);
+int runRecipe(const QStringList &arguments);

@@ -41,9 +41,12 @@ void TransferJob::beginExchange() {
 }
 
 void TransferJob::send() {
-    port_.write(plan_.exchanges.at(index_).request);
+    const Exchange &x = plan_.exchanges.at(index_);
+    port_.write(x.request);
     Q_EMIT sending(index_, attempt_);
-    Q_EMIT progress(2 * attempt_);
+    sendPosition_ = x.progressBase + 2 * (x.sharedSendCount ? sharedSends_++ : attempt_);
+    if (x.showsProgress)
+        Q_EMIT progress(sendPosition_);
     phase_ = Phase::Waiting;
     timer_.start(timings_.answerWaitMs);
 }
@@ -57,17 +60,20 @@ void TransferJob::onTimer() {
         }
         beginExchange();
         return;
-    case Phase::Waiting:
+    case Phase::Waiting: {
+        const Exchange &x = plan_.exchanges.at(index_);
         Q_EMIT waitEnded(index_, attempt_, false);
-        Q_EMIT progress(2 * attempt_ + 1);
+        if (x.showsProgress)
+            Q_EMIT progress(sendPosition_ + 1);
         ++attempt_;
-        if (attempt_ < plan_.exchanges.at(index_).maxSends) {
+        if ((x.sharedSendCount ? sharedSends_ : attempt_) < x.maxSends) {
             send();
             return;
         }
         exchangeEnded(false);
         finish(false);
         return;
+    }
     case Phase::Closing:
         finish(true);
         return;
@@ -105,10 +111,12 @@ void TransferJob::onBurst(const QByteArray &burst) {
     const Exchange &x = plan_.exchanges.at(index_);
     if (x.expectedType == "14") {
         onAckAnswer(burst);
-    } else if (burst.size() >= x.minLength) {
+    } else {
+        // The minimum is the expected answer's: a refusal "15" is shorter than most answers
+        // and still carries its code.
         const QByteArray frame = DropBeforeSoh(burst);
         if (CheckTrailer(frame) && frame.size() >= TypeAndAddressLength + TrailerLength) {
-            if (frame.mid(3, 2) == x.expectedType) {
+            if (frame.mid(3, 2) == x.expectedType && burst.size() >= x.minLength) {
                 const QByteArray body = frame.mid(
                     TypeAndAddressLength, frame.size() - TypeAndAddressLength - TrailerLength);
                 if (!x.decode || x.decode(body))
@@ -122,7 +130,10 @@ void TransferJob::onBurst(const QByteArray &burst) {
         return;
     timer_.stop();
     Q_EMIT waitEnded(index_, attempt_, true);
-    Q_EMIT progress(2 * attempt_ + 1);
+    if (x.showsProgress)
+        Q_EMIT progress(sendPosition_ + 1);
+    if (x.progressAfterAnswer >= 0)
+        Q_EMIT progress(x.progressAfterAnswer);
     exchangeEnded(true);
     ++index_;
     if (index_ < plan_.exchanges.size()) {

@@ -21,7 +21,14 @@ struct Exchange {
     int minLength = 18;          // characters of the burst, junk before SOH included
     bool takesErrorCode = false; // a refusal "15" records its code (always for "14")
     int maxSends = 3;
-    int pauseBeforeMs = 0; // e.g. between the trays of a recipe
+    // The recipe receive counts the sends of all its block reads together: a block read is
+    // sent again only while fewer than maxSends of them went out in this transfer, and the
+    // bar follows that count (2n before the n-th wait, 2n + 1 after it).
+    bool sharedSendCount = false;
+    int pauseBeforeMs = 0;        // e.g. between the trays of a recipe
+    int progressBase = 0;         // the bar shows progressBase + 2 × attempt before a wait
+    bool showsProgress = true;    // false: the bar stays where it is (closing commands)
+    int progressAfterAnswer = -1; // the bar's position once this request was answered
     // Decodes the body of an answer of the expected type; false rejects it. Empty: accept.
     std::function<bool(const QByteArray &body)> decode;
     // What a write does, in the audit journal's words ("start", "internal menu"); a write
@@ -105,6 +112,8 @@ private:
     Phase phase_ = Phase::Idle;
     int index_ = 0;
     int attempt_ = 0;
+    int sharedSends_ = 0;  // sends of the exchanges that count them together
+    int sendPosition_ = 0; // the bar's position before the current wait
     bool pausedBeforeExchange_ = false;
     quint8 replyFlag_ = 0;
     int lastErrorCode_ = 0;

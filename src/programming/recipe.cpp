@@ -1,0 +1,292 @@
+#include "programming/recipe.h"
+
+#include "link/frame.h"
+#include "settings/textcodec.h"
+
+namespace {
+using wire::Format;
+
+const QString segmentFieldNames[RecipeBlockCount] = {QStringLiteral("Setpoint"),
+                                                     QStringLiteral("Ramp"), QStringLiteral("Time"),
+                                                     QStringLiteral("Power")};
+
+wire::Field segmentField(int block) {
+    for (const wire::Field &f : Recipe::segmentLayout())
+        if (f.name == segmentFieldNames[block])
+            return f;
+    return Recipe::segmentLayout().first();
+}
+
+int &segmentValue(RecipeSegment &s, int block) {
+    switch (block) {
+    case BlockSetpoint:
+        return s.Setpoint;
+    case BlockRamp:
+        return s.Ramp;
+    case BlockTime:
+        return s.Time;
+    default:
+        return s.Power;
+    }
+}
+
+int segmentValue(const RecipeSegment &s, int block) {
+    return segmentValue(const_cast<RecipeSegment &>(s), block);
+}
+
+QByteArray encodeField(const wire::Layout &layout, const QString &name, int value) {
+    for (const wire::Field &f : layout)
+        if (f.name == name)
+            return wire::encode(f.format, value);
+    return {};
+}
+
+QByteArray digit(int n) {
+    return QByteArray(1, char('0' + qBound(0, n, 9)));
+}
+
+// The version-1 frame of one tray: setpoint, power, time of segment 1, setpoint and power of
+// segment 2 (whose time the controller does not have).
+struct V1Field {
+    int segment;
+    int block;
+};
+constexpr V1Field v1Fields[] = {{0, BlockSetpoint}, {0, BlockPower}, {0, BlockTime},
+                                {1, BlockSetpoint}, {1, BlockPower}, {1, BlockTime}};
+} // namespace
+
+const wire::Layout &Recipe::segmentLayout() {
+    static const wire::Layout fields = {
+        {"Setpoint", Format::Signed3, -100, 100},
+        {"Ramp", Format::Digits4, 0, 100},
+        {"Time", Format::Digits5, 0, 5999},
+        {"Power", Format::Digits3, 0, 100},
+    };
+    return fields;
+}
+
+const wire::Layout &Recipe::settingsLayout() {
+    static const wire::Layout fields = {
+        {"ControlMode", Format::Digit, 0, 1, {{}, 2}}, {"RampType", Format::Digit, 0, 1, {{}, 2}},
+        {"FreezeEnabled", Format::Digit, 0, 1},        {"FreezeHours", Format::Digits3, 1, 96},
+        {"DefrostTemp", Format::Signed3, -100, 100},
+    };
+    return fields;
+}
+
+QList<int> RecipeBlocksOf(int version) {
+    if (version == 2)
+        return {BlockSetpoint, BlockRamp, BlockTime, BlockPower};
+    if (version == 1)
+        return {BlockSetpoint};
+    return {BlockSetpoint, BlockTime, BlockPower};
+}
+
+const wire::Layout &CompactRecipe::layout() {
+    static const wire::Layout fields = {
+        {"TraySetpoint", Format::Signed3, -100, 100},
+        {"StartSetpoint", Format::Signed3, -100, 100},
+        {"Power", Format::Digits3, 0, 100},
+    };
+    return fields;
+}
+
+wire::Values CompactRecipe::toValues() const {
+    wire::Values v;
+    v.set("TraySetpoint", TraySetpoint);
+    v.set("StartSetpoint", StartSetpoint);
+    v.set("Power", Power);
+    return v;
+}
+
+CompactRecipe CompactRecipe::fromValues(const wire::Values &v) {
+    return {v.value("TraySetpoint"), v.value("StartSetpoint"), v.value("Power")};
+}
+
+bool OnRecipeBlockAnswer(const QByteArray &body, int version, Recipe *rx) {
+    if (body.isEmpty() || body.at(0) < '0' || body.at(0) > '9')
+        return false;
+    RecipeTray &tray = rx->Trays[body.at(0) - '0'];
+    if (version == 1) {
+        FieldReader reader(body, 1);
+        int values[6];
+        for (int i = 0; i < 6; ++i) {
+            const auto v = reader.number(wire::width(segmentField(v1Fields[i].block).format));
+            if (!v)
+                return false;
+            values[i] = *v;
+        }
+        tray = RecipeTray{};
+        for (int i = 0; i < 6; ++i)
+            segmentValue(tray[v1Fields[i].segment], v1Fields[i].block) = values[i];
+        return true;
+    }
+    if (body.size() < 2 || body.at(1) < '0' || body.at(1) > '3')
+        return false;
+    const int block = body.at(1) - '0';
+    const int w = wire::width(segmentField(block).format);
+    FieldReader reader(body, 2);
+    bool reading = true;
+    for (RecipeSegment &s : tray) {
+        std::optional<int> v;
+        if (reading)
+            v = reader.number(w);
+        reading = v.has_value();
+        segmentValue(s, block) = v.value_or(0);
+    }
+    return true;
+}
+
+bool OnRecipeSettingsAnswer(const QByteArray &body, int version, Recipe *rx) {
+    FieldReader reader(body);
+    int mode = 0;
+    int ramp = 0;
+    if (version == 2) {
+        const auto m = reader.number(1);
+        const auto r = reader.number(1);
+        if (!m || !r || *m > 1 || *r > 1 || *m < 0 || *r < 0)
+            return false;
+        mode = *m;
+        ramp = *r;
+    }
+    QString name;
+    std::array<bool, RecipeTrays> enabled = rx->TrayEnabled;
+    if (version == 3) {
+        const QByteArray field = reader.take(OperatorNameLength);
+        const QByteArray bits = reader.take(2);
+        if (field.size() < OperatorNameLength || bits.size() < 2)
+            return false;
+        name = decodeWindows1252(field);
+        while (name.endsWith(' '))
+            name.chop(1);
+        const quint16 word = quint16((quint8(bits.at(0)) << 8) | quint8(bits.at(1)));
+        for (int i = 0; i < RecipeTrays; ++i)
+            enabled[i] = (word >> i) & 1;
+    }
+    const qsizetype flagAt = reader.position();
+    if (flagAt < body.size() && body.at(flagAt) >= '0' && body.at(flagAt) <= '9') {
+        const int flag = body.at(flagAt) - '0';
+        reader.skip(1);
+        const auto hours = reader.number(3);
+        const auto defrost = reader.number(4);
+        if (!hours || !defrost)
+            return false;
+        rx->ControlMode = mode;
+        rx->RampType = ramp;
+        rx->FreezeEnabled = flag;
+        rx->FreezeHours = qMax(1, *hours);
+        rx->DefrostTemp = *defrost;
+    } else {
+        // An older form carries the defrost temperature alone.
+        const auto defrost = reader.number(4);
+        if (!defrost)
+            return false;
+        rx->FreezeEnabled = 0;
+        rx->FreezeHours = 1;
+        rx->DefrostTemp = *defrost;
+    }
+    if (version == 3) {
+        rx->OperatorName = name;
+        rx->TrayEnabled = enabled;
+    }
+    return true;
+}
+
+bool OnCompactExternalAnswer(const QByteArray &body, CompactRecipe *rx) {
+    wire::Values values = rx->toValues();
+    wire::decodeBody(CompactRecipe::layout(), body, 0, 0, wire::BadField::SkipByWidth, &values);
+    *rx = CompactRecipe::fromValues(values);
+    return true;
+}
+
+QByteArray OperatorNameField(const QString &name) {
+    QString text = name.left(OperatorNameLength);
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    return encodeWindows1252(text).leftJustified(OperatorNameLength, ' ', true);
+}
+
+QByteArray RecipeSettingsBody(const Recipe &recipe, int version, int trays) {
+    const wire::Layout &layout = Recipe::settingsLayout();
+    QByteArray body;
+    if (version == 2) {
+        body += encodeField(layout, "ControlMode", recipe.ControlMode);
+        body += encodeField(layout, "RampType", recipe.RampType);
+    }
+    if (version == 3) {
+        body += OperatorNameField(recipe.OperatorName);
+        quint16 word = 0;
+        for (int i = 0; i < qMin(trays, RecipeTrays); ++i)
+            if (recipe.TrayEnabled[i])
+                word |= quint16(1u << i);
+        body += char(word >> 8);
+        body += char(word & 0xFF);
+    }
+    body += encodeField(layout, "FreezeEnabled", recipe.FreezeEnabled == 1 ? 1 : 0);
+    body += encodeField(layout, "FreezeHours", recipe.FreezeHours);
+    body += encodeField(layout, "DefrostTemp", recipe.DefrostTemp);
+    return body;
+}
+
+QByteArray RecipeBlockBody(const Recipe &recipe, int version, int tray, int block) {
+    const RecipeTray &t = recipe.Trays[qBound(0, tray, RecipeTrays - 1)];
+    QByteArray body = digit(tray);
+    if (version == 1) {
+        for (int i = 0; i < 5; ++i)
+            body += wire::encode(segmentField(v1Fields[i].block).format,
+                                 segmentValue(t[v1Fields[i].segment], v1Fields[i].block));
+        // The controller's second segment has no time of its own.
+        return body + "00001";
+    }
+    body += digit(block);
+    const Format format = segmentField(block).format;
+    for (const RecipeSegment &s : t)
+        body += wire::encode(format, segmentValue(s, block));
+    return body;
+}
+
+QByteArray CompactRecipeBody(const CompactRecipe &recipe) {
+    return wire::encodeBody(CompactRecipe::layout(), recipe.toValues(), 0, 0);
+}
+
+namespace {
+QString outside(const QString &where, int value, wire::Limits l) {
+    return QStringLiteral("%1: %2 is outside %3..%4").arg(where).arg(value).arg(l.min).arg(l.max);
+}
+} // namespace
+
+QStringList CheckRecipe(const Recipe &recipe, int version, int trays) {
+    QStringList problems;
+    const QList<int> blocks =
+        version == 1 ? QList<int>{BlockSetpoint, BlockTime, BlockPower} : RecipeBlocksOf(version);
+    const int segments = version == 1 ? 2 : RecipeSegments;
+    for (int t = 0; t < qMin(trays, RecipeTrays); ++t)
+        for (int s = 0; s < segments; ++s)
+            for (int b : blocks) {
+                if (version == 1 && s == 1 && b == BlockTime)
+                    continue;
+                const QString name = segmentFieldNames[b];
+                const wire::Limits l = wire::limitsOf(Recipe::segmentLayout(), name);
+                const int v = segmentValue(recipe.Trays[t][s], b);
+                if (v < l.min || v > l.max)
+                    problems << outside(
+                        QStringLiteral("tray %1 segment %2 %3").arg(t + 1).arg(s + 1).arg(name), v,
+                        l);
+            }
+    wire::Values settings;
+    settings.set("ControlMode", recipe.ControlMode);
+    settings.set("RampType", recipe.RampType);
+    settings.set("FreezeEnabled", recipe.FreezeEnabled);
+    settings.set("FreezeHours", recipe.FreezeHours);
+    settings.set("DefrostTemp", recipe.DefrostTemp);
+    problems << wire::checkValues(Recipe::settingsLayout(), settings, 'F', version);
+    if (version == 3 && recipe.OperatorName.size() > OperatorNameLength)
+        problems
+            << QStringLiteral("OperatorName: longer than %1 characters").arg(OperatorNameLength);
+    return problems;
+}
+
+QStringList CheckCompactRecipe(const CompactRecipe &recipe) {
+    return wire::checkValues(CompactRecipe::layout(), recipe.toValues(), 0, 0);
+}
