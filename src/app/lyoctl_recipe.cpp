@@ -112,7 +112,12 @@ struct Session {
     bool compact = false;
 
     int report(const TransferResult &r, const TransferPlan &plan) {
-        return reportTransfer(r, RecipeExchangeName(plan, r.failedExchange), target);
+        const QString request = RecipeExchangeName(plan, r.failedExchange);
+        if (!r.ok && r.refused())
+            err() << "lyoctl: the controller at address " << address << " refused the " << request
+                  << "\n";
+        err().flush();
+        return reportTransfer(r, request, target);
     }
     std::optional<Recipe> receive(int *status) {
         Recipe rx;
