@@ -1,0 +1,38 @@
+// The recipe file reader on any bytes, as the recipe editor's Load and `lyoctl recipe` use
+// it: a file loads whole or not at all, a refusal names a line of the file, and a file that
+// loads is written back to what reads as the same recipe.
+
+#include "fuzzcheck.h"
+#include "programming/recipefile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype lines = bytes.count('\n') + 1;
+    for (int version = 0; version <= 3; ++version) {
+        RecipeFileError error;
+        const auto file = ParseRecipeFile(bytes, version, &error);
+        if (!file) {
+            FUZZ_CHECK(error.kind != RecipeFileError::None && !error.message.isEmpty());
+            FUZZ_CHECK(error.kind != RecipeFileError::Malformed ||
+                       (error.line >= 0 && error.line <= lines));
+            continue;
+        }
+        FUZZ_CHECK(error.kind == RecipeFileError::None);
+        FUZZ_CHECK(file->trays >= 0 && file->trays <= RecipeTrays);
+        FUZZ_CHECK(version == 0 || file->version == RecipeLayoutOf(version));
+        FUZZ_CHECK(CheckRecipe(file->recipe, file->version, file->trays).isEmpty());
+        // What the console writes for it reads back as the same recipe.
+        const QByteArray written = RecipeFileBytes(file->recipe, file->version, file->trays);
+        const auto again = ParseRecipeFile(written, file->version, nullptr);
+        FUZZ_CHECK(again && again->trays == file->trays);
+        FUZZ_CHECK(RecipeFileBytes(again->recipe, again->version, again->trays) == written);
+    }
+    RecipeFileError error;
+    if (const auto compact = ParseCompactRecipeFile(bytes, &error)) {
+        FUZZ_CHECK(CheckCompactRecipe(*compact).isEmpty());
+        FUZZ_CHECK(ParseCompactRecipeFile(CompactRecipeFileBytes(*compact), nullptr) == compact);
+    } else {
+        FUZZ_CHECK(error.kind == RecipeFileError::Malformed && !error.message.isEmpty());
+    }
+    return 0;
+}
