@@ -52,6 +52,10 @@ private Q_SLOTS:
         QTest::newRow("full internal")
             << 'X' << 1 << "482" << QStringList{"TfrmSenha", "TFormInternal"};
         QTest::newRow("wrong password") << 'F' << 1 << "481" << QStringList{"TfrmSenha"};
+        QTest::newRow("compact external, no password")
+            << 'B' << 2 << "" << QStringList{"TFormExternPq"};
+        QTest::newRow("full external, no password") << 'X' << 2 << "" << QStringList{"TExternForm"};
+        QTest::newRow("external, not identified") << '\0' << 2 << "" << none;
         QTest::newRow("not identified") << '\0' << 1 << "482" << none;
         QTest::newRow("date and time, no password")
             << 'A' << 0 << "" << QStringList{"TFormDataHora"};

@@ -1,7 +1,9 @@
 #include "programming/ui/tfrmprogramar.h"
 
 #include "link/devicelink.h"
+#include "programming/ui/texternform.h"
 #include "programming/ui/tformdatahora.h"
+#include "programming/ui/tformexternpq.h"
 #include "programming/ui/tforminternal.h"
 #include "programming/ui/tforminternopq.h"
 #include "programming/ui/tfrmsenha.h"
@@ -67,8 +69,6 @@ TfrmProgramar::TfrmProgramar(const ProgrammingContext &context, const ConsoleSet
     // A version 1 or 2 controller keeps its internal menu closed while it runs a process.
     const aparelho &e = context_.link->equipments()[context_.address];
     btnMenuInterno->setEnabled(!(e.Running && e.VersionLevel != 3));
-    // The external menus (recipe editors) are not part of this console yet.
-    btnMenuExterno->setEnabled(false);
 
     for (QToolButton *b : {btnMenuExterno, btnMenuInterno})
         connect(b, &QToolButton::clicked, this,
@@ -79,7 +79,20 @@ TfrmProgramar::TfrmProgramar(const ProgrammingContext &context, const ConsoleSet
 
 void TfrmProgramar::btnMenuClick(int tag) {
     const aparelho &e = context_.link->equipments()[context_.address];
-    if (tag != 1 || !e.hasKnownFamily())
+    if (!e.hasKnownFamily())
+        return;
+    if (tag == 2) {
+        // The external menu opens without the menu password.
+        if (e.isCompact()) {
+            TFormExternPq window(context_, this);
+            runDialog(window);
+        } else {
+            TExternForm window(context_, this);
+            runDialog(window);
+        }
+        return;
+    }
+    if (tag != 1)
         return;
     {
         TfrmSenha prompt(settings_, *context_.boxes, this);

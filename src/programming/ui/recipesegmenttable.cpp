@@ -1,0 +1,121 @@
+#include "programming/ui/recipesegmenttable.h"
+
+#include "widgets/formattedspinbox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *iconButton(QWidget *parent, const char *name, const char *theme,
+                        QStyle::StandardPixmap fallback, const char *caption, const char *hint) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(QIcon::fromTheme(QLatin1String(theme), parent->style()->standardIcon(fallback)));
+    // The icon alone says little to an operator who has not used the editor before.
+    b->setText(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setToolTip(QString::fromUtf8(hint));
+    return b;
+}
+
+QLabel *header(QWidget *parent, const char *name, const char *caption) {
+    auto *l = new QLabel(QString::fromUtf8(caption), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+RecipeSegmentTable::RecipeSegmentTable(QWidget *parent) : QWidget(parent) {
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto *top = new QHBoxLayout;
+    TabControlBandeja = new QTabBar(this);
+    TabControlBandeja->setObjectName(QStringLiteral("TabControlBandeja"));
+    TabControlBandeja->setExpanding(false);
+    TabControlBandeja->setUsesScrollButtons(true);
+    TabControlBandeja->setDrawBase(false);
+    ckbEnableTray = new QCheckBox(QStringLiteral("Habilita"), this);
+    ckbEnableTray->setObjectName(QStringLiteral("ckbEnableTray"));
+    btCopy = iconButton(this, "btCopy", "edit-copy", QStyle::SP_FileDialogContentsView, "Copiar",
+                        "Copia os dados das bandejas atuais");
+    btpaste = iconButton(this, "btpaste", "edit-paste", QStyle::SP_DialogApplyButton, "Colar",
+                         "Cola os dados das bandejas copiadas");
+    top->addWidget(TabControlBandeja, 1);
+    top->addWidget(ckbEnableTray);
+    top->addWidget(btCopy);
+    top->addWidget(btpaste);
+    v->addLayout(top);
+
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
+    lbSetP1 = header(this, "lbSetP1", "Setpoint (ºC)");
+    lbPot1 = header(this, "lbPot1", "Rampa (°C/min)");
+    lbTempo1 = header(this, "lbTempo1", "Tempo (hh:mm)");
+    grid->addWidget(lbSetP1, 0, 1);
+    grid->addWidget(lbPot1, 0, 2);
+    grid->addWidget(lbTempo1, 0, 3);
+    const int editWidth = fontMetrics().horizontalAdvance(QStringLiteral("+0000")) + 40;
+    for (int r = 0; r < Rows; ++r) {
+        auto *label = new QLabel(QStringLiteral("Segmento %1").arg(r + 1), this);
+        label->setObjectName(QStringLiteral("lbsegm%1").arg(r));
+        auto *setpoint = new FormattedSpinBox(FormattedSpinBox::Style::Signed3, this);
+        setpoint->setObjectName(QStringLiteral("edtSetp%1").arg(r));
+        auto *second = new FormattedSpinBox(FormattedSpinBox::Style::ZeroPadded3, this);
+        second->setObjectName(QStringLiteral("edtPot%1").arg(r));
+        auto *time = new QLineEdit(this);
+        time->setObjectName(QStringLiteral("EdtTmp%1").arg(r));
+        // Every digit may be left blank, so leaving a half-typed duration still reaches the
+        // check that tells the operator what is wrong with it.
+        time->setInputMask(QStringLiteral("00:00;_"));
+        time->setText(durationText(0));
+        time->setAlignment(Qt::AlignCenter);
+        for (QWidget *w : std::initializer_list<QWidget *>{setpoint, second, time}) {
+            w->setProperty("tag", r);
+            w->setMinimumWidth(editWidth);
+        }
+        label->setBuddy(setpoint);
+        grid->addWidget(label, r + 1, 0);
+        grid->addWidget(setpoint, r + 1, 1);
+        grid->addWidget(second, r + 1, 2);
+        grid->addWidget(time, r + 1, 3);
+        lbsegm[std::size_t(r)] = label;
+        edtSetp[std::size_t(r)] = setpoint;
+        edtPot[std::size_t(r)] = second;
+        EdtTmp[std::size_t(r)] = time;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    v->addLayout(grid);
+
+    // Keyboard order follows the rows: a segment's three values, then the next segment.
+    QWidget *previous = btpaste;
+    for (int r = 0; r < Rows; ++r) {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 edtSetp[std::size_t(r)], edtPot[std::size_t(r)], EdtTmp[std::size_t(r)]}) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+QString RecipeSegmentTable::durationText(int minutes) {
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,418 @@
+#include "programming/ui/texternform.h"
+
+#include "link/equipment.h"
+#include "programming/recipefile.h"
+#include "programming/recipeplans.h"
+#include "programming/recipeprofile.h"
+#include "programming/ui/menufields.h"
+#include "programming/ui/recipefiledialogs.h"
+#include "programming/ui/recipeprofilechart.h"
+#include "programming/ui/recipesegmenttable.h"
+#include "programming/ui/recipesettingspanel.h"
+#include "widgets/formattedspinbox.h"
+#include "widgets/messageboxes.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+wire::Limits segmentLimits(const char *field) {
+    return wire::limitsOf(Recipe::segmentLayout(), QLatin1String(field));
+}
+
+} // namespace
+
+TExternForm::TExternForm(const ProgrammingContext &context, QWidget *parent)
+    : ProgrammingWindow(context, parent), version_(RecipeLayoutOf(equipment().VersionLevel)),
+      trays_(std::clamp(int(equipment().TrayCount), 0, RecipeTrays)) {
+    setObjectName(QStringLiteral("TExternForm"));
+    setWindowTitle(QStringLiteral("Menu Externo"));
+    loadTexts();
+    files_ = std::make_unique<RecipeFileDialogs>(this, RecipeKind::Full, texts(), *context.boxes);
+    buildLayout();
+    applyTexts();
+    applyLimits();
+
+    // A new window: an all-zero recipe under PID control, ramp type 0, an hour of freezing
+    // and, for version 3, every tray enabled.
+    settings->edtcongela->setValue(1);
+    const bool v3 = version_ == 3;
+    table->ckbEnableTray->setVisible(v3);
+    settings->lbOperador->setVisible(v3);
+    settings->edtOperador->setVisible(v3);
+    rebuildTabs();
+    connectEditors();
+    ShowTray();
+}
+
+TExternForm::~TExternForm() = default;
+
+void TExternForm::buildLayout() {
+    auto *v = new QVBoxLayout(this);
+    lbCap = menuHeading(this, "Programação Menu Externo");
+    v->addWidget(lbCap);
+
+    auto *middle = new QHBoxLayout;
+    table = new RecipeSegmentTable(this);
+    middle->addWidget(table, 3);
+    auto *side = new QVBoxLayout;
+    auto *fileRow = new QHBoxLayout;
+    btnCarregaReceita = recipeFileButton(this, false);
+    btnSalvaReceita = recipeFileButton(this, true);
+    fileRow->addWidget(btnCarregaReceita);
+    fileRow->addWidget(btnSalvaReceita);
+    fileRow->addStretch();
+    side->addLayout(fileRow);
+    settings = new RecipeSettingsPanel(this);
+    side->addWidget(settings, 1);
+    middle->addSpacing(12);
+    middle->addLayout(side, 2);
+    v->addLayout(middle);
+
+    chart = new RecipeProfileChart(this);
+    v->addWidget(chart, 1);
+    addButtonRow(v);
+    stBar = new QStatusBar(this);
+    stBar->setObjectName(QStringLiteral("stBar"));
+    stBar->setSizeGripEnabled(false);
+    v->addWidget(stBar);
+    resize(860, 760);
+}
+
+void TExternForm::applyTexts() {
+    RecipeSettingsPanel *s = settings;
+    texts().apply({
+        {this, Lang::MenuExterno_titulo, WindowTexts::Use::Title},
+        {lbCap, Lang::MenuExterno_capitulo},
+        {table->lbSetP1, Lang::MenuExterno_sept1},
+        {table->lbPot1, Lang::MenuExterno_pot1},
+        {table->lbTempo1, Lang::MenuExterno_tempo1},
+        {table->ckbEnableTray, Lang::MenuExterno_tray_enable},
+        {table->btCopy, Lang::MenuExterno_btCopy},
+        {table->btCopy, Lang::MenuExterno_btCopyHint, WindowTexts::Use::Hint},
+        {table->btpaste, Lang::MenuExterno_btpaste},
+        {table->btpaste, Lang::MenuExterno_btpasteHint, WindowTexts::Use::Hint},
+        {s->lbOperador, Lang::MenuExterno_Operador},
+        {s->ckbEnCongela, Lang::MenuExterno_Congela},
+        {s->lbTempoCongelam, Lang::MenuExterno_TempoCongela},
+        {s->lbTempDescongelam, Lang::MenuExterno_TempDescongela},
+        {s->RadioButtonPID, Lang::MenuExterno_rdbPID},
+        {s->RadioButtonPotencia, Lang::MenuExterno_rdbPotencia},
+        {s->RadioGroupRampa, Lang::MenuExterno_tipoRampa},
+        {s->rdbRampaVelocidade, Lang::MenuExterno_rampaVelocidade},
+        {s->rdbRampaTempo, Lang::MenuExterno_rampaTempo},
+        {btnCarregaReceita, Lang::MenuExterno_btnCarregaReceita},
+        {btnCarregaReceita, Lang::ArquivoReceita_carregar, WindowTexts::Use::Hint},
+        {btnSalvaReceita, Lang::MenuExterno_btnSalvaReceita},
+        {btnSalvaReceita, Lang::ArquivoReceita_salvar, WindowTexts::Use::Hint},
+    });
+    const QString segment = texts().text(Lang::MenuExterno_segmento);
+    for (int r = 0; r < RecipeSegmentTable::Rows; ++r)
+        table->lbsegm[std::size_t(r)]->setText(QStringLiteral("%1 %2").arg(segment).arg(r + 1));
+    chart->applyTexts(texts().text(Lang::MenuExterno_graficoTempo),
+                      texts().text(Lang::MenuExterno_graficoSetpoint),
+                      texts().text(Lang::MenuExterno_bandeja) + u' ');
+}
+
+void TExternForm::applyLimits() {
+    const wire::Limits setpoint = segmentLimits("Setpoint");
+    for (FormattedSpinBox *e : table->edtSetp)
+        e->setRange(setpoint.min, setpoint.max);
+    const wire::Layout &process = Recipe::settingsLayout();
+    const wire::Limits hours = wire::limitsOf(process, QStringLiteral("FreezeHours"));
+    const wire::Limits defrost = wire::limitsOf(process, QStringLiteral("DefrostTemp"));
+    settings->edtcongela->setRange(hours.min, hours.max);
+    settings->edtDescongela->setRange(defrost.min, defrost.max);
+}
+
+void TExternForm::rebuildTabs() {
+    QTabBar *tabs = table->TabControlBandeja;
+    const QSignalBlocker quiet(tabs);
+    while (tabs->count() > 0)
+        tabs->removeTab(0);
+    const QString tray = texts().text(Lang::MenuExterno_bandeja);
+    for (int t = 0; t < trays_; ++t)
+        tabs->addTab(QStringLiteral("%1 %2").arg(tray).arg(t + 1));
+    if (trays_ > 0)
+        tabs->setCurrentIndex(0);
+}
+
+void TExternForm::connectEditors() {
+    connect(table->TabControlBandeja, &QTabBar::currentChanged, this, [this] { ShowTray(); });
+    for (int r = 0; r < RecipeSegmentTable::Rows; ++r) {
+        const std::size_t i = std::size_t(r);
+        connect(table->edtSetp[i], &QSpinBox::valueChanged, this,
+                [this, r](int value) { storeSetpoint(r, value); });
+        connect(table->edtPot[i], &QSpinBox::valueChanged, this,
+                [this, r](int value) { storeSecondColumn(r, value); });
+        connect(table->EdtTmp[i], &QLineEdit::editingFinished, this,
+                [this, r] { durationExit(r); });
+    }
+    connect(table->ckbEnableTray, &QCheckBox::clicked, this, [this](bool on) {
+        if (shownTray() >= 0)
+            recipe_.TrayEnabled[std::size_t(shownTray())] = on;
+        ShowTray();
+    });
+    connect(table->btCopy, &QToolButton::clicked, this, &TExternForm::btCopyClick);
+    connect(table->btpaste, &QToolButton::clicked, this, &TExternForm::btpasteClick);
+    connect(settings, &RecipeSettingsPanel::controlChanged, this, &TExternForm::ShowTray);
+    connect(btnCarregaReceita, &QToolButton::clicked, this, &TExternForm::btnCarregaReceitaClick);
+    connect(btnSalvaReceita, &QToolButton::clicked, this, &TExternForm::btnSalvaReceitaClick);
+}
+
+int TExternForm::shownTray() const {
+    const int t = table->TabControlBandeja->currentIndex();
+    return t >= 0 && t < trays_ ? t : -1;
+}
+
+void TExternForm::selectTray(int index) {
+    table->TabControlBandeja->setCurrentIndex(index);
+}
+
+bool TExternForm::secondColumnIsRamp() const {
+    return version_ == 2 && settings->controlMode() == ControlPid;
+}
+
+Recipe TExternForm::fromControls() const {
+    Recipe r = recipe_;
+    r.ControlMode = settings->controlMode();
+    r.RampType = settings->rampType();
+    r.OperatorName = settings->edtOperador->text();
+    r.FreezeEnabled = settings->ckbEnCongela->isChecked() ? 1 : 0;
+    r.FreezeHours = settings->edtcongela->value();
+    r.DefrostTemp = settings->edtDescongela->value();
+    return r;
+}
+
+void TExternForm::ShowTray() {
+    const int t = shownTray();
+    const bool v1 = version_ == 1;
+    const bool v2 = version_ == 2;
+    const bool v3 = version_ == 3;
+    RecipeSettingsPanel *s = settings;
+    s->RadioButtonPID->setVisible(v2);
+    s->RadioButtonPotencia->setVisible(v2);
+    s->RadioGroupRampa->setVisible(v2);
+    s->RadioGroupRampa->setEnabled(v2 && s->controlMode() == ControlPid);
+    if (v2) {
+        LangKey header = Lang::MenuExterno_potencia;
+        if (s->controlMode() == ControlPid)
+            header =
+                s->rampType() == RampTime ? Lang::MenuExterno_rampaMin : Lang::MenuExterno_rampaVel;
+        table->lbPot1->setText(texts().text(header));
+    } else if (v3) {
+        table->lbPot1->setText(texts().text(Lang::MenuExterno_potencia));
+    }
+
+    showing_ = true;
+    table->ckbEnableTray->setEnabled(t >= 0);
+    table->btCopy->setEnabled(t >= 0);
+    table->btpaste->setEnabled(t >= 0);
+    if (v3)
+        table->ckbEnableTray->setChecked(t >= 0 && recipe_.TrayEnabled[std::size_t(t)]);
+    const bool ramp = secondColumnIsRamp();
+    const wire::Limits second = segmentLimits(ramp ? "Ramp" : "Power");
+    for (int r = 0; r < RecipeSegmentTable::Rows; ++r) {
+        const std::size_t i = std::size_t(r);
+        // Version 1 has two segments, and only the first has a duration.
+        bool rowOn = t >= 0 && !(v1 && r >= 2);
+        if (v3)
+            rowOn = rowOn && table->ckbEnableTray->isChecked();
+        const bool timeOn = rowOn && !(v1 && r >= 1);
+        table->lbsegm[i]->setEnabled(!(v1 && r >= 2));
+        table->edtSetp[i]->setEnabled(rowOn);
+        table->edtPot[i]->setEnabled(rowOn);
+        table->EdtTmp[i]->setEnabled(timeOn);
+        table->edtPot[i]->setRange(second.min, second.max);
+        const RecipeSegment seg = t >= 0 ? recipe_.Trays[std::size_t(t)][i] : RecipeSegment{};
+        table->edtSetp[i]->setValue(seg.Setpoint);
+        table->edtPot[i]->setValue(ramp ? seg.Ramp : seg.Power);
+        table->EdtTmp[i]->setText(RecipeSegmentTable::durationText(v1 && r >= 1 ? 0 : seg.Time));
+    }
+    showing_ = false;
+    updateChart();
+}
+
+void TExternForm::storeSetpoint(int row, int value) {
+    const int t = shownTray();
+    if (showing_ || t < 0)
+        return;
+    recipe_.Trays[std::size_t(t)][std::size_t(row)].Setpoint = value;
+    updateChart();
+}
+
+void TExternForm::storeSecondColumn(int row, int value) {
+    const int t = shownTray();
+    if (showing_ || t < 0)
+        return;
+    RecipeSegment &seg = recipe_.Trays[std::size_t(t)][std::size_t(row)];
+    (secondColumnIsRamp() ? seg.Ramp : seg.Power) = value;
+    updateChart();
+}
+
+bool TExternForm::durationExit(int row) {
+    const int t = shownTray();
+    QLineEdit *edit = table->EdtTmp[std::size_t(row)];
+    if (showing_ || t < 0)
+        return true;
+    RecipeSegment &seg = recipe_.Trays[std::size_t(t)][std::size_t(row)];
+    const QString text = edit->displayText();
+    bool hoursOk = false;
+    bool minutesOk = false;
+    const int hours = text.mid(0, 2).toInt(&hoursOk);
+    const int minutes = text.mid(3, 2).toInt(&minutesOk);
+    if (!hoursOk || !minutesOk) {
+        // The field shows the duration that stays stored, so what the operator sees is what
+        // a send writes.
+        edit->setText(RecipeSegmentTable::durationText(seg.Time));
+        edit->setModified(false);
+        context().boxes->warning(this, texts().text(Lang::MenuExterno_msgTempoInvalido));
+        edit->setFocus();
+        return false;
+    }
+    // Minutes above 59 are carried into the hours.
+    int total = hours * 60 + minutes;
+    const int longest = segmentLimits("Time").max;
+    if (total > longest) {
+        context().boxes->warning(this, texts().text(Lang::MenuExterno_msgTempoGrande) +
+                                           QStringLiteral("\n") +
+                                           texts().text(Lang::MenuExterno_msgTempoMaximo));
+        edit->setFocus();
+        total = longest;
+    }
+    seg.Time = total;
+    edit->setModified(false);
+    ShowTray();
+    return true;
+}
+
+bool TExternForm::commitDurations() {
+    for (int r = 0; r < RecipeSegmentTable::Rows; ++r)
+        if (table->EdtTmp[std::size_t(r)]->isModified() && !durationExit(r))
+            return false;
+    return true;
+}
+
+void TExternForm::btCopyClick() {
+    const int t = shownTray();
+    if (t < 0 || !commitDurations())
+        return;
+    ClipEnabled = recipe_.TrayEnabled[std::size_t(t)];
+    ClipSegments = recipe_.Trays[std::size_t(t)];
+}
+
+void TExternForm::btpasteClick() {
+    const int t = shownTray();
+    if (t < 0)
+        return;
+    recipe_.TrayEnabled[std::size_t(t)] = ClipEnabled;
+    recipe_.Trays[std::size_t(t)] = ClipSegments;
+    ShowTray();
+}
+
+void TExternForm::updateChart() {
+    ProfileRamp ramp = ProfileRamp::Step;
+    if (secondColumnIsRamp())
+        ramp = settings->rampType() == RampTime ? ProfileRamp::Minutes : ProfileRamp::RatePerMinute;
+    const int segments = version_ == 1 ? 2 : RecipeSegments;
+    std::array<QList<QPointF>, RecipeProfileChart::Trays> profiles;
+    for (int t = 0; t < trays_; ++t) {
+        const RecipeTray &tray = recipe_.Trays[std::size_t(t)];
+        if (version_ == 3 && !recipe_.TrayEnabled[std::size_t(t)])
+            continue;
+        QList<ProfileSegment> list;
+        for (int i = 0; i < segments; ++i) {
+            const RecipeSegment &s = tray[std::size_t(i)];
+            list << ProfileSegment{s.Setpoint, ramp == ProfileRamp::Step ? s.Power : s.Ramp,
+                                   s.Time};
+        }
+        // Version 1's second segment lasts until the process ends: drawn for a while.
+        const int openEnd = version_ == 1 ? std::max(60, tray[0].Time / 4) : 0;
+        profiles[std::size_t(t)] = setpointProfile(list, ramp, openEnd);
+    }
+    chart->showProfiles(profiles);
+}
+
+void TExternForm::btnRecebeClick() {
+    if (!portIsOpen())
+        return;
+    rx_ = fromControls();
+    runTransfer(
+        RecipeReceivePlan(context().address, version_, trays_, context().link->timings(), &rx_),
+        {texts().text(Lang::MSG_msg11), texts().text(Lang::MSG_msg12)}, [this] { showReceived(); });
+}
+
+void TExternForm::btnEnviaClick() {
+    if (!commitDurations() || !portIsOpen())
+        return;
+    runTransfer(RecipeSendPlan(context().address, version_, trays_, fromControls(),
+                               context().link->timings()),
+                {texts().text(Lang::MSG_msg13), texts().text(Lang::MSG_msg14)});
+}
+
+void TExternForm::showReceived() {
+    for (int t = 0; t < trays_; ++t) {
+        recipe_.Trays[std::size_t(t)] = rx_.Trays[std::size_t(t)];
+        if (version_ == 3)
+            recipe_.TrayEnabled[std::size_t(t)] = rx_.TrayEnabled[std::size_t(t)];
+    }
+    showSettings(rx_);
+    ShowTray();
+}
+
+void TExternForm::showSettings(const Recipe &r) {
+    if (version_ != 3) {
+        settings->setControlMode(r.ControlMode);
+        settings->setRampType(r.RampType);
+    } else {
+        settings->edtOperador->setText(r.OperatorName);
+    }
+    settings->ckbEnCongela->setChecked(r.FreezeEnabled == 1);
+    settings->edtcongela->setValue(r.FreezeHours);
+    settings->edtDescongela->setValue(r.DefrostTemp);
+}
+
+void TExternForm::btnCarregaReceitaClick() {
+    const QString path = files_->askOpen();
+    if (path.isEmpty())
+        return;
+    RecipeFileError error;
+    const std::optional<RecipeFile> file = LoadRecipeFile(path, version_, &error);
+    if (!file) {
+        files_->reportLoadError(error);
+        return;
+    }
+    Recipe working = fromControls();
+    ApplyRecipeFile(*file, trays_, &working);
+    recipe_.Trays = working.Trays;
+    recipe_.TrayEnabled = working.TrayEnabled;
+    showSettings(working);
+    ShowTray();
+    stBar->showMessage(QFileInfo(path).fileName());
+    if (file->trays != trays_)
+        context().boxes->warning(
+            this, texts().text(Lang::ArquivoReceita_bandejas).arg(file->trays).arg(trays_));
+}
+
+void TExternForm::btnSalvaReceitaClick() {
+    if (!commitDurations())
+        return;
+    const QString path = files_->askSave();
+    if (path.isEmpty())
+        return;
+    if (files_->save(path, RecipeFileBytes(fromControls(), version_, trays_)))
+        stBar->showMessage(QFileInfo(path).fileName());
+}
