@@ -45,7 +45,8 @@ void typeRecipe(TExternForm &w, int trays) {
     for (int t = 0; t < trays; ++t) {
         w.selectTray(t);
         RecipeSegmentTable &table = *w.table;
-        for (int s = 0; s < 7; ++s) {
+        const int segments = w.version() == 1 ? 2 : 7;
+        for (int s = 0; s < segments; ++s) {
             table.edtSetp[std::size_t(s)]->setValue(setpoints[s] + 2 * t);
             table.edtPot[std::size_t(s)]->setValue(w.version() == 2 ? 1 : 40 + 5 * s);
             // A duration is taken as the operator leaves its field.

@@ -37,16 +37,16 @@ struct WireRecipe {
         for (int s = 0; s < 10; ++s) {
             switch (b) {
             case 0:
-                body += QByteArray::asprintf("%+04d", setpoint[tray][s]);
+                body += QString::asprintf("%+04d", setpoint[tray][s]).toLatin1();
                 break;
             case 1:
-                body += QByteArray::asprintf("%04d", ramp[tray][s]);
+                body += QString::asprintf("%04d", ramp[tray][s]).toLatin1();
                 break;
             case 2:
-                body += QByteArray::asprintf("%05d", time[tray][s]);
+                body += QString::asprintf("%05d", time[tray][s]).toLatin1();
                 break;
             default:
-                body += QByteArray::asprintf("%03d", power[tray][s]);
+                body += QString::asprintf("%03d", power[tray][s]).toLatin1();
             }
         }
         return body;
@@ -165,15 +165,17 @@ private Q_SLOTS:
     void refusalShowsTheControllersCode() {
         Editor ed('X', 2, 1);
         WireRecipe wire;
+        wire.setpoint[0][0] = -40;
         ed.rig.reply = [&wire](const QByteArray &f) {
-            if (f.mid(3, 5) == "16101") // the ramps of tray 1
+            if (f.mid(3, 2) == "17")
                 return Rig::refusal(7);
             return wire.reader(2)(f);
         };
         press(*ed.w, ed.w->btnRecebe);
+        QCOMPARE(ed.rig.written("16").size(), 4); // blocks 0..3, each answered at once
+        QCOMPARE(ed.rig.written("17").size(), 3);
         QCOMPARE(ed.rig.errorStatus, QString("Erro: 7"));
-        // The first two block reads took the receive's three sends between them.
-        QCOMPARE(ed.rig.written("17").size(), 0);
+        QCOMPARE(ed.t().edtSetp[0]->value(), 0);
     }
 
     void sendTakesTheControls() {

@@ -8,21 +8,23 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QToolButton *iconButton(QWidget *parent, const char *name, const char *theme,
-                        QStyle::StandardPixmap fallback, const char *caption, const char *hint) {
+QToolButton *iconButton(QWidget *parent, const char *name, const char *theme, const char *caption,
+                        const char *hint) {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon::fromTheme(QLatin1String(theme), parent->style()->standardIcon(fallback)));
-    // The icon alone says little to an operator who has not used the editor before.
+    // The icon alone says little to an operator who has not used the editor before; where
+    // the desktop has no copy and paste icons the caption stands alone.
     b->setText(QString::fromUtf8(caption));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (QIcon::hasThemeIcon(QLatin1String(theme))) {
+        b->setIcon(QIcon::fromTheme(QLatin1String(theme)));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     b->setToolTip(QString::fromUtf8(hint));
     return b;
 }
@@ -51,12 +53,14 @@ RecipeSegmentTable::RecipeSegmentTable(QWidget *parent) : QWidget(parent) {
     TabControlBandeja->setDrawBase(false);
     ckbEnableTray = new QCheckBox(QStringLiteral("Habilita"), this);
     ckbEnableTray->setObjectName(QStringLiteral("ckbEnableTray"));
-    btCopy = iconButton(this, "btCopy", "edit-copy", QStyle::SP_FileDialogContentsView, "Copiar",
-                        "Copia os dados das bandejas atuais");
-    btpaste = iconButton(this, "btpaste", "edit-paste", QStyle::SP_DialogApplyButton, "Colar",
-                         "Cola os dados das bandejas copiadas");
-    top->addWidget(TabControlBandeja, 1);
+    btCopy =
+        iconButton(this, "btCopy", "edit-copy", "Copiar", "Copia os dados das bandejas atuais");
+    btpaste =
+        iconButton(this, "btpaste", "edit-paste", "Colar", "Cola os dados das bandejas copiadas");
+    // The tabs get the table's whole width: four or five trays show without scrolling.
+    v->addWidget(TabControlBandeja);
     top->addWidget(ckbEnableTray);
+    top->addStretch();
     top->addWidget(btCopy);
     top->addWidget(btpaste);
     v->addLayout(top);

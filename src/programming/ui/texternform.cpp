@@ -69,6 +69,9 @@ void TExternForm::buildLayout() {
     table = new RecipeSegmentTable(this);
     middle->addWidget(table, 3);
     auto *side = new QVBoxLayout;
+    // Made before the file buttons above it: the keyboard goes from the segment rows on to
+    // the process settings.
+    settings = new RecipeSettingsPanel(this);
     auto *fileRow = new QHBoxLayout;
     btnCarregaReceita = recipeFileButton(this, false);
     btnSalvaReceita = recipeFileButton(this, true);
@@ -76,7 +79,6 @@ void TExternForm::buildLayout() {
     fileRow->addWidget(btnSalvaReceita);
     fileRow->addStretch();
     side->addLayout(fileRow);
-    settings = new RecipeSettingsPanel(this);
     side->addWidget(settings, 1);
     middle->addSpacing(12);
     middle->addLayout(side, 2);
@@ -237,7 +239,9 @@ void TExternForm::ShowTray() {
         table->edtPot[i]->setEnabled(rowOn);
         table->EdtTmp[i]->setEnabled(timeOn);
         table->edtPot[i]->setRange(second.min, second.max);
-        const RecipeSegment seg = t >= 0 ? recipe_.Trays[std::size_t(t)][i] : RecipeSegment{};
+        // Version 1's rows 3 to 10 are no part of its recipe: they show nothing.
+        const RecipeSegment seg =
+            t >= 0 && !(v1 && r >= 2) ? recipe_.Trays[std::size_t(t)][i] : RecipeSegment{};
         table->edtSetp[i]->setValue(seg.Setpoint);
         table->edtPot[i]->setValue(ramp ? seg.Ramp : seg.Power);
         table->EdtTmp[i]->setText(RecipeSegmentTable::durationText(v1 && r >= 1 ? 0 : seg.Time));
