@@ -6,6 +6,7 @@
 #include "programming/ui/recipesegmenttable.h"
 #include "programming/ui/recipesettingspanel.h"
 #include "programming/ui/texternform.h"
+#include "programming/ui/tformexternpq.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/qcolor.h"
 
@@ -473,6 +474,44 @@ private Q_SLOTS:
         ed.w->btnCarregaReceitaClick();
         QVERIFY(ed.rig.boxes.warnings.isEmpty());
         QCOMPARE(ed.segment(0, 0).Setpoint, -40);
+    }
+    // Alt and a letter reach one control only, in every language.
+    void noShortcutIsShared_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+    void noShortcutIsShared() {
+        QFETCH(int, language);
+        QTemporaryDir settingsDir;
+        const QDir share(QStringLiteral(LYO_SHARE_DIR));
+        for (const QString &name : share.entryList({QStringLiteral("*.ini")}))
+            QVERIFY(QFile::copy(share.filePath(name), QDir(settingsDir.path()).filePath(name)));
+        IniFile(QDir(settingsDir.path()).filePath(QStringLiteral("password.ini")))
+            .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
+        for (const auto &[family, version] : {std::pair{'F', 2}, {'F', 3}, {'B', 1}}) {
+            Rig rig(family, version);
+            rig.link.equipments()[Rig::Address].TrayCount = 2;
+            consoleSettings().setFolders(settingsDir.path(), settingsDir.path());
+            consoleSettings().loadLanguageIndex();
+            std::unique_ptr<QWidget> w;
+            if (family == 'B')
+                w = std::make_unique<TFormExternPq>(rig.context);
+            else
+                w = std::make_unique<TExternForm>(rig.context);
+            QMap<QChar, QString> taken;
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+                const qsizetype amp = b->text().indexOf(u'&');
+                if (!b->isVisibleTo(w.get()) || amp < 0)
+                    continue;
+                const QChar key = b->text().at(amp + 1).toUpper();
+                QVERIFY2(!taken.contains(key),
+                         qPrintable(taken.value(key) + QStringLiteral(" / ") + b->text()));
+                taken[key] = b->text();
+            }
+            QVERIFY(taken.size() >= 5);
+        }
     }
 };
 

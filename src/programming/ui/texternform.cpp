@@ -86,11 +86,7 @@ void TExternForm::buildLayout() {
 
     chart = new RecipeProfileChart(this);
     v->addWidget(chart, 1);
-    addButtonRow(v);
-    stBar = new QStatusBar(this);
-    stBar->setObjectName(QStringLiteral("stBar"));
-    stBar->setSizeGripEnabled(false);
-    v->addWidget(stBar);
+    addFoot(v, Foot::ButtonsAndStatusBar);
     resize(860, 760);
 }
 

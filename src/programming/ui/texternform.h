@@ -8,7 +8,6 @@
 class FormattedSpinBox;
 class QLabel;
 class QLineEdit;
-class QStatusBar;
 class QToolButton;
 class RecipeFileDialogs;
 class RecipeProfileChart;
@@ -53,7 +52,6 @@ public:
     RecipeProfileChart *chart = nullptr;
     QToolButton *btnCarregaReceita = nullptr;
     QToolButton *btnSalvaReceita = nullptr;
-    QStatusBar *stBar = nullptr;
 
 protected:
     void btnRecebeClick() override;

@@ -51,12 +51,7 @@ TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
     fileRow->addStretch();
     v->addSpacing(8);
     v->addLayout(fileRow);
-    v->addStretch();
-    addButtonRow(v);
-    stBar = new QStatusBar(this);
-    stBar->setObjectName(QStringLiteral("stBar"));
-    stBar->setSizeGripEnabled(false);
-    v->addWidget(stBar);
+    addFoot(v, Foot::ButtonsAndStatusBar);
 
     texts().apply({
         {this, Lang::MenuExternoPQ_titulo, WindowTexts::Use::Title},

@@ -7,7 +7,6 @@
 
 class FormattedSpinBox;
 class QLabel;
-class QStatusBar;
 class QToolButton;
 class RecipeFileDialogs;
 
@@ -37,7 +36,6 @@ public:
     FormattedSpinBox *edtpotencia = nullptr;
     QToolButton *btnCarregaReceita = nullptr;
     QToolButton *btnSalvaReceita = nullptr;
-    QStatusBar *stBar = nullptr;
 
 protected:
     void btnRecebeClick() override;
