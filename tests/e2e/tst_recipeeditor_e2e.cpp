@@ -1,0 +1,207 @@
+#include "../support/scriptedboxes.h"
+#include "link/devicelink.h"
+#include "programming/ui/recipesegmenttable.h"
+#include "programming/ui/recipesettingspanel.h"
+#include "programming/ui/texternform.h"
+#include "programming/ui/tformexternpq.h"
+#include "programming/ui/tformprogress.h"
+#include "settings/consolesettings.h"
+#include "simline.h"
+#include "widgets/formattedspinbox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The console's side of a simulated line at the real timings.
+struct Console {
+    DeviceLink link;
+    TFormProgress progress;
+    ScriptedBoxes boxes;
+    QString errorStatus;
+    QList<QByteArray> recipeFrames; // types 16, 17 and 18 as written
+
+    Console(const QString &path, int count) {
+        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
+        consoleSettings().loadLanguageIndex();
+        ComSettings s;
+        s.Port = path;
+        QVERIFY(link.OpenPort(s).isOpen());
+        link.poller().setEquipmentCount(count);
+        link.poller().ResumePolling();
+        QObject::connect(&link.port(), &LinkPort::frameWritten, [this](const QByteArray &f) {
+            const QByteArray type = f.mid(3, 2);
+            if (type == "16" || type == "17" || type == "18")
+                recipeFrames << f;
+        });
+    }
+    bool identified(int address) {
+        const aparelho &e = link.equipments()[address];
+        for (int waited = 0; !e.hasKnownFamily() && waited < 10000; waited += 50)
+            QTest::qWait(50);
+        return e.hasKnownFamily();
+    }
+    ProgrammingContext context(int address) {
+        ProgrammingContext c;
+        c.link = &link;
+        c.progress = &progress;
+        c.boxes = &boxes;
+        c.address = address;
+        c.setErrorStatus = [this](const QString &text) { errorStatus = text; };
+        return c;
+    }
+};
+
+template <typename Window> void press(Window &w, QPushButton *button) {
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 30000);
+}
+
+// Types a segment into the shown tray as the operator does.
+void typeSegment(TExternForm &w, int row, int setpoint, int second, int minutes) {
+    RecipeSegmentTable &t = *w.table;
+    t.edtSetp[std::size_t(row)]->setValue(setpoint);
+    t.edtPot[std::size_t(row)]->setValue(second);
+    QLineEdit *e = t.EdtTmp[std::size_t(row)];
+    e->setText(RecipeSegmentTable::durationText(minutes));
+    Q_EMIT e->editingFinished();
+}
+
+// What a controller of that many trays holds of a recipe.
+Recipe held(Recipe r, int version, int trays) {
+    for (int t = trays; t < RecipeTrays; ++t) {
+        r.Trays[std::size_t(t)] = RecipeTray{};
+        r.TrayEnabled[std::size_t(t)] = true;
+    }
+    if (version != 2) {
+        r.ControlMode = ControlPid;
+        r.RampType = RampSpeed;
+        for (RecipeTray &tray : r.Trays)
+            for (RecipeSegment &s : tray)
+                s.Ramp = 0;
+    }
+    if (version != 3)
+        r.OperatorName.clear();
+    return r;
+}
+
+} // namespace
+
+class TestRecipeEditorE2E : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // What one editor sends, a new editor receives back from the controller.
+    void roundTrip_data() {
+        QTest::addColumn<QString>("equipment");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("trays");
+        QTest::newRow("v3, four trays")
+            << "address=1 model='KV2101 LIOTOP' version='Vers. 3.02' trays=4" << 3 << 4;
+        QTest::newRow("v2, two trays")
+            << "address=1 model='KV2201' version='Vers. 2.00' trays=2" << 2 << 2;
+        QTest::newRow("v1, two trays")
+            << "address=1 model='KV2001' version='Vers. 1.00' trays=2" << 1 << 2;
+    }
+    void roundTrip() {
+        QFETCH(QString, equipment);
+        QFETCH(int, version);
+        QFETCH(int, trays);
+        SimLine sim({equipment});
+        Console console(sim.path(), 1);
+        QVERIFY(console.identified(1));
+        QCOMPARE(int(console.link.equipments()[1].TrayCount), trays);
+        Recipe sent;
+        {
+            TExternForm w(console.context(1));
+            QCOMPARE(w.version(), version);
+            if (version == 2) {
+                w.settings->RadioButtonPotencia->click();
+                w.settings->rdbRampaTempo->click();
+            }
+            for (int t = 0; t < trays; ++t) {
+                w.selectTray(t);
+                typeSegment(w, 0, -40 + t, 60 + t, 90 + t);
+                typeSegment(w, 1, 25 - t, 100 - t, 30);
+                if (version > 1)
+                    typeSegment(w, 9, -5, 1, 5999);
+            }
+            if (version == 3) {
+                w.settings->edtOperador->setText("Ana Souza");
+                w.selectTray(2);
+                w.table->ckbEnableTray->click();
+            }
+            w.settings->ckbEnCongela->setChecked(true);
+            w.settings->edtcongela->setValue(24);
+            w.settings->edtDescongela->setValue(-30);
+            sent = w.fromControls();
+            press(w, w.btnEnvia);
+            QVERIFY2(console.progress.Memo->toPlainText().isEmpty(),
+                     qPrintable(console.progress.Memo->toPlainText()));
+            QCOMPARE(console.recipeFrames.last().mid(3, 2), QByteArray("18"));
+        }
+        TExternForm w(console.context(1));
+        press(w, w.btnRecebe);
+        QVERIFY(!console.progress.isVisible());
+        Recipe back = w.fromControls();
+        if (version == 1) // version 1 keeps no duration of the second segment
+            for (int t = 0; t < trays; ++t)
+                sent.Trays[std::size_t(t)][1].Time = back.Trays[std::size_t(t)][1].Time;
+        QCOMPARE(held(back, version, trays), held(sent, version, trays));
+        QCOMPARE(w.table->edtSetp[0]->value(), -40);
+        QVERIFY(console.errorStatus.isEmpty());
+        QVERIFY(!console.link.poller().PollingSuspended());
+    }
+
+    void compactRoundTrip() {
+        SimLine sim({"address=1 model='L101/A'"});
+        Console console(sim.path(), 1);
+        QVERIFY(console.identified(1));
+        {
+            TFormExternPq w(console.context(1));
+            w.edtsetpbandeja->setValue(-40);
+            w.edtsetpinicio->setValue(25);
+            w.edtpotencia->setValue(80);
+            press(w, w.btnEnvia);
+            QVERIFY(console.progress.Memo->toPlainText().isEmpty());
+        }
+        TFormExternPq w(console.context(1));
+        press(w, w.btnRecebe);
+        QCOMPARE(w.fromControls(), (CompactRecipe{-40, 25, 80}));
+    }
+
+    // A refused write stops the send before the end command; a silent controller leaves the
+    // editor as it was.
+    void refusalAndSilence() {
+        SimLine sim({"address=1 model='KV2101' version='Vers. 3.02' trays=2 refuse=12",
+                     "address=2 model='KV2101' version='Vers. 3.02' trays=2 silent"});
+        Console console(sim.path(), 2);
+        QVERIFY(console.identified(1));
+        {
+            TExternForm w(console.context(1));
+            press(w, w.btnEnvia);
+            QCOMPARE(console.progress.Memo->toPlainText(),
+                     QString("Falha ao enviar Menu Externo."));
+            QCOMPARE(console.errorStatus, QString("Erro: 12"));
+            QCOMPARE(console.recipeFrames.size(), 3); // the settings, three times
+        }
+        console.progress.hide();
+        console.errorStatus.clear();
+        aparelho &silent = console.link.equipments()[2];
+        silent.Family = 'F';
+        silent.VersionLevel = 3;
+        silent.TrayCount = 2;
+        TExternForm w(console.context(2));
+        typeSegment(w, 0, -33, 50, 60);
+        press(w, w.btnRecebe);
+        QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Externo."));
+        QCOMPARE(console.errorStatus, QString("Erro: 0"));
+        QCOMPARE(w.table->edtSetp[0]->value(), -33);
+    }
+};
+
+QTEST_MAIN(TestRecipeEditorE2E)
+#include "tst_recipeeditor_e2e.moc"
