@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTest::newRow("v2, two trays")
             << "address=1 model='KV2201' version='Vers. 2.00' trays=2" << 2 << 2;
         QTest::newRow("v1, two trays")
-            << "address=1 model='KV2001' version='Vers. 1.00' trays=2" << 1 << 2;
+            << "address=1 model='KV2101' version='Vers. 1.00' trays=2" << 1 << 2;
     }
     void roundTrip() {
         QFETCH(QString, equipment);

@@ -87,7 +87,8 @@ void TExternForm::buildLayout() {
     chart = new RecipeProfileChart(this);
     v->addWidget(chart, 1);
     addFoot(v, Foot::ButtonsAndStatusBar);
-    resize(860, 760);
+    // Whole on a 1024 x 768 screen.
+    resize(860, 700);
 }
 
 void TExternForm::applyTexts() {
