@@ -11,6 +11,7 @@
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
 
+#include <QApplication>
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,8 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     connect(&settings, &ConsoleSettings::languageIndexChanged, this, &TFMain::retranslate);
     connect(link_, &DeviceLink::lineLost, this, &TFMain::onLineLost);
     connect(link_, &DeviceLink::lineReopened, this, &TFMain::onLineReopened);
+    // The factory and technician keys work whichever control has the focus.
+    qApp->installEventFilter(this);
 }
 
 TFMain::~TFMain() = default;

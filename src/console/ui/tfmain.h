@@ -2,6 +2,7 @@
 
 #include "console/ui/readingscolumn.h"
 #include "link/devicelink.h"
+#include "programming/factoryaccess.h"
 #include "programming/ui/programmingwindow.h"
 #include "recording/recorder.h"
 #include "settings/configfile.h"
@@ -10,6 +11,7 @@
 #include "widgets/windowtexts.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -21,6 +23,7 @@ class MessageBoxes;
 class QLabel;
 class TFormEscala;
 class TFormProgress;
+class TFormTechnical;
 class QTabBar;
 class QToolButton;
 
@@ -85,11 +88,16 @@ public:
     void retranslate();
     // Ends the program without the exit questions (unattended runs).
     void closeWithoutAsking();
+    // The hidden keys in front of the factory and technical menus; true when the key was
+    // one of them (the prompt was shown).
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     QString t(const LangKey &key) const { return texts_.text(key); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Sees the keys of every control of this window first, for FormKeyDown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadLanguageTexts();
@@ -115,6 +123,8 @@ private:
     void reportPortFailure(const QString &text);
     void offerPortSearch(const QString &failure);
     bool FormCloseQuery();
+    void openAccess(AccessMode mode);
+    void openTechnical();
 
     Options options_;
     MessageBoxes *boxes_;
@@ -124,6 +134,10 @@ private:
     bool closing_ = false;
     bool startingUp_ = false;
     bool skipCloseQuestions_ = false;
+    // The technical window while it is open, and whether the console waits for its "07"
+    // to close.
+    QPointer<TFormTechnical> technical_;
+    bool closeAfterTechnical_ = false;
     int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
     QSet<QString> reportedMissingPictures_;
 

@@ -1,5 +1,6 @@
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
+#include "programming/ui/tformtechnical.h"
 #include "widgets/messageboxes.h"
 
 #include <QCloseEvent>
@@ -77,6 +78,14 @@ void TFMain::closeWithoutAsking() {
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
+    if (technical_ && !technical_->hasLeft()) {
+        // Forced outputs must not outlive the console: the technical window sends "07" first
+        // and closes once it was acknowledged or given up; openTechnical() then closes again.
+        closeAfterTechnical_ = true;
+        technical_->leaveForExit();
+        event->ignore();
+        return;
+    }
     if (!skipCloseQuestions_) {
         // A start or stop under way finishes first; the window closes right after.
         if (link_->engine().isBusy()) {

@@ -12,6 +12,7 @@ ProgrammingContext TFMain::programmingContext() {
     context.boxes = boxes_;
     context.address = selectedAddress_;
     context.setErrorStatus = [this](const QString &text) { stBarPanel->setText(text); };
+    context.refreshDisplay = [this] { GeralTimer(); };
     return context;
 }
 

@@ -76,10 +76,11 @@ bool ProgrammingWindow::portIsOpen() {
     return false;
 }
 
-void ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferTexts &texts,
-                                    std::function<void()> onSuccess) {
+bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferTexts &texts,
+                                    std::function<void()> onSuccess,
+                                    std::function<void(const TransferResult &)> onEnded) {
     if (busy_)
-        return;
+        return false;
     TransferEngine::StartOutcome outcome = TransferEngine::StartOutcome::Started;
     TransferJob *job = context_.link->engine().start(plan, &outcome);
     if (!job) {
@@ -87,7 +88,7 @@ void ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferText
         // line: the same box as a closed port, or nothing while the other exchange runs.
         if (outcome == TransferEngine::StartOutcome::PortClosed)
             context_.boxes->error(this, QString(), texts_.text(Lang::MSG_msgErro));
-        return;
+        return false;
     }
     TFormProgress *progress = context_.progress;
     progress->SetStatus(texts.running);
@@ -97,25 +98,30 @@ void ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferText
     setBusy(true);
     connect(job, &TransferJob::progress, progress, &TFormProgress::SetPosition);
     connect(job, &TransferJob::finished, this,
-            [this, texts, onSuccess = std::move(onSuccess)](const TransferResult &result) {
-                transferEnded(result, texts, onSuccess);
+            [this, texts, onSuccess = std::move(onSuccess),
+             onEnded = std::move(onEnded)](const TransferResult &result) {
+                transferEnded(result, texts, onSuccess, onEnded);
             });
+    return true;
 }
 
 void ProgrammingWindow::transferEnded(const TransferResult &result, const TransferTexts &texts,
-                                      const std::function<void()> &onSuccess) {
+                                      const std::function<void()> &onSuccess,
+                                      const std::function<void(const TransferResult &)> &onEnded) {
     setBusy(false);
     TFormProgress *progress = context_.progress;
     if (result.ok) {
         progress->hide();
         if (onSuccess)
             onSuccess();
-        return;
+    } else {
+        progress->AddMessage(texts.failure);
+        progress->ShowDetails();
+        if (texts.errorStatus && context_.setErrorStatus)
+            context_.setErrorStatus(QStringLiteral("Erro: %1").arg(result.lastErrorCode));
     }
-    progress->AddMessage(texts.failure);
-    progress->ShowDetails();
-    if (texts.errorStatus && context_.setErrorStatus)
-        context_.setErrorStatus(QStringLiteral("Erro: %1").arg(result.lastErrorCode));
+    if (onEnded)
+        onEnded(result);
 }
 
 void ProgrammingWindow::setBusy(bool busy) {

@@ -25,6 +25,8 @@ struct ProgrammingContext {
     int address = 1;
     // Panel 0 of the main window's status bar: "Erro: " and a controller's code.
     std::function<void(const QString &)> setErrorStatus;
+    // The main window's live display, refreshed at once (after a factory send).
+    std::function<void()> refreshDisplay;
 };
 
 // What every menu window does around its transfers: the port check with its box, one
@@ -77,9 +79,11 @@ protected:
 
     // False, after the port message box, when the port is not open; nothing else happens.
     bool portIsOpen();
-    // Runs the plan; onSuccess runs only when every request was answered.
-    void runTransfer(const TransferPlan &plan, const TransferTexts &texts,
-                     std::function<void()> onSuccess = {});
+    // Runs the plan; onSuccess runs only when every request was answered, onEnded after
+    // every end (after onSuccess). False when the plan could not start: nothing was sent.
+    bool runTransfer(const TransferPlan &plan, const TransferTexts &texts,
+                     std::function<void()> onSuccess = {},
+                     std::function<void(const TransferResult &)> onEnded = {});
 
     const ProgrammingContext &context() const { return context_; }
     void closeEvent(QCloseEvent *event) override;
@@ -87,7 +91,8 @@ protected:
 private:
     void setBusy(bool busy);
     void transferEnded(const TransferResult &result, const TransferTexts &texts,
-                       const std::function<void()> &onSuccess);
+                       const std::function<void()> &onSuccess,
+                       const std::function<void(const TransferResult &)> &onEnded);
 
     ProgrammingContext context_;
     WindowTexts texts_;

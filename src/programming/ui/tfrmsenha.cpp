@@ -2,6 +2,7 @@
 
 #include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
+#include "widgets/uppercasevalidator.h"
 #include "widgets/windowtexts.h"
 
 #include <QHBoxLayout>
@@ -9,21 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValidator>
-
-namespace {
-
-// Letters become capitals as they are typed or pasted, as the stored passwords are written.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 TfrmSenha::TfrmSenha(const ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent)
     : QDialog(parent), settings_(settings), boxes_(boxes) {
@@ -44,7 +30,7 @@ TfrmSenha::TfrmSenha(const ConsoleSettings &settings, MessageBoxes &boxes, QWidg
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setMaxLength(MaxLength);
     edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->setValidator(new UpperCase(edtSenha));
+    edtSenha->setValidator(new UpperCaseValidator(edtSenha));
     lbSenha->setBuddy(edtSenha);
     lbSemSenha = new QLabel(this);
     lbSemSenha->setObjectName(QStringLiteral("lbSemSenha"));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings/languagekeys.h"
+
+#include <QGroupBox>
+
+class ConsoleSettings;
+class MessageBoxes;
+class QLabel;
+class QSpinBox;
+class QToolButton;
+class WindowTexts;
+
+// The vacuum gauge's two zone limits, edited in both factory windows. They never travel to a
+// controller: "btnSalvaMano" keeps them in password.ini and in the settings in memory, and the
+// gauge of every equipment shows them from its next refresh.
+class ZoneLimitsBox : public QGroupBox {
+    Q_OBJECT
+public:
+    // The window's own language keys for the box.
+    struct Keys {
+        LangKey heading, low, high, hint, saveFailed;
+    };
+
+    ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, const char *hint,
+                  QWidget *parent);
+
+    void applyTexts(const WindowTexts &texts, const Keys &keys);
+    // Writes both limits; there is no rule that the low one lies below the high one.
+    void btnSalvaManoClick();
+
+    QLabel *lbLowZone = nullptr;
+    QSpinBox *edtLowZone = nullptr;
+    QLabel *lbHighZone = nullptr;
+    QSpinBox *edtHighZone = nullptr;
+    QToolButton *btnSalvaMano = nullptr;
+
+private:
+    ConsoleSettings &settings_;
+    MessageBoxes &boxes_;
+    QString saveFailed_;
+};
