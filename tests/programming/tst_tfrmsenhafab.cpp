@@ -8,14 +8,15 @@
 
 namespace {
 
-// password.ini as shipped: the access codes are the built-in defaults.
+// The settings as shipped: the access codes are the built-in defaults.
 struct Prompt {
     QTemporaryDir dir;
     ConsoleSettings settings;
     ScriptedBoxes boxes;
     std::unique_ptr<TfrmSenhaFab> prompt;
     Prompt() {
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath("password.ini"), dir.filePath("password.ini"));
+        for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini"}))
+            QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), dir.filePath(name));
         QFile(dir.filePath("password.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         settings.setFolders(dir.path(), dir.path());
         settings.load();

@@ -105,6 +105,17 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
                       {Lang::Fabrica_lbManoVacuo, Lang::Fabrica_lbLowZone, Lang::Fabrica_lbHighZone,
                        Lang::Fabrica_btnSalvaManoHint, Lang::Fabrica_msgSalvaMano});
     followVersion();
+    fitToContents();
+}
+
+void Tformfabrica::fitToContents() {
+    // adjustSize() gives the word-wrapped captions the height their width needs, which the
+    // first show alone does not.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    adjustSize();
+    setFixedSize(size());
+    sizeFitted_ = true;
 }
 
 void Tformfabrica::buildMachine(QGridLayout *grid) {
@@ -198,9 +209,13 @@ void Tformfabrica::buildAlarms(QGroupBox *box) {
 void Tformfabrica::followVersion() {
     version_ = equipment().VersionLevel;
     const bool vacuum = version_ < 3;
+    if (edtvacmin->isVisibleTo(this) == vacuum)
+        return;
     for (QWidget *w : std::initializer_list<QWidget *>{lbVacuoMinRampa, edtvacmin, lbHistereseVacuo,
                                                        edthistvacuo, lbVacuoMax, edtvacmax})
         w->setVisible(vacuum);
+    if (sizeFitted_)
+        fitToContents();
 }
 
 TFactoryValues Tformfabrica::fromControls() const {

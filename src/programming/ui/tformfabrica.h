@@ -9,6 +9,7 @@ class ConsoleSettings;
 class FormattedSpinBox;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
@@ -74,8 +75,10 @@ private:
     // The vacuum fields travel below version 3 only; their editors show accordingly. Asked
     // again at every transfer: the controller may have been identified anew meanwhile.
     void followVersion();
+    void fitToContents();
     void showReceived();
 
     int version_ = 0;
+    bool sizeFitted_ = false;
     TFactoryValues rx_;
 };

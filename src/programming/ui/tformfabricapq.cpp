@@ -76,6 +76,8 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
     zones->applyTexts(texts(), {Lang::FabricaPQ_lbManoVacuo, Lang::FabricaPQ_lbLowZone,
                                 Lang::FabricaPQ_lbHighZone, Lang::FabricaPQ_btnSalvaManoHint,
                                 Lang::FabricaPQ_msgSalvaMano});
+    adjustSize();
+    setFixedSize(size());
 }
 
 CompactFactoryValues TFormFabricapq::fromControls() const {
