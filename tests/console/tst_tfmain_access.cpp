@@ -1,4 +1,5 @@
 #include "../link/fakeline.h"
+#include "../support/scriptedboxes.h"
 #include "console/ui/tfmain.h"
 #include "programming/ui/tformtechnical.h"
 #include "programming/ui/tfrmsenhafab.h"
@@ -15,14 +16,6 @@
 #include <QTest>
 
 namespace {
-
-class ScriptedBoxes : public MessageBoxes {
-public:
-    QStringList errors;
-    bool confirm(QWidget *, const QString &) override { return true; }
-    void warning(QWidget *, const QString &) override {}
-    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
-};
 
 // One equipment on a line that lives in the test and acknowledges every write.
 struct Console {

@@ -74,8 +74,7 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     right->addWidget(zones);
     right->addStretch();
 
-    v->addStretch();
-    addButtonRow(v);
+    addFoot(v, Foot::Buttons);
 
     texts().apply({
         {this, Lang::Fabrica_titulo, WindowTexts::Use::Title},

@@ -61,8 +61,7 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
     v->addSpacing(8);
     zones = new ZoneLimitsBox(settings, *context.boxes, "Salva Limites", this);
     v->addWidget(zones);
-    v->addStretch();
-    addButtonRow(v);
+    addFoot(v, Foot::Buttons);
 
     texts().apply({
         {this, Lang::FabricaPQ_titulo, WindowTexts::Use::Title},
