@@ -103,13 +103,17 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     zones->applyTexts(texts(),
                       {Lang::Fabrica_lbManoVacuo, Lang::Fabrica_lbLowZone, Lang::Fabrica_lbHighZone,
                        Lang::Fabrica_btnSalvaManoHint, Lang::Fabrica_msgSalvaMano});
+    // One line per caption: word-wrapped captions in two columns of a fixed window get
+    // squeezed, and the longest one still leaves the window well inside a small screen.
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label != lbCap)
+            label->setWordWrap(false);
     followVersion();
     fitToContents();
 }
 
 void Tformfabrica::fitToContents() {
-    // adjustSize() gives the word-wrapped captions the height their width needs, which the
-    // first show alone does not.
+    // The window keeps the size its captions in this language need.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     adjustSize();
