@@ -16,7 +16,10 @@ using namespace ChartTools;
 RecipeProfileChart::RecipeProfileChart(QWidget *parent) : QChartView(parent) {
     setObjectName(QStringLiteral("ChartReceita"));
     QChart *chart = newChart(QStringLiteral("ChartReceita"));
+    // The view gives up the chart it was built with when handed another one.
+    QChart *builtIn = this->chart();
     setChart(chart);
+    delete builtIn;
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(200);
 
