@@ -288,7 +288,7 @@ private Q_SLOTS:
     void scaleLimits_data() {
         QTest::addColumn<QList<int>>("values");
         QTest::addColumn<QString>("box");
-        QTest::newRow("spec's defaults") << QList<int>{0, 200, 0, 2200} << "";
+        QTest::newRow("built-in defaults") << QList<int>{0, 200, 0, 2200} << "";
         QTest::newRow("negative temperatures") << QList<int>{-80, -10, 100, 900} << "";
         QTest::newRow("equal temperatures")
             << QList<int>{50, 50, 0, 2200}
