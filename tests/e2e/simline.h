@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -10,6 +11,9 @@ class SimLine {
 public:
     explicit SimLine(const QStringList &equipments, const QStringList &extra = {}) {
         QStringList args = extra;
+        if (const qsizetype i = extra.indexOf(QStringLiteral("--link"));
+            i >= 0 && i + 1 < extra.size())
+            link_ = extra[i + 1];
         for (const QString &e : equipments)
             args << "--equipment" << e;
         process_.setProgram(QStringLiteral(LYOSIM_PATH));
@@ -25,15 +29,21 @@ public:
             process_.kill();
     }
     QString path() const { return path_; }
-    // Gone without a word, as a line is when its adapter is pulled.
+    // Gone without a word, as a line is when its adapter is pulled. The link goes with
+    // it, as the device node of a pulled adapter does: left behind, it would name a
+    // terminal number the next pseudo-terminal of another test may get, and a console
+    // reopening the line would take that test's line.
     void kill() {
         process_.kill();
         process_.waitForFinished(3000);
+        if (!link_.isEmpty())
+            QFile::remove(link_);
     }
 
 private:
     QProcess process_;
     QString path_;
+    QString link_;
 };
 
 struct CtlRun {

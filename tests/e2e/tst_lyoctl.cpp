@@ -146,12 +146,13 @@ private Q_SLOTS:
     // When the line goes away (adapter pulled, simulator gone) the port is closed at once
     // and nothing spins; a line that does not come back ends the poll with the port status.
     void lineLostForGoodEndsWithThePortStatus() {
-        auto sim = std::make_unique<SimLine>(QStringList{"address=1 model=KV2101"});
-        QProcess ctl;
         QTemporaryDir empty;
-        ctl.start(QStringLiteral(LYOCTL_PATH),
-                  {"poll", "--port", sim->path(), "--count", "1", "--seconds", "5", "--json",
-                   "--settings-dir", empty.path()});
+        const QString line = empty.filePath("line");
+        auto sim = std::make_unique<SimLine>(QStringList{"address=1 model=KV2101"},
+                                             QStringList{"--link", line});
+        QProcess ctl;
+        ctl.start(QStringLiteral(LYOCTL_PATH), {"poll", "--port", line, "--count", "1", "--seconds",
+                                                "5", "--json", "--settings-dir", empty.path()});
         QVERIFY(ctl.waitForStarted());
         QTest::qWait(1500);
         sim->kill();

@@ -55,6 +55,9 @@ private Q_SLOTS:
         QSignalSpy lost(&link, &DeviceLink::lineLost);
         QSignalSpy reopened(&link, &DeviceLink::lineReopened);
 
+        // The name goes before the terminal, as a pulled adapter's node does; a link left
+        // to a freed terminal number would open whatever terminal gets it next.
+        QVERIFY(QFile::remove(linkPath));
         first.reset();
         QTRY_COMPARE(lost.count(), 1);
         QVERIFY(!link.isOpen());
@@ -72,7 +75,6 @@ private Q_SLOTS:
         QSerialPort other;
         other.setPortName(second.slavePath());
         QVERIFY(other.open(QIODevice::ReadWrite));
-        QVERIFY(QFile::remove(linkPath));
         QVERIFY(QFile::link(second.slavePath(), linkPath));
         QTest::qWait(350);
         QCOMPARE(reopened.count(), 0);
