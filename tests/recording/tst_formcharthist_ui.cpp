@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDateTimeAxis>
 #include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QValueAxis>
 
@@ -278,6 +280,43 @@ private Q_SLOTS:
         QVERIFY(withoutCurves > 0);
         QVERIFY2(withCurves > withoutCurves + 2000,
                  qPrintable(QStringLiteral("%1 vs %2").arg(withCurves).arg(withoutCurves)));
+    }
+
+    // A window already on the screen, as when a file is chosen in its dialog: the readout stays
+    // off the plot and the time labels take the file's format at once, not at the next resize.
+    void readoutAndTimeLabelsAfterALoad() {
+        Folders folders;
+        const QString path = folders.file("run.dat");
+        writeRun(path, equipment('X', 1, 2, 0), Start, 3, 3600);
+        ScriptedBoxes boxes;
+        TFormChartHist w(nullptr, limits(-100, 100, 0, 1000), &boxes);
+        showSized(w);
+        const auto timeLabels = [&] {
+            QStringList labels;
+            for (QGraphicsItem *item : w.Chart1()->scene()->items()) {
+                const auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+                if (text && text->isVisible() &&
+                    text->toPlainText().contains(QRegularExpression(QStringLiteral("^\\d\\d:"))))
+                    labels << text->toPlainText();
+            }
+            return labels;
+        };
+        const QRegularExpression withSeconds(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+        QVERIFY(!timeLabels().filter(withSeconds).isEmpty()); // before a load
+
+        QVERIFY(load(w, path));
+        QCoreApplication::processEvents();
+        const QStringList loaded = timeLabels();
+        QVERIFY(!loaded.isEmpty());
+        QVERIFY2(loaded.filter(withSeconds).isEmpty(), qPrintable(loaded.join(u' ')));
+        QVERIFY(loaded.join(u' ').contains(Start.toString(QStringLiteral("dd/MM"))));
+
+        const QPolygon plot =
+            w.chart1View()->mapFromScene(w.Chart1()->mapToScene(w.Chart1()->plotArea()));
+        const QRect readout = w.ChartTool1()->geometry();
+        QVERIFY(w.ChartTool1()->isVisible());
+        QVERIFY(!readout.intersects(plot.boundingRect()));
+        QVERIFY(w.chart1View()->viewport()->rect().contains(readout));
     }
 
     // The preview hides the readout and shows the title while it is open.

@@ -20,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -78,8 +79,7 @@ TFormChartHist::TFormChartHist(QWidget *parent, const ScaleLimits &limits, Messa
     applyLanguage();
     applyDesignColors();
     applyScaleLimits();
-    readout_->setText(HistoryReadoutOutside(readoutTexts_));
-    readout_->adjustSize();
+    showReadout(HistoryReadoutOutside(readoutTexts_));
     connect(&loader_, &RunFileLoader::progress, this, &TFormChartHist::onLoaderProgress);
     connect(&loader_, &RunFileLoader::finished, this, &TFormChartHist::onLoaderFinished);
 }
@@ -222,19 +222,16 @@ void TFormChartHist::buildCharts() {
     connectLegendCheckBoxes(c_.chart, this, [this](QAbstractSeries *) { Chart1ClickLegend(); });
     connectLegendCheckBoxes(c_.power, this);
     connect(chartView_, &ZoomPanChartView::mouseMoved, this, &TFormChartHist::Chart1MouseMove);
-    connect(chartView_, &ZoomPanChartView::mouseLeft, this, [this] {
-        readout_->setText(HistoryReadoutOutside(readoutTexts_));
-        readout_->adjustSize();
-    });
+    connect(chartView_, &ZoomPanChartView::mouseLeft, this,
+            [this] { showReadout(HistoryReadoutOutside(readoutTexts_)); });
     connect(chartView_, &ZoomPanChartView::scrolled, this, &TFormChartHist::Chart1Scroll);
     connect(chartView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
     connect(powerView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
-    auto placeReadout = [this] {
-        const QRectF plot = c_.chart->plotArea();
-        const QPoint origin = chartView_->mapFromScene(c_.chart->mapToScene(plot.topLeft()));
-        readout_->move(origin + QPoint(6, 6));
-    };
-    connect(c_.chart, &QChart::plotAreaChanged, readout_, placeReadout);
+    connect(c_.chart, &QChart::plotAreaChanged, this, &TFormChartHist::placeReadout);
+    // A chart taller than its view (a small window, a long title) is scrolled within it: the
+    // readout, a widget over the view, moves with the picture.
+    for (QScrollBar *bar : {chartView_->horizontalScrollBar(), chartView_->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &TFormChartHist::placeReadout);
     // Time labels take about 110 pixels: as many ticks as fit.
     for (const auto &chartAxis :
          {std::pair{c_.chart, c_.timeAxis}, std::pair{c_.power, c_.powerTimeAxis}}) {
@@ -245,6 +242,23 @@ void TFormChartHist::buildCharts() {
                 axis->setTickCount(ticks);
         });
     }
+}
+
+// The readout sits in a band of Chart1's top margin kept for it, above the title and the
+// plot, so it never hides a curve; the band follows the readout's height (font, language).
+void TFormChartHist::placeReadout() {
+    if (rendering_)
+        return;
+    constexpr int Gap = 4;
+    QMargins margins = c_.chart->margins();
+    const int band = readout_->sizeHint().height() + 2 * Gap;
+    if (margins.top() != band) {
+        margins.setTop(band);
+        c_.chart->setMargins(margins); // lays the chart out again, and comes back here
+        return;
+    }
+    const QPointF corner(c_.chart->plotArea().left(), Gap);
+    readout_->move(chartView_->mapFromScene(c_.chart->mapToScene(corner)));
 }
 
 void TFormChartHist::applyLanguage() {
@@ -329,10 +343,15 @@ void TFormChartHist::Chart1MouseMove(const QPointF &viewPos) {
     } else {
         text = HistoryReadoutOutside(readoutTexts_);
     }
-    if (readout_->text() != text) {
-        readout_->setText(text);
-        readout_->adjustSize();
-    }
+    showReadout(text);
+}
+
+void TFormChartHist::showReadout(const QString &text) {
+    if (readout_->text() == text)
+        return;
+    readout_->setText(text);
+    readout_->adjustSize();
+    placeReadout();
 }
 
 bool TFormChartHist::titleVisible() const {
@@ -396,9 +415,18 @@ void TFormChartHist::renderChart(QPainter *painter, const QRectF &target) {
     // strip of it, at a size whose texts read well once scaled; then put back as it was.
     constexpr qreal PrintWidth = 1300;
     const QRectF onScreen = c_.chart->geometry();
+    // The readout is left out of the picture, and so is the band kept for it (the screen's
+    // placing must not put the band back halfway).
+    rendering_ = true;
+    const QMargins screenMargins = c_.chart->margins();
+    c_.chart->setMargins(QMargins(screenMargins.left(), screenMargins.left(), screenMargins.right(),
+                                  screenMargins.bottom()));
     c_.chart->setGeometry(QRectF(
         onScreen.topLeft(), QSizeF(PrintWidth, PrintWidth * target.height() / target.width())));
     // The scene holds the chart only: the readout is a widget over it and stays out.
     c_.chart->scene()->render(painter, target, c_.chart->sceneBoundingRect(), Qt::KeepAspectRatio);
+    c_.chart->setMargins(screenMargins);
     c_.chart->setGeometry(onScreen);
+    rendering_ = false;
+    placeReadout();
 }

@@ -103,6 +103,8 @@ private:
     void applyLanguage();
     QString t(const LangKey &key) const { return texts_.text(key); }
     void applyDesignColors();
+    void placeReadout();
+    void showReadout(const QString &text);
     void applyScaleLimits();
     void Chart1ClickLegend();
     void Chart1Scroll();
@@ -135,6 +137,7 @@ private:
     ZoomPanChartView *chartView_ = nullptr;
     ZoomPanChartView *powerView_ = nullptr;
     QLabel *readout_ = nullptr;
+    bool rendering_ = false; // laid out for a page: the readout's band stays out
     ChartTools::RunCharts c_;
     DecimatedFeed *feed_ = nullptr;
     DecimatedFeed *powerFeed_ = nullptr;
