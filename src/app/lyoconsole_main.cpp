@@ -68,16 +68,16 @@ int main(int argc, char *argv[]) {
     if (folders.shareDir.isEmpty())
         folders.shareDir = findShareDir(folders.executableDir);
     const AppFolders resolved = resolveAppFolders(folders);
-    // The language number is known before any window; the main window reads the rest.
+    // Every settings file is read here, once: the language number is needed before any
+    // window, and the main window and the viewer take the rest from memory.
     ConsoleSettings &settings = consoleSettings();
     settings.setFolders(resolved.settingsDir, resolved.workDir);
-    settings.loadLanguageIndex();
+    settings.load();
     installQtTranslations(settings.languageIndex());
 
     UnattendedBoxes unattended;
     if (!parser.positionalArguments().isEmpty()) {
         // A run file to look at: the viewer alone, the serial line left untouched.
-        settings.load();
         TFormChartHist viewer(nullptr, !screenshot.isEmpty() ? &unattended : nullptr);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             viewer.setGeometry(screen->availableGeometry());
@@ -95,6 +95,7 @@ int main(int argc, char *argv[]) {
     TFMain::Options options;
     options.settingsDir = resolved.settingsDir;
     options.workDir = resolved.workDir;
+    options.loadSettings = false;
     if (!screenshot.isEmpty())
         options.boxes = &unattended;
     // An unattended run answers every question: it must not start a search nobody watches.

@@ -1,5 +1,6 @@
 #include "settings/consolesettings.h"
 
+#include "settings/inifile.h"
 #include "settings/paths.h"
 
 namespace {
@@ -39,7 +40,9 @@ void ConsoleSettings::load() {
     config_ = ConfigData{};
     configFailedLine_ = LoadConfigFile(configIniPath(), config_);
     com_ = LoadComSettings(comIniPath());
-    const QString passwordIni = passwordIniPath();
+    // Once for all its readers: a large or slow password.ini costs one read, and the values
+    // all come from the same state of the file.
+    const IniDocument passwordIni = IniFile(passwordIniPath()).load();
     languageIndex_ = readLanguageIndex(passwordIni);
     zones_ = readZoneLimits(passwordIni);
     seriesColors_ = readSeriesColors(passwordIni);

@@ -1,4 +1,5 @@
 #include "../e2e/simline.h"
+#include "../support/opencounter.h"
 #include "../support/scriptedboxes.h"
 #include "console/ui/lamp.h"
 #include "console/ui/lampstrip.h"
@@ -114,6 +115,28 @@ class TestTFMain : public QObject {
     }
 
 private Q_SLOTS:
+    // The program reads the settings before the main window exists; the window, built on
+    // them, opens none of the three files again.
+    void settingsReadAtStartAreNotReadAgain() {
+        Folders f(2);
+        ScriptedBoxes boxes;
+        ConsoleSettings &settings = consoleSettings();
+        settings.setFolders(f.settings.path(), f.work.path());
+        settings.load();
+        OpenCounter password(settings.passwordIniPath()), com(settings.comIniPath()),
+            config(settings.configIniPath());
+        QVERIFY(password.isWatching() && com.isWatching() && config.isWatching());
+        TFMain::Options o;
+        o.settingsDir = f.settings.path();
+        o.workDir = f.work.path();
+        o.boxes = &boxes;
+        o.openPort = false;
+        o.loadSettings = false;
+        TFMain w(o);
+        QCOMPARE(w.EquipmentCount(), 2);
+        QCOMPARE(password.opens() + com.opens() + config.opens(), 0);
+    }
+
     // The hub opens for the equipment of the selected tab: a version-2 controller that runs
     // keeps its internal menu greyed.
     void programarOpensTheHubOfTheSelectedEquipment() {

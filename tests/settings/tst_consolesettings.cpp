@@ -1,3 +1,4 @@
+#include "../support/opencounter.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
 #include "testfiles.h"
@@ -48,6 +49,21 @@ private Q_SLOTS:
         QCOMPARE(s.config().Names[1], QString("Dryer 2"));
         QCOMPARE(s.config().VacuumScaleMax, 1000);
         QCOMPARE(s.configFailedLine(), 0);
+    }
+
+    // Every reader takes the values of one read: a large or slow file costs one read.
+    void loadReadsEachFileOnce() {
+        Folders f;
+        ConsoleSettings s;
+        s.setFolders(f.settings.path(), f.work.path());
+        OpenCounter password(s.passwordIniPath()), com(s.comIniPath()), config(s.configIniPath());
+        QVERIFY(password.isWatching() && com.isWatching() && config.isWatching());
+        s.load();
+        QCOMPARE(password.opens(), 1);
+        QCOMPARE(com.opens(), 1);
+        QCOMPARE(config.opens(), 1);
+        QCOMPARE(s.languageIndex(), 3);
+        QCOMPARE(s.menuPassword(), QString("ABC123"));
     }
 
     // Readers take memory: a file changed behind the program's back is not seen until the

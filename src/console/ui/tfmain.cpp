@@ -27,10 +27,13 @@ TFMain::TFMain(const Options &options, QWidget *parent)
       boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()),
       link_(new DeviceLink(options.timings, this)), recorder_(link_->equipments()) {
     setObjectName(QStringLiteral("TFMain"));
-    // Every settings file is read here, once; windows opened later take the values held.
+    // Every settings file is read once, here or by the program before; windows opened later
+    // take the values held.
     ConsoleSettings &settings = consoleSettings();
-    settings.setFolders(options_.settingsDir, options_.workDir);
-    settings.load();
+    if (options_.loadSettings) {
+        settings.setFolders(options_.settingsDir, options_.workDir);
+        settings.load();
+    }
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

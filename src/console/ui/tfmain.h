@@ -40,6 +40,9 @@ public:
         bool openPort = true;
         // A port that does not open at start-up comes with the offer of a port search.
         bool offerPortSearch = false;
+        // False when the program has read the settings files into consoleSettings() for
+        // these folders already (at start, before the splash): they are not read twice.
+        bool loadSettings = true;
     };
 
     explicit TFMain(const Options &options, QWidget *parent = nullptr);
