@@ -6,6 +6,7 @@
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "programming/auditjournal.h"
+#include "settings/consolesettings.h"
 #include "widgets/analogmeter.h"
 
 #include <QApplication>
