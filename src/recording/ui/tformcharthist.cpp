@@ -13,6 +13,7 @@
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFileDialog>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -227,7 +228,10 @@ void TFormChartHist::buildCharts() {
     connect(chartView_, &ZoomPanChartView::scrolled, this, &TFormChartHist::Chart1Scroll);
     connect(chartView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
     connect(powerView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
-    connect(c_.chart, &QChart::plotAreaChanged, this, &TFormChartHist::placeReadout);
+    // Queued: the view sets its scene rectangle after the chart's new plot area is known,
+    // and the placing needs both.
+    connect(c_.chart, &QChart::plotAreaChanged, this, &TFormChartHist::placeReadout,
+            Qt::QueuedConnection);
     // A chart taller than its view (a small window, a long title) is scrolled within it: the
     // readout, a widget over the view, moves with the picture.
     for (QScrollBar *bar : {chartView_->horizontalScrollBar(), chartView_->verticalScrollBar()})
@@ -257,7 +261,10 @@ void TFormChartHist::placeReadout() {
         c_.chart->setMargins(margins); // lays the chart out again, and comes back here
         return;
     }
-    const QPointF corner(c_.chart->plotArea().left(), Gap);
+    // Inside the chart's background, which is inset by the chart layout's margin.
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    c_.chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    const QPointF corner(c_.chart->plotArea().left(), top + Gap);
     readout_->move(chartView_->mapFromScene(c_.chart->mapToScene(corner)));
 }
 
