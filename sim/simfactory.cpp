@@ -1,60 +1,20 @@
 #include "simfactory.h"
 
 #include "simequipment.h"
+#include "simwrite.h"
 
 namespace sim {
 
 namespace {
-constexpr int BadLayout = 2;
-
-// Fields off the front of a write body, as the controller takes them: digits only, a sign
-// only where the field has one, option characters from "0" to "?".
-struct Fields {
-    Fields(const QByteArray &body, int start) : text(body), pos(start) {}
-    const QByteArray &text;
-    int pos = 0;
-    bool ok = true;
-
-    QByteArray take(int width) {
-        const QByteArray f = text.mid(pos, width);
-        pos += width;
-        if (f.size() != width)
-            ok = false;
-        return f;
+// An option or relay character: "0" plus a nibble, ":" to "?" above nine.
+int nibble(Cursor &c) {
+    const char ch = c.pos < c.text.size() ? c.text.at(c.pos) : 0;
+    ++c.pos;
+    if (ch < '0' || ch > '?') {
+        c.ok = false;
+        return 0;
     }
-    int number(int width) {
-        int v = 0;
-        for (char c : take(width)) {
-            if (c < '0' || c > '9')
-                ok = false;
-            else
-                v = v * 10 + (c - '0');
-        }
-        return v;
-    }
-    int signedNumber() { // sign and three digits
-        const QByteArray sign = take(1);
-        if (sign != "+" && sign != "-")
-            ok = false;
-        const int v = number(3);
-        return sign == "-" ? -v : v;
-    }
-    int option() {
-        const QByteArray c = take(1);
-        if (c.size() != 1 || c.at(0) < '0' || c.at(0) > '?') {
-            ok = false;
-            return 0;
-        }
-        return c.at(0) - '0';
-    }
-    bool done() const { return ok && pos == text.size(); }
-};
-
-Answer ack() {
-    return Answer{14, {}};
-}
-Answer refusal(int code) {
-    return Answer{15, QByteArray("000000") + digits(code, 4)};
+    return ch - '0';
 }
 
 bool compactFamily(char f) {
@@ -64,8 +24,8 @@ bool fullFamily(char f) {
     return f == 'F' || f == 'X';
 }
 
-QByteArray option(int nibble) {
-    return QByteArray(1, char('0' + nibble));
+QByteArray option(int value) {
+    return QByteArray(1, char('0' + value));
 }
 
 FactoryState &state(Equipment &e) {
@@ -90,18 +50,13 @@ std::optional<Answer> compactFactory(Equipment &e, const QByteArray &body) {
                               signedField(s.trayAlarm, 4) + signedField(s.condenserOffset, 4)};
     if (!body.startsWith('0'))
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Fields c(body, 1);
-    FactoryState next = s;
-    next.compactModelIndex = c.number(2);
-    next.vacuumAlarm = c.number(4);
-    next.trayAlarm = c.signedNumber();
-    next.condenserOffset = c.signedNumber();
-    if (!c.done() || next.compactModelIndex > 31)
-        return refusal(BadLayout);
-    s = next;
-    return ack();
+    return write(e.faults.refuseCode, s, body, 1, [](Cursor &c, FactoryState &next) {
+        next.compactModelIndex = c.number(2);
+        next.vacuumAlarm = c.number(4);
+        next.trayAlarm = c.signedNumber();
+        next.condenserOffset = c.signedNumber();
+        return next.compactModelIndex > 31 ? BadLayout : 0;
+    });
 }
 
 std::optional<Answer> factoryMenu(Equipment &e, const QByteArray &body) {
@@ -118,27 +73,22 @@ std::optional<Answer> factoryMenu(Equipment &e, const QByteArray &body) {
     }
     if (!body.startsWith('0'))
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Fields c(body, 1);
-    FactoryState next = s;
-    next.modelIndex = c.number(2);
-    next.numTrays = c.number(2);
-    next.numProducts = c.number(2);
-    next.optionsHigh = c.option();
-    next.optionsLow = c.option();
-    next.secondPumpTime = c.number(4);
-    next.vacuumStartTemp = c.signedNumber();
-    if (vacuum) {
-        next.rampStartVacuum = c.number(4);
-        next.vacuumHysteresis = c.number(4);
-        next.maxVacuum = c.number(3);
-    }
-    next.condenserDelay = c.number(3);
-    if (!c.done() || next.numTrays > 10 || next.numProducts > 10)
-        return refusal(BadLayout);
-    s = next;
-    return ack();
+    return write(e.faults.refuseCode, s, body, 1, [vacuum](Cursor &c, FactoryState &next) {
+        next.modelIndex = c.number(2);
+        next.numTrays = c.number(2);
+        next.numProducts = c.number(2);
+        next.optionsHigh = nibble(c);
+        next.optionsLow = nibble(c);
+        next.secondPumpTime = c.number(4);
+        next.vacuumStartTemp = c.signedNumber();
+        if (vacuum) {
+            next.rampStartVacuum = c.number(4);
+            next.vacuumHysteresis = c.number(4);
+            next.maxVacuum = c.number(3);
+        }
+        next.condenserDelay = c.number(3);
+        return next.numTrays > 10 || next.numProducts > 10 ? BadLayout : 0;
+    });
 }
 
 std::optional<Answer> factoryAlarms(Equipment &e, const QByteArray &body) {
@@ -151,52 +101,41 @@ std::optional<Answer> factoryAlarms(Equipment &e, const QByteArray &body) {
     }
     if (!body.startsWith('0'))
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Fields c(body, 1);
-    FactoryState next = s;
-    next.alarmMinVacuum = c.number(4);
-    next.alarmCondenserTemp = c.signedNumber();
-    for (int &t : next.trayMaxTemp) // a write always carries ten trays
-        t = c.signedNumber();
-    if (!c.done())
-        return refusal(BadLayout);
-    s = next;
-    return ack();
+    return write(e.faults.refuseCode, s, body, 1, [](Cursor &c, FactoryState &next) {
+        next.alarmMinVacuum = c.number(4);
+        next.alarmCondenserTemp = c.signedNumber();
+        for (int &t : next.trayMaxTemp) // a write always carries ten trays
+            t = c.signedNumber();
+        return 0;
+    });
 }
 
 std::optional<Answer> technical(Equipment &e, const QByteArray &body) {
     FactoryState &s = state(e);
     if (!body.startsWith('0'))
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Fields c(body, 1);
-    quint16 relays = 0;
-    for (int i = 0; i < 4; ++i)
-        relays = quint16(relays << 4 | c.option());
-    std::array<int, 10> power{};
-    if (fullFamily(e.family()) && e.versionLevel() == 3)
-        for (int n = 0; n < e.trays && n < 10; ++n)
-            power[n] = c.number(3);
-    if (!c.done())
-        return refusal(BadLayout);
-    s.technical = true;
-    s.forcedRelays = relays;
-    s.forcedPower = power;
-    return ack();
+    const int powers = fullFamily(e.family()) && e.versionLevel() == 3 ? qMin(e.trays, 10) : 0;
+    return write(e.faults.refuseCode, s, body, 1, [powers](Cursor &c, FactoryState &next) {
+        next.technical = true;
+        next.forcedRelays = 0;
+        for (int i = 0; i < 4; ++i)
+            next.forcedRelays = quint16(next.forcedRelays << 4 | nibble(c));
+        next.forcedPower = {};
+        for (int n = 0; n < powers; ++n)
+            next.forcedPower[n] = c.number(3);
+        return 0;
+    });
 }
 
 std::optional<Answer> leaveTechnical(Equipment &e, const QByteArray &body) {
     if (body != "0")
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    FactoryState &s = state(e);
-    s.technical = false;
-    s.forcedRelays = 0;
-    s.forcedPower = {};
-    return ack();
+    return write(e.faults.refuseCode, state(e), body, 1, [](Cursor &, FactoryState &next) {
+        next.technical = false;
+        next.forcedRelays = 0;
+        next.forcedPower = {};
+        return 0;
+    });
 }
 } // namespace
 
