@@ -1,5 +1,6 @@
 #include "widgets/windowtexts.h"
 
+#include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
 
@@ -22,6 +23,11 @@ WindowTexts WindowTexts::load(const QString &settingsDir, int languageIndex, QWi
     if (texts.lang_.reportMissing)
         boxes.error(window, QString(), languageFileMissingText());
     return texts;
+}
+
+WindowTexts WindowTexts::load(const ConsoleSettings &settings, QWidget *window,
+                              MessageBoxes &boxes) {
+    return load(settings.settingsDir(), settings.languageIndex(), window, boxes);
 }
 
 QString WindowTexts::text(const LangKey &key) const {

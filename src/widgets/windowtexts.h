@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+class ConsoleSettings;
 class MessageBoxes;
 class QObject;
 class QWidget;
@@ -40,6 +41,9 @@ public:
     static WindowTexts load(QWidget *window, MessageBoxes &boxes);
     static WindowTexts load(const QString &settingsDir, int languageIndex, QWidget *window,
                             MessageBoxes &boxes);
+    // The same for the language the settings object holds (a dialog may be given another
+    // settings object than the console's, as tests do).
+    static WindowTexts load(const ConsoleSettings &settings, QWidget *window, MessageBoxes &boxes);
 
     // The file's text, or the built-in one when the file lacks the key or no language is in
     // use.

@@ -2,6 +2,7 @@
 
 #include "link/portlist.h"
 #include "settings/consolesettings.h"
+#include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/windowtexts.h"
 
@@ -21,13 +22,6 @@ QComboBox *combo(QWidget *parent, const char *name) {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
     return c;
-}
-
-QLabel *label(QWidget *parent, const char *name, const char *text, QWidget *buddy) {
-    auto *l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QLatin1String(name));
-    l->setBuddy(buddy);
-    return l;
 }
 
 // Selects the entry whose data is the text (compared without case).
@@ -54,20 +48,14 @@ TFormCom::TFormCom(ConsoleSettings &settings, MessageBoxes &boxes, OpenPortFn op
 }
 
 void TFormCom::buildControls() {
-    lbCap = new QLabel(QStringLiteral("Comunicação Serial"), this);
-    lbCap->setObjectName(QStringLiteral("lbCap"));
-    QFont bold = lbCap->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lbCap->setFont(bold);
-    lbCap->setAlignment(Qt::AlignCenter);
+    lbCap = dialogHeading(this, "Comunicação Serial");
 
     cbPort = combo(this, "cbPort");
     // A device the system does not list (a by-id link, a pseudo-terminal) can be typed in.
     cbPort->setEditable(true);
     cbPort->setInsertPolicy(QComboBox::NoInsert);
     cbPort->setMinimumContentsLength(22);
-    lbPorta = label(this, "lbPorta", "Porta", cbPort);
+    lbPorta = buddyLabel(this, "lbPorta", "Porta", cbPort);
     btnProcurar = new QPushButton(QStringLiteral("&Procurar"), this);
     btnProcurar->setObjectName(QStringLiteral("btnProcurar"));
     btnProcurar->setVisible(bool(search_));
@@ -76,31 +64,31 @@ void TFormCom::buildControls() {
     cbBaud = combo(this, "cbBaud");
     for (const QString &t : BaudTexts())
         cbBaud->addItem(t, t);
-    lbBaud = label(this, "lbBaud", "Baudrate", cbBaud);
+    lbBaud = buddyLabel(this, "lbBaud", "Baudrate", cbBaud);
     edtCustomBaud = new QSpinBox(this);
     edtCustomBaud->setObjectName(QStringLiteral("edtCustomBaud"));
     edtCustomBaud->setRange(50, 4000000);
-    lbCustomBaud = label(this, "lbCustomBaud", "Taxa personalizada", edtCustomBaud);
+    lbCustomBaud = buddyLabel(this, "lbCustomBaud", "Taxa personalizada", edtCustomBaud);
 
     cbDataBits = combo(this, "cbDataBits");
     for (const char *t : {"5", "6", "7", "8"})
         cbDataBits->addItem(QLatin1String(t), QLatin1String(t));
-    lbDataBits = label(this, "lbDataBits", "Bits de dados", cbDataBits);
+    lbDataBits = buddyLabel(this, "lbDataBits", "Bits de dados", cbDataBits);
 
     cbParity = combo(this, "cbParity");
     for (const char *t : {"None", "Odd", "Even", "Mark", "Space"})
         cbParity->addItem(QLatin1String(t), QLatin1String(t));
-    lbParity = label(this, "lbParity", "Paridade", cbParity);
+    lbParity = buddyLabel(this, "lbParity", "Paridade", cbParity);
 
     cbStopBits = combo(this, "cbStopBits");
     for (const char *t : {"1", "1.5", "2"})
         cbStopBits->addItem(QLatin1String(t), QLatin1String(t));
-    lbStopBits = label(this, "lbStopBits", "Bits de parada", cbStopBits);
+    lbStopBits = buddyLabel(this, "lbStopBits", "Bits de parada", cbStopBits);
 
     cbFlow = combo(this, "cbFlow");
     for (const char *t : {"None", "Hardware", "Software", "Custom"})
         cbFlow->addItem(QLatin1String(t), QLatin1String(t));
-    lbFlow = label(this, "lbFlow", "Controle de fluxo", cbFlow);
+    lbFlow = buddyLabel(this, "lbFlow", "Controle de fluxo", cbFlow);
 
     CkBuscaporta = new QCheckBox(this);
     CkBuscaporta->setObjectName(QStringLiteral("CkBuscaporta"));
@@ -110,35 +98,19 @@ void TFormCom::buildControls() {
     CkMsgSadec->setObjectName(QStringLiteral("CkMsgSadec"));
     CkMsgSadec->setText(QStringLiteral("Não mostrar mensagem quando SADEC estiver desativado"));
 
-    btConfirma = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btConfirma->setObjectName(QStringLiteral("btConfirma"));
-    btCancel = new QPushButton(QStringLiteral("&Voltar"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btConfirma->setDefault(true);
+    DialogButtons buttons(this, DialogButtons::Enter::FirstButton);
+    btConfirma = buttons.add("btConfirma", "&Confirmar", this, &TFormCom::btConfirmaClick);
+    btCancel = buttons.add("btCancel", "&Voltar", this, &TFormCom::btCancelClick);
 
     auto *grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(lbPorta, row, 0);
-    grid->addWidget(cbPort, row, 1);
-    grid->addWidget(btnProcurar, row++, 2);
-    grid->addWidget(lbBaud, row, 0);
-    grid->addWidget(cbBaud, row++, 1);
-    grid->addWidget(lbCustomBaud, row, 0);
-    grid->addWidget(edtCustomBaud, row++, 1);
-    grid->addWidget(lbDataBits, row, 0);
-    grid->addWidget(cbDataBits, row++, 1);
-    grid->addWidget(lbParity, row, 0);
-    grid->addWidget(cbParity, row++, 1);
-    grid->addWidget(lbStopBits, row, 0);
-    grid->addWidget(cbStopBits, row++, 1);
-    grid->addWidget(lbFlow, row, 0);
-    grid->addWidget(cbFlow, row++, 1);
+    grid->addWidget(btnProcurar, addGridRow(grid, lbPorta, cbPort), 2);
+    addGridRow(grid, lbBaud, cbBaud);
+    addGridRow(grid, lbCustomBaud, edtCustomBaud);
+    addGridRow(grid, lbDataBits, cbDataBits);
+    addGridRow(grid, lbParity, cbParity);
+    addGridRow(grid, lbStopBits, cbStopBits);
+    addGridRow(grid, lbFlow, cbFlow);
     grid->setColumnStretch(1, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btConfirma);
-    buttons->addWidget(btCancel);
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(lbCap);
@@ -148,20 +120,17 @@ void TFormCom::buildControls() {
     v->addWidget(CkBuscaporta);
     v->addWidget(CkMsgSadec);
     v->addSpacing(6);
-    v->addLayout(buttons);
+    v->addLayout(buttons.row());
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cbBaud, &QComboBox::currentIndexChanged, this, [this] {
         edtCustomBaud->setEnabled(cbBaud->currentData().toString() == QLatin1String("Custom"));
     });
     connect(btnProcurar, &QPushButton::clicked, this, &TFormCom::btnProcurarClick);
-    connect(btConfirma, &QPushButton::clicked, this, &TFormCom::btConfirmaClick);
-    connect(btCancel, &QPushButton::clicked, this, &TFormCom::btCancelClick);
 }
 
 void TFormCom::applyTexts() {
-    const WindowTexts texts =
-        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
+    const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     using Use = WindowTexts::Use;
     texts.apply({
         {this, Lang::Comunic_titulo, Use::Title},

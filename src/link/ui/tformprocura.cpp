@@ -1,11 +1,11 @@
 #include "link/ui/tformprocura.h"
 
 #include "settings/consolesettings.h"
+#include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
 #include "widgets/windowtexts.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -19,13 +19,7 @@ TFormProcura::TFormProcura(const ConsoleSettings &settings, MessageBoxes &boxes,
     setObjectName(QStringLiteral("TFormProcura"));
     setWindowTitle(QStringLiteral("Procurar porta serial"));
 
-    lbCap = new QLabel(QStringLiteral("Procura automática de porta serial (SADEC)"), this);
-    lbCap->setObjectName(QStringLiteral("lbCap"));
-    QFont bold = lbCap->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lbCap->setFont(bold);
-    lbCap->setAlignment(Qt::AlignCenter);
+    lbCap = dialogHeading(this, "Procura automática de porta serial (SADEC)");
     lbProgresso = new QLabel(this);
     lbProgresso->setObjectName(QStringLiteral("lbProgresso"));
     pbProgresso = new QProgressBar(this);
@@ -41,26 +35,18 @@ TFormProcura::TFormProcura(const ConsoleSettings &settings, MessageBoxes &boxes,
     tbPortas->horizontalHeader()->setStretchLastSection(true);
     tbPortas->setColumnWidth(0, 200);
     tbPortas->setMinimumSize(560, 200);
-    btnUsar = new QPushButton(QStringLiteral("&Usar esta porta"), this);
-    btnUsar->setObjectName(QStringLiteral("btnUsar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Parar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnUsar->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
+    DialogButtons buttons(this, DialogButtons::Enter::NoButton);
+    btnUsar = buttons.add("btnUsar", "&Usar esta porta", this, &TFormProcura::btnUsarClick);
+    btnCancelar = buttons.add("btnCancelar", "&Parar", this, &TFormProcura::btnCancelarClick);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnUsar);
-    buttons->addWidget(btnCancelar);
     auto *v = new QVBoxLayout(this);
     v->addWidget(lbCap);
     v->addWidget(lbProgresso);
     v->addWidget(pbProgresso);
     v->addWidget(tbPortas, 1);
-    v->addLayout(buttons);
+    v->addLayout(buttons.row());
 
-    const WindowTexts texts =
-        WindowTexts::load(settings.settingsDir(), settings.languageIndex(), this, boxes);
+    const WindowTexts texts = WindowTexts::load(settings, this, boxes);
     using Use = WindowTexts::Use;
     texts.apply({
         {this, Lang::Procura_titulo, Use::Title},
@@ -85,8 +71,6 @@ TFormProcura::TFormProcura(const ConsoleSettings &settings, MessageBoxes &boxes,
     connect(search_, &PortSearch::finished, this, &TFormProcura::onFinished);
     connect(tbPortas, &QTableWidget::itemSelectionChanged, this, &TFormProcura::updateButtons);
     connect(tbPortas, &QTableWidget::cellDoubleClicked, this, &TFormProcura::btnUsarClick);
-    connect(btnUsar, &QPushButton::clicked, this, &TFormProcura::btnUsarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TFormProcura::btnCancelarClick);
     updateButtons();
 }
 

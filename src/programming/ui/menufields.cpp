@@ -1,5 +1,6 @@
 #include "programming/ui/menufields.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -14,6 +15,13 @@ QLabel *menuHeading(QWidget *parent, const char *caption) {
     label->setWordWrap(true);
     label->setMinimumHeight(label->fontMetrics().height() * 2);
     return label;
+}
+
+QGridLayout *addFieldGrid(QBoxLayout *layout) {
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
+    grid->setColumnStretch(0, 1);
+    return grid;
 }
 
 FormattedSpinBox *addMenuField(QGridLayout *grid, QLabel **label, const char *labelName,

@@ -3,6 +3,7 @@
 #include "link/bodycodec.h"
 #include "widgets/formattedspinbox.h"
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QWidget;
@@ -11,6 +12,10 @@ class QWidget;
 
 // The bold heading at the top of a menu window.
 QLabel *menuHeading(QWidget *parent, const char *caption);
+
+// The grid the fields are laid on, below what layout holds so far. It is added to layout at
+// once, as the fields take the window the grid lies in as their parent.
+QGridLayout *addFieldGrid(QBoxLayout *layout);
 
 // One "caption: value" row appended to grid: a label and a spin edit held to the limits of
 // its wire field, so no value can widen the frame.

@@ -5,7 +5,6 @@
 #include "programming/recipeplans.h"
 #include "programming/recipeprofile.h"
 #include "programming/ui/menufields.h"
-#include "programming/ui/recipefiledialogs.h"
 #include "programming/ui/recipeprofilechart.h"
 #include "programming/ui/recipesegmenttable.h"
 #include "programming/ui/recipesettingspanel.h"
@@ -13,14 +12,11 @@
 #include "widgets/messageboxes.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStatusBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,12 +32,12 @@ wire::Limits segmentLimits(const char *field) {
 } // namespace
 
 TExternForm::TExternForm(const ProgrammingContext &context, QWidget *parent)
-    : ProgrammingWindow(context, parent), version_(RecipeLayoutOf(equipment().VersionLevel)),
+    : RecipeWindow(context, RecipeKind::Full, parent),
+      version_(RecipeLayoutOf(equipment().VersionLevel)),
       trays_(std::clamp(int(equipment().TrayCount), 0, RecipeTrays)) {
     setObjectName(QStringLiteral("TExternForm"));
     setWindowTitle(QStringLiteral("Menu Externo"));
     loadTexts();
-    files_ = std::make_unique<RecipeFileDialogs>(this, RecipeKind::Full, texts(), *context.boxes);
     buildLayout();
     applyTexts();
     applyLimits();
@@ -58,8 +54,6 @@ TExternForm::TExternForm(const ProgrammingContext &context, QWidget *parent)
     ShowTray();
 }
 
-TExternForm::~TExternForm() = default;
-
 void TExternForm::buildLayout() {
     auto *v = new QVBoxLayout(this);
     lbCap = menuHeading(this, "Programação Menu Externo");
@@ -72,13 +66,8 @@ void TExternForm::buildLayout() {
     // Made before the file buttons above it: the keyboard goes from the segment rows on to
     // the process settings.
     settings = new RecipeSettingsPanel(this);
-    auto *fileRow = new QHBoxLayout;
-    btnCarregaReceita = recipeFileButton(this, false);
-    btnSalvaReceita = recipeFileButton(this, true);
-    fileRow->addWidget(btnCarregaReceita);
-    fileRow->addWidget(btnSalvaReceita);
-    fileRow->addStretch();
-    side->addLayout(fileRow);
+    side->addLayout(
+        addFileButtons({Lang::MenuExterno_btnCarregaReceita, Lang::MenuExterno_btnSalvaReceita}));
     side->addWidget(settings, 1);
     middle->addSpacing(12);
     middle->addLayout(side, 2);
@@ -113,10 +102,6 @@ void TExternForm::applyTexts() {
         {s->RadioGroupRampa, Lang::MenuExterno_tipoRampa},
         {s->rdbRampaVelocidade, Lang::MenuExterno_rampaVelocidade},
         {s->rdbRampaTempo, Lang::MenuExterno_rampaTempo},
-        {btnCarregaReceita, Lang::MenuExterno_btnCarregaReceita},
-        {btnCarregaReceita, Lang::ArquivoReceita_carregar, WindowTexts::Use::Hint},
-        {btnSalvaReceita, Lang::MenuExterno_btnSalvaReceita},
-        {btnSalvaReceita, Lang::ArquivoReceita_salvar, WindowTexts::Use::Hint},
     });
     const QString segment = texts().text(Lang::MenuExterno_segmento);
     for (int r = 0; r < RecipeSegmentTable::Rows; ++r)
@@ -168,8 +153,6 @@ void TExternForm::connectEditors() {
     connect(table->btCopy, &QToolButton::clicked, this, &TExternForm::btCopyClick);
     connect(table->btpaste, &QToolButton::clicked, this, &TExternForm::btpasteClick);
     connect(settings, &RecipeSettingsPanel::controlChanged, this, &TExternForm::ShowTray);
-    connect(btnCarregaReceita, &QToolButton::clicked, this, &TExternForm::btnCarregaReceitaClick);
-    connect(btnSalvaReceita, &QToolButton::clicked, this, &TExternForm::btnSalvaReceitaClick);
 }
 
 int TExternForm::shownTray() const {
@@ -386,34 +369,21 @@ void TExternForm::showSettings(const Recipe &r) {
     settings->edtDescongela->setValue(r.DefrostTemp);
 }
 
-void TExternForm::btnCarregaReceitaClick() {
-    const QString path = files_->askOpen();
-    if (path.isEmpty())
-        return;
-    RecipeFileError error;
-    const std::optional<RecipeFile> file = LoadRecipeFile(path, version_, &error);
-    if (!file) {
-        files_->reportLoadError(error);
-        return;
-    }
+bool TExternForm::takeRecipeFile(const QString &path, RecipeFileError *error, QString *notice) {
+    const std::optional<RecipeFile> file = LoadRecipeFile(path, version_, error);
+    if (!file)
+        return false;
     Recipe working = fromControls();
     ApplyRecipeFile(*file, trays_, &working);
     recipe_.Trays = working.Trays;
     recipe_.TrayEnabled = working.TrayEnabled;
     showSettings(working);
     ShowTray();
-    stBar->showMessage(QFileInfo(path).fileName());
     if (file->trays != trays_)
-        context().boxes->warning(
-            this, texts().text(Lang::ArquivoReceita_bandejas).arg(file->trays).arg(trays_));
+        *notice = texts().text(Lang::ArquivoReceita_bandejas).arg(file->trays).arg(trays_);
+    return true;
 }
 
-void TExternForm::btnSalvaReceitaClick() {
-    if (!commitDurations())
-        return;
-    const QString path = files_->askSave();
-    if (path.isEmpty())
-        return;
-    if (files_->save(path, RecipeFileBytes(fromControls(), version_, trays_)))
-        stBar->showMessage(QFileInfo(path).fileName());
+QByteArray TExternForm::recipeFileBytes() const {
+    return RecipeFileBytes(fromControls(), version_, trays_);
 }

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "programming/recipe.h"
-#include "programming/ui/programmingwindow.h"
-
-#include <memory>
+#include "programming/ui/recipewindow.h"
 
 class FormattedSpinBox;
 class QLabel;
 class QLineEdit;
-class QToolButton;
-class RecipeFileDialogs;
 class RecipeProfileChart;
 class RecipeSegmentTable;
 class RecipeSettingsPanel;
@@ -19,11 +15,10 @@ class RecipeSettingsPanel;
 // trays' planned setpoints drawn under the table. The segment values live in the working
 // recipe and reach it as the operator edits a row; the process settings live in their
 // controls while the window is open.
-class TExternForm : public ProgrammingWindow {
+class TExternForm : public RecipeWindow {
     Q_OBJECT
 public:
     TExternForm(const ProgrammingContext &context, QWidget *parent = nullptr);
-    ~TExternForm() override;
 
     int version() const { return version_; }
     int trayCount() const { return trays_; }
@@ -41,21 +36,18 @@ public:
     void ShowTray();
     void btCopyClick();
     void btpasteClick();
-    void btnCarregaReceitaClick();
-    void btnSalvaReceitaClick();
-
-    RecipeFileDialogs &files() { return *files_; }
 
     QLabel *lbCap = nullptr;
     RecipeSegmentTable *table = nullptr;
     RecipeSettingsPanel *settings = nullptr;
     RecipeProfileChart *chart = nullptr;
-    QToolButton *btnCarregaReceita = nullptr;
-    QToolButton *btnSalvaReceita = nullptr;
 
 protected:
     void btnRecebeClick() override;
     void btnEnviaClick() override;
+    bool takeRecipeFile(const QString &path, RecipeFileError *error, QString *notice) override;
+    bool readyToSave() override { return commitDurations(); }
+    QByteArray recipeFileBytes() const override;
 
 private:
     void buildLayout();
@@ -81,5 +73,4 @@ private:
     Recipe rx_;
     RecipeTray ClipSegments{};
     bool ClipEnabled = false;
-    std::unique_ptr<RecipeFileDialogs> files_;
 };

@@ -3,37 +3,26 @@
 #include "programming/recipefile.h"
 #include "programming/recipeplans.h"
 #include "programming/ui/menufields.h"
-#include "programming/ui/recipefiledialogs.h"
 #include "widgets/formattedspinbox.h"
 
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QStatusBar>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using Style = FormattedSpinBox::Style;
 
 TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
-    : ProgrammingWindow(context, parent) {
+    : RecipeWindow(context, RecipeKind::Compact, parent) {
     setObjectName(QStringLiteral("TFormExternPq"));
     setWindowTitle(QStringLiteral("Menu Externo"));
     setMinimumSize(335, 304);
     loadTexts();
-    files_ =
-        std::make_unique<RecipeFileDialogs>(this, RecipeKind::Compact, texts(), *context.boxes);
 
     auto *v = new QVBoxLayout(this);
     lbCap = menuHeading(this, "Programação Menu Externo");
     v->addWidget(lbCap);
 
     const wire::Layout &layout = CompactRecipe::layout();
-    auto *grid = new QGridLayout;
-    v->addLayout(grid); // the fields' parent is the window the grid lies in
-    grid->setColumnStretch(0, 1);
+    QGridLayout *grid = addFieldGrid(v);
     edtsetpbandeja =
         addMenuField(grid, &lbSetPBand, "lbSetPBand", "Setpoint Bandeja (°C)", "edtsetpbandeja",
                      Style::Signed3, wire::limitsOf(layout, QStringLiteral("TraySetpoint")));
@@ -43,14 +32,9 @@ TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
     edtpotencia = addMenuField(grid, &lbPot, "lbPot", "Potência (%)", "edtpotencia",
                                Style::ZeroPadded3, wire::limitsOf(layout, QStringLiteral("Power")));
 
-    auto *fileRow = new QHBoxLayout;
-    btnCarregaReceita = recipeFileButton(this, false);
-    btnSalvaReceita = recipeFileButton(this, true);
-    fileRow->addWidget(btnCarregaReceita);
-    fileRow->addWidget(btnSalvaReceita);
-    fileRow->addStretch();
     v->addSpacing(8);
-    v->addLayout(fileRow);
+    v->addLayout(addFileButtons(
+        {Lang::MenuExternoPQ_btnCarregaReceita, Lang::MenuExternoPQ_btnSalvaReceita}));
     addFoot(v, Foot::ButtonsAndStatusBar);
 
     texts().apply({
@@ -59,16 +43,8 @@ TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
         {lbSetPBand, Lang::MenuExternoPQ_setpBand},
         {lbSetPIni, Lang::MenuExternoPQ_setPini},
         {lbPot, Lang::MenuExternoPQ_pot},
-        {btnCarregaReceita, Lang::MenuExternoPQ_btnCarregaReceita},
-        {btnCarregaReceita, Lang::ArquivoReceita_carregar, WindowTexts::Use::Hint},
-        {btnSalvaReceita, Lang::MenuExternoPQ_btnSalvaReceita},
-        {btnSalvaReceita, Lang::ArquivoReceita_salvar, WindowTexts::Use::Hint},
     });
-    connect(btnCarregaReceita, &QToolButton::clicked, this, &TFormExternPq::btnCarregaReceitaClick);
-    connect(btnSalvaReceita, &QToolButton::clicked, this, &TFormExternPq::btnSalvaReceitaClick);
 }
-
-TFormExternPq::~TFormExternPq() = default;
 
 CompactRecipe TFormExternPq::fromControls() const {
     CompactRecipe r;
@@ -101,24 +77,14 @@ void TFormExternPq::btnEnviaClick() {
                 {texts().text(Lang::MSG_msg13), texts().text(Lang::MSG_msg14)});
 }
 
-void TFormExternPq::btnCarregaReceitaClick() {
-    const QString path = files_->askOpen();
-    if (path.isEmpty())
-        return;
-    RecipeFileError error;
-    const std::optional<CompactRecipe> recipe = LoadCompactRecipeFile(path, &error);
-    if (!recipe) {
-        files_->reportLoadError(error);
-        return;
-    }
+bool TFormExternPq::takeRecipeFile(const QString &path, RecipeFileError *error, QString *) {
+    const std::optional<CompactRecipe> recipe = LoadCompactRecipeFile(path, error);
+    if (!recipe)
+        return false;
     showRecipe(*recipe);
-    stBar->showMessage(QFileInfo(path).fileName());
+    return true;
 }
 
-void TFormExternPq::btnSalvaReceitaClick() {
-    const QString path = files_->askSave();
-    if (path.isEmpty())
-        return;
-    if (files_->save(path, CompactRecipeFileBytes(fromControls())))
-        stBar->showMessage(QFileInfo(path).fileName());
+QByteArray TFormExternPq::recipeFileBytes() const {
+    return CompactRecipeFileBytes(fromControls());
 }

@@ -1,31 +1,22 @@
 #pragma once
 
 #include "programming/recipe.h"
-#include "programming/ui/programmingwindow.h"
-
-#include <memory>
+#include "programming/ui/recipewindow.h"
 
 class FormattedSpinBox;
 class QLabel;
-class QToolButton;
-class RecipeFileDialogs;
 
 // The external menu of a compact controller (families 'A'..'D'): no segments, only the tray
 // setpoint, the start setpoint and the heating power, kept as compact recipe files.
-class TFormExternPq : public ProgrammingWindow {
+class TFormExternPq : public RecipeWindow {
     Q_OBJECT
 public:
     TFormExternPq(const ProgrammingContext &context, QWidget *parent = nullptr);
-    ~TFormExternPq() override;
 
     CompactRecipe fromControls() const;
     void showRecipe(const CompactRecipe &recipe);
     // The last values received, also those of a receive that failed.
     const CompactRecipe &received() const { return rx_; }
-
-    void btnCarregaReceitaClick();
-    void btnSalvaReceitaClick();
-    RecipeFileDialogs &files() { return *files_; }
 
     QLabel *lbCap = nullptr;
     QLabel *lbSetPBand = nullptr;
@@ -34,14 +25,13 @@ public:
     FormattedSpinBox *edtsetpinicio = nullptr;
     QLabel *lbPot = nullptr;
     FormattedSpinBox *edtpotencia = nullptr;
-    QToolButton *btnCarregaReceita = nullptr;
-    QToolButton *btnSalvaReceita = nullptr;
 
 protected:
     void btnRecebeClick() override;
     void btnEnviaClick() override;
+    bool takeRecipeFile(const QString &path, RecipeFileError *error, QString *notice) override;
+    QByteArray recipeFileBytes() const override;
 
 private:
     CompactRecipe rx_;
-    std::unique_ptr<RecipeFileDialogs> files_;
 };

@@ -43,9 +43,7 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
     auto *v = new QVBoxLayout(this);
     lbCap = menuHeading(this, "Programação Menu Fábrica");
     v->addWidget(lbCap);
-    auto *grid = new QGridLayout;
-    v->addLayout(grid); // the fields' parent is the window the grid lies in
-    grid->setColumnStretch(0, 1);
+    QGridLayout *grid = addFieldGrid(v);
     edtmodelo = choiceList(grid, &lbModelo, "lbModelo", "Modelo", "edtmodelo", CompactModelNames());
     edtTipo = choiceList(grid, &lbTipo, "lbTipo", "Tipo", "edtTipo", CompactTypeNames());
     const wire::Layout &layout = CompactFactoryValues::layout();

@@ -4,7 +4,6 @@
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -22,9 +21,7 @@ TFormInternoPq::TFormInternoPq(const ProgrammingContext &context, QWidget *paren
     v->addWidget(lbCap);
 
     const wire::Layout &layout = CompactInternalMenu::layout();
-    auto *grid = new QGridLayout;
-    v->addLayout(grid); // the fields' parent is the window the grid lies in
-    grid->setColumnStretch(0, 1);
+    QGridLayout *grid = addFieldGrid(v);
     edtsetpcond =
         addMenuField(grid, &lbSetpCond, "lbSetpCond", "Setpoint Condensador (°C)", "edtsetpcond",
                      Style::Signed3, wire::limitsOf(layout, QStringLiteral("CondenserSetpoint")));

@@ -1,6 +1,7 @@
 #include "settings/ui/tfaltsenha.h"
 
 #include "settings/consolesettings.h"
+#include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/windowtexts.h"
 
@@ -8,35 +9,10 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValidator>
-
-namespace {
-
-// Letters become capitals as they are typed or pasted, as passwords are compared.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-QLineEdit *passwordEdit(QWidget *parent, const char *name) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(TFAltSenha::MaxLength);
-    e->setEchoMode(QLineEdit::Password);
-    e->setValidator(new UpperCase(e));
-    return e;
-}
-
-} // namespace
 
 TFAltSenha::TFAltSenha(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent)
     : QDialog(parent), settings_(settings), boxes_(boxes) {
@@ -45,56 +21,32 @@ TFAltSenha::TFAltSenha(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *
     // A password changed by another console on this folder counts from here on.
     settings_.reloadMenuPassword();
 
-    lbCap = new QLabel(QStringLiteral("Alteração de Senha"), this);
-    lbCap->setObjectName(QStringLiteral("lbCap"));
-    QFont bold = lbCap->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lbCap->setFont(bold);
-    lbCap->setAlignment(Qt::AlignCenter);
-    edtSenha = passwordEdit(this, "edtSenha");
-    edtNSenha = passwordEdit(this, "edtNSenha");
-    edtConfNSenha = passwordEdit(this, "edtConfNSenha");
-    lbAtual = new QLabel(QStringLiteral("Senha Atual"), this);
-    lbAtual->setObjectName(QStringLiteral("lbAtual"));
-    lbAtual->setBuddy(edtSenha);
-    lbNova = new QLabel(QStringLiteral("Nova Senha"), this);
-    lbNova->setObjectName(QStringLiteral("lbNova"));
-    lbNova->setBuddy(edtNSenha);
-    lbConfirma = new QLabel(QStringLiteral("Confirma nova senha"), this);
-    lbConfirma->setObjectName(QStringLiteral("lbConfirma"));
-    lbConfirma->setBuddy(edtConfNSenha);
-    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnConfirmar->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
+    lbCap = dialogHeading(this, "Alteração de Senha");
+    edtSenha = passwordEdit(this, "edtSenha", MaxLength);
+    edtNSenha = passwordEdit(this, "edtNSenha", MaxLength);
+    edtConfNSenha = passwordEdit(this, "edtConfNSenha", MaxLength);
+    lbAtual = buddyLabel(this, "lbAtual", "Senha Atual", edtSenha);
+    lbNova = buddyLabel(this, "lbNova", "Nova Senha", edtNSenha);
+    lbConfirma = buddyLabel(this, "lbConfirma", "Confirma nova senha", edtConfNSenha);
+    DialogButtons buttons(this, DialogButtons::Enter::NoButton);
+    btnConfirmar = buttons.add("btnConfirmar", "&Confirmar", this, &TFAltSenha::btnConfirmarClick);
+    btnCancelar = buttons.add("btnCancelar", "&Voltar", this, &TFAltSenha::btnCancelarClick);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(lbAtual, 0, 0);
-    grid->addWidget(edtSenha, 0, 1);
-    grid->addWidget(lbNova, 1, 0);
-    grid->addWidget(edtNSenha, 1, 1);
-    grid->addWidget(lbConfirma, 2, 0);
-    grid->addWidget(edtConfNSenha, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnConfirmar);
-    buttons->addWidget(btnCancelar);
+    addGridRow(grid, lbAtual, edtSenha);
+    addGridRow(grid, lbNova, edtNSenha);
+    addGridRow(grid, lbConfirma, edtConfNSenha);
     auto *v = new QVBoxLayout(this);
     v->addWidget(lbCap);
     v->addSpacing(6);
     v->addLayout(grid);
     v->addSpacing(6);
-    v->addLayout(buttons);
+    v->addLayout(buttons.row());
     v->setSizeConstraint(QLayout::SetFixedSize);
 
-    const WindowTexts texts =
-        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
-    using Use = WindowTexts::Use;
+    const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::AltSenha_titulo, Use::Title},
+        {this, Lang::AltSenha_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::AltSenha_capitulo},
         {lbAtual, Lang::AltSenha_atual},
         {lbNova, Lang::AltSenha_nova},
@@ -111,8 +63,6 @@ TFAltSenha::TFAltSenha(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *
     edtSenha->setEnabled(settings_.hasMenuPassword());
     edtSenha->installEventFilter(this);
     edtConfNSenha->installEventFilter(this);
-    connect(btnConfirmar, &QPushButton::clicked, this, &TFAltSenha::btnConfirmarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TFAltSenha::btnCancelarClick);
 }
 
 bool TFAltSenha::eventFilter(QObject *watched, QEvent *event) {

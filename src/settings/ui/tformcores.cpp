@@ -1,6 +1,7 @@
 #include "settings/ui/tformcores.h"
 
 #include "settings/consolesettings.h"
+#include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/qcolor.h"
 #include "widgets/windowtexts.h"
@@ -43,13 +44,7 @@ TformCores::TformCores(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *
         return QColorDialog::getColor(initial, p);
     };
 
-    lbCap = new QLabel(QStringLiteral("Programação Cores Gráficos e Leituras"), this);
-    lbCap->setObjectName(QStringLiteral("lbCap"));
-    QFont bold = lbCap->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lbCap->setFont(bold);
-    lbCap->setAlignment(Qt::AlignCenter);
+    lbCap = dialogHeading(this, "Programação Cores Gráficos e Leituras");
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
@@ -83,8 +78,7 @@ TformCores::TformCores(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *
     v->addWidget(btnCancela, 0, Qt::AlignRight);
     v->setSizeConstraint(QLayout::SetFixedSize);
 
-    const WindowTexts texts =
-        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
+    const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     using Use = WindowTexts::Use;
     texts.apply({
         {this, Lang::Cores_titulo, Use::Title},

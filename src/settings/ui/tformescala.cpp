@@ -1,6 +1,7 @@
 #include "settings/ui/tformescala.h"
 
 #include "settings/consolesettings.h"
+#include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/windowtexts.h"
 
@@ -34,10 +35,8 @@ QGroupBox *scaleGroup(QWidget *parent, const char *name, const char *title, QLab
     fimLabel = new QLabel(QStringLiteral("Fim"), g);
     fimLabel->setBuddy(fim);
     auto *grid = new QGridLayout(g);
-    grid->addWidget(iniLabel, 0, 0);
-    grid->addWidget(ini, 0, 1);
-    grid->addWidget(fimLabel, 1, 0);
-    grid->addWidget(fim, 1, 1);
+    addGridRow(grid, iniLabel, ini);
+    addGridRow(grid, fimLabel, fim);
     return g;
 }
 
@@ -47,13 +46,7 @@ TFormEscala::TFormEscala(ConsoleSettings &settings, MessageBoxes &boxes, QWidget
     : QDialog(parent), settings_(settings), boxes_(boxes) {
     setObjectName(QStringLiteral("TFormEscala"));
     setWindowTitle(QStringLiteral("Gráfico"));
-    lbCap = new QLabel(QStringLiteral("Escala do Gráfico"), this);
-    lbCap->setObjectName(QStringLiteral("lbCap"));
-    QFont bold = lbCap->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lbCap->setFont(bold);
-    lbCap->setAlignment(Qt::AlignCenter);
+    lbCap = dialogHeading(this, "Escala do Gráfico");
 
     edit_temp_ini = scaleEdit(this, "edit_temp_ini");
     edit_temp_fim = scaleEdit(this, "edit_temp_fim");
@@ -63,36 +56,24 @@ TFormEscala::TFormEscala(ConsoleSettings &settings, MessageBoxes &boxes, QWidget
                         edit_temp_fim);
     gbVacuo = scaleGroup(this, "gbVacuo", "Vacuo (uHg)", lbVacuoIni, edit_vacuo_ini, lbVacuoFim,
                          edit_vacuo_fim);
-    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnConfirmar->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
+    DialogButtons buttons(this, DialogButtons::Enter::NoButton);
+    btnConfirmar = buttons.add("btnConfirmar", "&Confirmar", this, &TFormEscala::btnConfirmarClick);
+    btnCancelar = buttons.add("btnCancelar", "&Voltar", this, &TFormEscala::btnCancelarClick);
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(gbTemp);
     groups->addWidget(gbVacuo);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnConfirmar);
-    buttons->addWidget(btnCancelar);
     auto *v = new QVBoxLayout(this);
     v->addWidget(lbCap);
     v->addLayout(groups);
-    v->addLayout(buttons);
+    v->addLayout(buttons.row());
     v->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btnConfirmar, &QPushButton::clicked, this, &TFormEscala::btnConfirmarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TFormEscala::btnCancelarClick);
 }
 
 void TFormEscala::applyTexts() {
-    const WindowTexts texts =
-        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
-    using Use = WindowTexts::Use;
+    const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::Escala_titulo, Use::Title},
+        {this, Lang::Escala_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::Escala_capitulo},
         {gbTemp, Lang::Escala_temperatura},
         {gbVacuo, Lang::Escala_vacuo},

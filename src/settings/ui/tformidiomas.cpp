@@ -1,12 +1,12 @@
 #include "settings/ui/tformidiomas.h"
 
 #include "settings/consolesettings.h"
+#include "widgets/dialogparts.h"
 #include "widgets/languagechoice.h"
 #include "widgets/messageboxes.h"
 #include "widgets/windowtexts.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,40 +17,27 @@ TFormIdiomas::TFormIdiomas(ConsoleSettings &settings, MessageBoxes &boxes, QWidg
     setObjectName(QStringLiteral("TFormIdiomas"));
     setWindowTitle(QStringLiteral("Idiomas"));
 
-    lbCap = new QLabel(QStringLiteral("Configuração de Idiomas"), this);
-    lbCap->setObjectName(QStringLiteral("lbCap"));
-    QFont bold = lbCap->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lbCap->setFont(bold);
-    lbCap->setAlignment(Qt::AlignCenter);
+    lbCap = dialogHeading(this, "Configuração de Idiomas");
     lbCap->setMinimumHeight(60);
     choice = new LanguageChoice(this);
     rdbport = choice->rdbport;
     rdbspan = choice->rdbspan;
     rdbeng = choice->rdbeng;
-    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnConfirmar->setDefault(true);
+    DialogButtons buttons(this, DialogButtons::Enter::FirstButton);
+    btnConfirmar =
+        buttons.add("btnConfirmar", "&Confirmar", this, &TFormIdiomas::btnConfirmarClick);
+    btnCancelar = buttons.add("btnCancelar", "&Voltar", this, &TFormIdiomas::btnCancelarClick);
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(lbCap);
     v->addWidget(choice);
     v->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnConfirmar);
-    buttons->addWidget(btnCancelar);
-    v->addLayout(buttons);
+    v->addLayout(buttons.row());
     setFixedSize(409, 279);
 
-    const WindowTexts texts =
-        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
-    using Use = WindowTexts::Use;
+    const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::Idiomas_titulo, Use::Title},
+        {this, Lang::Idiomas_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::Idiomas_capitulo},
         {rdbport, Lang::Idiomas_rdbport},
         {rdbspan, Lang::Idiomas_rdbspan},
@@ -63,9 +50,6 @@ TFormIdiomas::TFormIdiomas(ConsoleSettings &settings, MessageBoxes &boxes, QWidg
 
     // The number in memory is the one password.ini held at start or was confirmed since.
     choice->select(settings_.languageIndex() - 1);
-
-    connect(btnConfirmar, &QPushButton::clicked, this, &TFormIdiomas::btnConfirmarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TFormIdiomas::btnCancelarClick);
 }
 
 int TFormIdiomas::chosenIndex() const {

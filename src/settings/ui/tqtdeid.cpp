@@ -1,6 +1,7 @@
 #include "settings/ui/tqtdeid.h"
 
 #include "settings/consolesettings.h"
+#include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/windowtexts.h"
 
@@ -18,34 +19,21 @@ TQtdeID::TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent
     setObjectName(QStringLiteral("TQtdeID"));
     setWindowTitle(QStringLiteral("Quant. e ID"));
 
-    lbCap = new QLabel(QStringLiteral("Qtde. e. ID de Equipamentos"), this);
-    lbCap->setObjectName(QStringLiteral("lbCap"));
-    QFont bold = lbCap->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lbCap->setFont(bold);
-    lbCap->setAlignment(Qt::AlignCenter);
+    lbCap = dialogHeading(this, "Qtde. e. ID de Equipamentos");
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1, MaxConfiguredEquipments);
-    lbNumEquip = new QLabel(QStringLiteral("Número de equipamentos:"), this);
-    lbNumEquip->setObjectName(QStringLiteral("lbNumEquip"));
-    lbNumEquip->setBuddy(SpinEdit1);
+    lbNumEquip = buddyLabel(this, "lbNumEquip", "Número de equipamentos:", SpinEdit1);
     TabControl1 = new QTabBar(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setExpanding(false);
     TabControl1->setUsesScrollButtons(true);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    lbNome = new QLabel(QStringLiteral("Nome:"), this);
-    lbNome->setObjectName(QStringLiteral("lbNome"));
-    lbNome->setBuddy(Edit1);
-    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnConfirmar->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
+    lbNome = buddyLabel(this, "lbNome", "Nome:", Edit1);
+    DialogButtons buttons(this, DialogButtons::Enter::NoButton);
+    btnConfirmar = buttons.add("btnConfirmar", "&Confirmar", this, &TQtdeID::btnConfirmarClick);
+    btnCancelar = buttons.add("btnCancelar", "&Voltar", this, &TQtdeID::btnCancelarClick);
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(lbCap);
@@ -60,18 +48,12 @@ TQtdeID::TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent
     name->addWidget(Edit1, 1);
     v->addLayout(name);
     v->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnConfirmar);
-    buttons->addWidget(btnCancelar);
-    v->addLayout(buttons);
+    v->addLayout(buttons.row());
     setFixedSize(520, 230);
 
-    const WindowTexts texts =
-        WindowTexts::load(settings_.settingsDir(), settings_.languageIndex(), this, boxes_);
-    using Use = WindowTexts::Use;
+    const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::QtdeID_titulo, Use::Title},
+        {this, Lang::QtdeID_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::QtdeID_capitulo},
         {lbNumEquip, Lang::QtdeID_lbNumEquip},
         {lbNome, Lang::QtdeID_lbNome},
@@ -84,8 +66,6 @@ TQtdeID::TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TQtdeID::SpinEdit1Change);
     connect(TabControl1, &QTabBar::currentChanged, this, &TQtdeID::TabControl1Change);
     connect(Edit1, &QLineEdit::textEdited, this, &TQtdeID::Edit1Change);
-    connect(btnConfirmar, &QPushButton::clicked, this, &TQtdeID::btnConfirmarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TQtdeID::btnCancelarClick);
     FormShow();
 }
 

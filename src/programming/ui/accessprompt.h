@@ -1,0 +1,54 @@
+#pragma once
+
+#include "widgets/windowtexts.h"
+
+#include <QDialog>
+
+class ConsoleSettings;
+class MessageBoxes;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// What the prompts in front of the protected menus share: a heading, one masked entry that
+// takes capitals as the codes are written, Confirmar and Voltar. Enter in the entry
+// confirms; the check is the prompt's own.
+class AccessPrompt : public QDialog {
+    Q_OBJECT
+public:
+    virtual void btnConfirmarClick() = 0;
+    void btnCancelarClick();
+
+    QLabel *lbCap = nullptr;
+    QLabel *lbSenha = nullptr;
+    QLineEdit *edtSenha = nullptr;
+    QPushButton *btnConfirmar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+
+protected:
+    struct Setup {
+        const char *objectName;
+        const char *title;
+        const char *heading;
+        int maxLength;
+        LangKey titleKey;
+        LangKey entryKey;
+    };
+
+    AccessPrompt(const ConsoleSettings &settings, MessageBoxes &boxes, const Setup &setup,
+                 QWidget *parent);
+
+    const ConsoleSettings &settings() const { return settings_; }
+    const WindowTexts &texts() const { return texts_; }
+    // Puts a control under the entry, above the buttons.
+    void addBelowEntry(QWidget *control);
+    // The "Senha Inválida" box; the operator types again.
+    void reportInvalid();
+
+private:
+    const ConsoleSettings &settings_;
+    MessageBoxes &boxes_;
+    WindowTexts texts_;
+    QVBoxLayout *column_ = nullptr;
+};
