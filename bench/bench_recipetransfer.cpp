@@ -1,7 +1,8 @@
 // A full ten-tray version-3 recipe sent to lyosim and read back at the line's real timings.
 // The time is set by the waits of the procedure, so it is printed beside its floor (every
-// pause plus, per frame, its bytes at 38,400 baud, the controller's reaction and the 20 ms
-// of silence that end a burst), with the CPU time the process used meanwhile.
+// pause plus, per frame, the controller's reaction and the 20 ms of silence that end a burst),
+// with the CPU time the process used meanwhile. A pseudo-terminal moves characters at once;
+// what a real 38,400-baud line adds for them is printed apart.
 #include "link/devicelink.h"
 #include "programming/recipeplans.h"
 
@@ -53,15 +54,21 @@ Run run(DeviceLink &link, const TransferPlan &plan) {
     return r;
 }
 
-// Pauses of the plan and, per exchange, the request, the answer (answerBytes) and the
-// silence that ends it.
-double floorMs(const TransferPlan &plan, const LinkTimings &t, const QList<int> &answerBytes) {
+// Pauses of the plan and, per exchange, the controller's reaction and the silence that
+// ends its answer. A pseudo-terminal moves characters at once, so they are left out here and
+// counted apart by characterMs().
+double floorMs(const TransferPlan &plan, const LinkTimings &t) {
     double ms = t.suspendPauseMs + plan.pauseBeforeFirstMs + t.postSuccessMs;
-    for (int i = 0; i < plan.exchanges.size(); ++i) {
-        const Exchange &x = plan.exchanges.at(i);
-        ms += x.pauseBeforeMs + bytesMs(x.request.size()) + SimReactionMs +
-              bytesMs(answerBytes.value(i)) + t.interCharGapMs;
-    }
+    for (const Exchange &x : plan.exchanges)
+        ms += x.pauseBeforeMs + SimReactionMs + t.interCharGapMs;
+    return ms;
+}
+
+// What a real 38,400-baud line adds: the request and its answer (answerBytes), per exchange.
+double characterMs(const TransferPlan &plan, const QList<int> &answerBytes) {
+    double ms = 0;
+    for (int i = 0; i < plan.exchanges.size(); ++i)
+        ms += bytesMs(plan.exchanges.at(i).request.size()) + bytesMs(answerBytes.value(i));
     return ms;
 }
 } // namespace
@@ -106,11 +113,13 @@ int main(int argc, char *argv[]) {
 
     auto line = [&](const char *what, const TransferPlan &plan, const Run &r,
                     const QList<int> &answerBytes) {
-        const double floor = floorMs(plan, link.timings(), answerBytes);
+        const double floor = floorMs(plan, link.timings());
         out << what << ": " << (r.ok ? "ok" : "FAILED") << ", " << plan.exchanges.size()
             << " frames, " << qRound(r.wallMs) << " ms; floor " << qRound(floor) << " ms ("
             << QString::number(r.wallMs / floor, 'f', 3) << " x); CPU " << qRound(r.cpuMs)
-            << " ms (" << QString::number(100 * r.cpuMs / r.wallMs, 'f', 2) << " % of the time)\n";
+            << " ms (" << QString::number(100 * r.cpuMs / r.wallMs, 'f', 2)
+            << " % of the time); a 38,400-baud line adds " << qRound(characterMs(plan, answerBytes))
+            << " ms of characters\n";
     };
     out << "Version 3, 10 trays, real timings\n";
     line("send (17, 30 x 16, 18)", send, sent, acks);

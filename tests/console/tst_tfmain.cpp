@@ -67,7 +67,10 @@ LinkTimings quick() {
     t.pollMs = 60;
     t.answerWaitMs = 300;
     t.postSuccessMs = 50;
-    t.suspendPauseMs = 50;
+    // The pause before a command stays the line's own: it is what lets the answer to the
+    // last poll arrive before the command goes out. Shorter, a slow lyosim (sanitizers, a
+    // loaded machine) answers the poll in the same burst as the command, and the command's
+    // acknowledgement is lost with it.
     return t;
 }
 

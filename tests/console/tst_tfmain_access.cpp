@@ -25,8 +25,13 @@ struct Console {
     std::unique_ptr<TFMain> window;
 
     Console(char family, int version) {
-        for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini"}))
-            QFile::copy(QDir(LYO_SHARE_DIR).filePath(name), settings.filePath(name));
+        const QDir share(LYO_SHARE_DIR);
+        for (const QString &name : share.entryList({"*.ini"}))
+            QFile::copy(share.filePath(name), settings.filePath(name));
+        // The button pictures: a test that outlasts the first refresh would meet a box
+        // for each one missing.
+        for (const QString &name : share.entryList({"*.bmp"}))
+            QFile::copy(share.filePath(name), work.filePath(name));
         QFile config(work.filePath("CONFIG.INI"));
         config.open(QIODevice::WriteOnly);
         config.write("00\r\n1\r\nEquip 1\r\n");
