@@ -1,3 +1,5 @@
+#include "stopsignals.h"
+
 #include "console/ui/splash.h"
 #include "console/ui/tfmain.h"
 #include "recording/ui/tformcharthist.h"
@@ -82,6 +84,7 @@ int main(int argc, char *argv[]) {
         if (QScreen *screen = QGuiApplication::primaryScreen())
             viewer.setGeometry(screen->availableGeometry());
         viewer.loadFile(parser.positionalArguments().first());
+        onStopSignals([&viewer] { viewer.done(0); });
         if (quitAfter > 0) {
             QTimer::singleShot(int(quitAfter * 1000), &viewer, [&] {
                 if (!screenshot.isEmpty() && !viewer.grab().save(screenshot))
@@ -120,6 +123,15 @@ int main(int argc, char *argv[]) {
         }
     };
 
+    // Asked to end from outside (a shutdown, a service stop): the console ends as if the
+    // operator had closed it, so a technical menu hands its forced outputs back first.
+    // A window it leaves open (a menu) must not hold the exit back once the console closed.
+    onStopSignals([&window] {
+        if (window)
+            window->closeWithoutAsking();
+        if (!window || !window->isVisible())
+            QApplication::quit();
+    });
     if (parser.isSet("no-splash") || !screenshot.isEmpty()) {
         startConsole();
     } else {

@@ -1,5 +1,7 @@
 #include "lyoctl_common.h"
 
+#include "stopsignals.h"
+
 #include "link/devicelink.h"
 #include "programming/auditjournal.h"
 #include "settings/configfile.h"
@@ -8,12 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
-
-#include <csignal>
-#include <unistd.h>
 
 int usageError(const QString &message) {
     QTextStream(stderr) << "lyoctl: " << message << "\nTry 'lyoctl --help'.\n";
@@ -83,20 +81,8 @@ QString printableBytes(const QByteArray &bytes) {
     return PrintableBody(bytes);
 }
 
-namespace {
-int quitPipe[2] = {-1, -1};
-void onSignal(int) {
-    [[maybe_unused]] auto n = ::write(quitPipe[1], "q", 1);
-}
-} // namespace
-
 void quitOnSignals() {
-    if (quitPipe[0] >= 0 || ::pipe(quitPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    onStopSignals([] { QCoreApplication::quit(); });
 }
 
 void journalWrites(DeviceLink &link, const QString &workDir) {

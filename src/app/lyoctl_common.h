@@ -33,7 +33,7 @@ bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString
 // Printable form of raw frame bytes: control and non-ASCII bytes as <hh>.
 QString printableBytes(const QByteArray &bytes);
 
-// Runs the event loop until SIGINT/SIGTERM or quit(); installs the handlers once.
+// SIGINT, SIGTERM and SIGHUP end the event loop as quit() does.
 void quitOnSignals();
 
 class DeviceLink;
