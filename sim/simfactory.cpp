@@ -6,17 +6,6 @@
 namespace sim {
 
 namespace {
-// An option or relay character: "0" plus a nibble, ":" to "?" above nine.
-int nibble(Cursor &c) {
-    const char ch = c.pos < c.text.size() ? c.text.at(c.pos) : 0;
-    ++c.pos;
-    if (ch < '0' || ch > '?') {
-        c.ok = false;
-        return 0;
-    }
-    return ch - '0';
-}
-
 bool compactFamily(char f) {
     return f >= 'A' && f <= 'D';
 }
@@ -77,8 +66,8 @@ std::optional<Answer> factoryMenu(Equipment &e, const QByteArray &body) {
         next.modelIndex = c.number(2);
         next.numTrays = c.number(2);
         next.numProducts = c.number(2);
-        next.optionsHigh = nibble(c);
-        next.optionsLow = nibble(c);
+        next.optionsHigh = c.nibble();
+        next.optionsLow = c.nibble();
         next.secondPumpTime = c.number(4);
         next.vacuumStartTemp = c.signedNumber();
         if (vacuum) {
@@ -119,7 +108,7 @@ std::optional<Answer> technical(Equipment &e, const QByteArray &body) {
         next.technical = true;
         next.forcedRelays = 0;
         for (int i = 0; i < 4; ++i)
-            next.forcedRelays = quint16(next.forcedRelays << 4 | nibble(c));
+            next.forcedRelays = quint16(next.forcedRelays << 4 | c.nibble());
         next.forcedPower = {};
         for (int n = 0; n < powers; ++n)
             next.forcedPower[n] = c.number(3);

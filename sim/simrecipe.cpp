@@ -1,6 +1,7 @@
 #include "simrecipe.h"
 
 #include "simequipment.h"
+#include "simwrite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,59 +9,8 @@
 namespace sim {
 
 namespace {
-constexpr int BadLayout = 2;
 constexpr int TrayRefused = 7;
 constexpr int NameLength = 20;
-
-// Reads the fields of a request body from the front, the controller's way: digits only, a
-// sign only in the signed fields.
-struct Reader {
-    Reader(const QByteArray &body, int start) : text(body), pos(start) {}
-    const QByteArray &text;
-    int pos;
-    bool ok = true;
-
-    int unsignedField(int width) {
-        const QByteArray f = text.mid(pos, width);
-        pos += width;
-        if (f.size() != width) {
-            ok = false;
-            return 0;
-        }
-        int v = 0;
-        for (char c : f) {
-            if (c < '0' || c > '9') {
-                ok = false;
-                return 0;
-            }
-            v = v * 10 + (c - '0');
-        }
-        return v;
-    }
-    int signedField4() {
-        const char sign = pos < text.size() ? text.at(pos) : 0;
-        ++pos;
-        if (sign != '+' && sign != '-')
-            ok = false;
-        const int v = unsignedField(3);
-        return sign == '-' ? -v : v;
-    }
-    QByteArray raw(int width) {
-        const QByteArray f = text.mid(pos, width);
-        pos += width;
-        if (f.size() != width)
-            ok = false;
-        return f;
-    }
-    bool atEnd() const { return pos == text.size(); }
-};
-
-Answer ack() {
-    return Answer{14, {}};
-}
-Answer refusal(int code) {
-    return Answer{15, QByteArray("000000") + digits(code, 4)};
-}
 
 bool compactFamily(char f) {
     return f >= 'A' && f <= 'D';
@@ -90,9 +40,9 @@ QByteArray blockField(int block, int value) {
     return block == 0 ? signedField(value, 4) : digits(value, widths[block]);
 }
 
-int readBlockField(Reader &in, int block) {
+int readBlockField(Cursor &in, int block) {
     static const int widths[] = {4, 4, 5, 3};
-    return block == 0 ? in.signedField4() : in.unsignedField(widths[block]);
+    return block == 0 ? in.signedNumber() : in.number(widths[block]);
 }
 
 QByteArray settingsBody(const RecipeState &s, int version, int trays) {
@@ -115,8 +65,8 @@ std::optional<Answer> fullRecipe(Equipment &e, const Request &r) {
     RecipeState &s = e.recipe;
     const int version = e.versionLevel();
     const QByteArray &body = r.body;
-    const bool write = body.startsWith('0');
-    if (!write && !body.startsWith('1'))
+    const bool writing = body.startsWith('0');
+    if (!writing && !body.startsWith('1'))
         return std::nullopt;
     if (r.type == 18) {
         if (body != "0" || e.faults.silentEnd)
@@ -129,47 +79,46 @@ std::optional<Answer> fullRecipe(Equipment &e, const Request &r) {
         return ack();
     }
     if (r.type == 17) {
-        if (!write)
+        if (!writing)
             return body == "1"
                        ? std::optional<Answer>(Answer{17, settingsBody(s, version, e.trays)})
                        : std::nullopt;
-        if (e.faults.refuseCode)
-            return refusal(e.faults.refuseCode);
-        Reader in(body, 1);
-        RecipeState next = s;
-        if (version == 2) {
-            next.controlMode = in.unsignedField(1);
-            next.rampType = in.unsignedField(1);
-        }
-        if (version == 3) {
-            next.operatorName = in.raw(NameLength);
-            const QByteArray bits = in.raw(2);
-            if (in.ok) {
-                const unsigned word = (unsigned(quint8(bits.at(0))) << 8) | quint8(bits.at(1));
-                for (int i = 0; i < 10; ++i)
-                    next.enabled[i] = (word >> i) & 1;
+        return write(e.faults.refuseCode, s, body, 1, [version](Cursor &in, RecipeState &next) {
+            if (version == 2) {
+                next.controlMode = in.number(1);
+                next.rampType = in.number(1);
             }
-        }
-        next.freezeEnabled = in.unsignedField(1);
-        next.freezeHours = in.unsignedField(3);
-        next.defrost = in.signedField4();
-        if (!in.ok || !in.atEnd() || next.controlMode > 1 || next.rampType > 1)
-            return refusal(BadLayout);
-        s = next;
-        s.ended = false;
-        return ack();
+            if (version == 3) {
+                next.operatorName = in.raw(NameLength);
+                const QByteArray bits = in.raw(2);
+                if (in.ok) {
+                    const unsigned word = (unsigned(quint8(bits.at(0))) << 8) | quint8(bits.at(1));
+                    for (int i = 0; i < 10; ++i)
+                        next.enabled[i] = (word >> i) & 1;
+                }
+            }
+            next.freezeEnabled = in.number(1);
+            next.freezeHours = in.number(3);
+            next.defrost = in.signedNumber();
+            next.ended = false;
+            return next.controlMode > 1 || next.rampType > 1 ? BadLayout : 0;
+        });
     }
     // "16": a tray's block (version 1: its one frame).
     if (body.size() < 2 || body.at(1) < '0' || body.at(1) > '9')
-        return write ? std::optional<Answer>(refusal(BadLayout)) : std::nullopt;
+        return writing ? std::optional<Answer>(refusal(BadLayout)) : std::nullopt;
     const int tray = body.at(1) - '0';
     if (tray >= std::max(e.trays, 1))
         return refusal(BadLayout);
     if (e.faults.silentTray == tray + 1)
         return std::nullopt;
-    auto &segments = s.trays[tray];
+    const auto &segments = s.trays[tray];
+    // The tray's own refusal comes after the controller's and before the fields are looked at.
+    const int refuseCode = e.faults.refuseCode               ? e.faults.refuseCode
+                           : e.faults.refuseTray == tray + 1 ? TrayRefused
+                                                             : 0;
     if (version == 1) {
-        if (!write) {
+        if (!writing) {
             if (body.size() != 2)
                 return std::nullopt;
             return Answer{16, body.mid(1, 1) + signedField(segments[0].setpoint, 4) +
@@ -177,30 +126,22 @@ std::optional<Answer> fullRecipe(Equipment &e, const Request &r) {
                                   signedField(segments[1].setpoint, 4) +
                                   digits(segments[1].power, 3) + digits(segments[1].minutes, 5)};
         }
-        if (e.faults.refuseCode)
-            return refusal(e.faults.refuseCode);
-        if (e.faults.refuseTray == tray + 1)
-            return refusal(TrayRefused);
-        Reader in(body, 2);
-        SimSegment a, b;
-        a.setpoint = in.signedField4();
-        a.power = in.unsignedField(3);
-        a.minutes = in.unsignedField(5);
-        b.setpoint = in.signedField4();
-        b.power = in.unsignedField(3);
-        b.minutes = in.unsignedField(5);
-        if (!in.ok || !in.atEnd())
-            return refusal(BadLayout);
-        segments = {};
-        segments[0] = a;
-        segments[1] = b;
-        s.ended = false;
-        return ack();
+        return write(refuseCode, s, body, 2, [tray](Cursor &in, RecipeState &next) {
+            auto &kept = next.trays[tray];
+            kept = {};
+            for (int k = 0; k < 2; ++k) {
+                kept[k].setpoint = in.signedNumber();
+                kept[k].power = in.number(3);
+                kept[k].minutes = in.number(5);
+            }
+            next.ended = false;
+            return 0;
+        });
     }
     if (body.size() < 3 || !blockExists(version, body.at(2) - '0'))
-        return write ? std::optional<Answer>(refusal(BadLayout)) : std::nullopt;
+        return writing ? std::optional<Answer>(refusal(BadLayout)) : std::nullopt;
     const int block = body.at(2) - '0';
-    if (!write) {
+    if (!writing) {
         if (body.size() != 3)
             return std::nullopt;
         QByteArray out = body.mid(1, 2);
@@ -208,20 +149,12 @@ std::optional<Answer> fullRecipe(Equipment &e, const Request &r) {
             out += blockField(block, blockValue(const_cast<SimSegment &>(seg), block));
         return Answer{16, out};
     }
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    if (e.faults.refuseTray == tray + 1)
-        return refusal(TrayRefused);
-    Reader in(body, 3);
-    std::array<int, 10> values{};
-    for (int &v : values)
-        v = readBlockField(in, block);
-    if (!in.ok || !in.atEnd())
-        return refusal(BadLayout);
-    for (int k = 0; k < 10; ++k)
-        blockValue(segments[k], block) = values[k];
-    s.ended = false;
-    return ack();
+    return write(refuseCode, s, body, 3, [tray, block](Cursor &in, RecipeState &next) {
+        for (SimSegment &seg : next.trays[tray])
+            blockValue(seg, block) = readBlockField(in, block);
+        next.ended = false;
+        return 0;
+    });
 }
 
 std::optional<Answer> compactRecipe(Equipment &e, const Request &r) {
@@ -238,18 +171,12 @@ std::optional<Answer> compactRecipe(Equipment &e, const Request &r) {
                               digits(s.power, 3)};
     if (!r.body.startsWith('0'))
         return std::nullopt;
-    if (e.faults.refuseCode)
-        return refusal(e.faults.refuseCode);
-    Reader in(r.body, 1);
-    const int tray = in.signedField4();
-    const int start = in.signedField4();
-    const int power = in.unsignedField(3);
-    if (!in.ok || !in.atEnd())
-        return refusal(BadLayout);
-    s.traySetpoint = tray;
-    s.startSetpoint = start;
-    s.power = power;
-    return ack();
+    return write(e.faults.refuseCode, s, r.body, 1, [](Cursor &in, RecipeState &next) {
+        next.traySetpoint = in.signedNumber();
+        next.startSetpoint = in.signedNumber();
+        next.power = in.number(3);
+        return 0;
+    });
 }
 
 // Minutes a segment holds; 0 ends the shelf's program.

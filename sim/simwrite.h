@@ -43,6 +43,24 @@ struct Cursor {
         const int v = number(3);
         return sign == '-' ? -v : v;
     }
+    // An option or relay character: "0" plus a nibble, ":" to "?" above nine.
+    int nibble() {
+        const char ch = pos < text.size() ? text.at(pos) : 0;
+        ++pos;
+        if (ch < '0' || ch > '?') {
+            ok = false;
+            return 0;
+        }
+        return ch - '0';
+    }
+    // Characters taken as they stand (names, bit masks).
+    QByteArray raw(int width) {
+        const QByteArray f = text.mid(pos, width);
+        pos += width;
+        if (f.size() != width)
+            ok = false;
+        return f;
+    }
     bool atEnd() const { return pos == text.size(); }
 };
 
