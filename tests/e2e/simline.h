@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -52,9 +53,19 @@ struct CtlRun {
     QByteArray err;
 };
 
-inline CtlRun runLyoctl(const QStringList &args, int timeoutMs = 30000) {
+// lyoctl with this process's environment and `environment` on top, `input` on its standard
+// input and then the end of it.
+inline CtlRun runLyoctl(const QStringList &args, int timeoutMs = 30000,
+                        const QHash<QString, QString> &environment = {},
+                        const QByteArray &input = {}) {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto i = environment.begin(); i != environment.end(); ++i)
+        env.insert(i.key(), i.value());
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(LYOCTL_PATH), args);
+    p.write(input);
+    p.closeWriteChannel();
     CtlRun run;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();

@@ -1,12 +1,8 @@
-#include "../support/scriptedboxes.h"
-#include "link/devicelink.h"
 #include "programming/ui/tformfabrica.h"
 #include "programming/ui/tformfabricapq.h"
-#include "programming/ui/tformprogress.h"
 #include "programming/ui/tformtechnical.h"
-#include "settings/consolesettings.h"
-#include "simline.h"
 #include "widgets/formattedspinbox.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,55 +13,16 @@
 
 namespace {
 
-// The console's side of a simulated line at the real timings.
-struct Console {
-    DeviceLink link;
-    TFormProgress progress;
-    ScriptedBoxes boxes;
-    QString errorStatus;
+// A console with a settings folder of its own, as the factory windows take one.
+struct Console : WindowFixture {
     QTemporaryDir dir;
     ConsoleSettings settings;
 
-    Console(const QString &path, int count) {
-        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
-        consoleSettings().loadLanguageIndex();
+    Console(const QString &path, int count) : WindowFixture(path, count) {
         settings.setFolders(dir.path(), dir.path());
         settings.load();
-        ComSettings s;
-        s.Port = path;
-        QVERIFY(link.OpenPort(s).isOpen());
-        link.poller().setEquipmentCount(count);
-        link.poller().ResumePolling();
-    }
-    bool identified(int address) {
-        const aparelho &e = link.equipments()[address];
-        for (int waited = 0; !e.hasKnownFamily() && waited < 10000; waited += 50)
-            QTest::qWait(50);
-        return e.hasKnownFamily();
-    }
-    ProgrammingContext context(int address) {
-        ProgrammingContext c;
-        c.link = &link;
-        c.progress = &progress;
-        c.boxes = &boxes;
-        c.address = address;
-        c.setErrorStatus = [this](const QString &text) { errorStatus = text; };
-        return c;
     }
 };
-
-template <typename Window> void press(Window &w, QPushButton *button) {
-    button->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 20000);
-}
-
-QList<int> outputsOn(const aparelho &e) {
-    QList<int> on;
-    for (int n = 0; n < 16; ++n)
-        if (e.Outputs[size_t(n)])
-            on << n + 1;
-    return on;
-}
 
 } // namespace
 

@@ -1,60 +1,26 @@
-#include "simline.h"
+#include "ctlfolders.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 // lyoctl factory get|set against lyosim on a real pseudo-terminal: what one writes, the next
 // read returns; nothing is sent without the factory code and values the windows would take.
 namespace {
-struct Folders {
-    QTemporaryDir settings, work;
-    Folders() {
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath("password.ini"),
-                    settings.filePath("password.ini"));
-    }
-    QList<QByteArray> journalLines() const {
-        QFile f(work.filePath("journal.txt"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QList<QByteArray> lines = f.readAll().split('\n');
-        lines.removeAll(QByteArray());
-        return lines;
-    }
-};
-
 const QByteArray factoryCode = "7K31Q2";
 
-CtlRun ctl(const Folders &f, const QString &port, QStringList args,
+CtlRun ctl(const CtlFolders &f, const QString &port, QStringList args,
            const QByteArray &code = factoryCode, const QByteArray &input = {}) {
-    args << "--settings-dir" << f.settings.path() << "--work-dir" << f.work.path();
     if (!port.isEmpty())
         args << "--port" << port;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LYOCTL_ACCESS_CODE", QString::fromUtf8(code));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LYOCTL_PATH), args);
-    p.write(input);
-    p.closeWriteChannel();
-    CtlRun run;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return runLyoctl(f.withFolders(args), 30000, {{"LYOCTL_ACCESS_CODE", QString::fromUtf8(code)}},
+                     input);
 }
 
-CtlRun get(const Folders &f, const QString &port, int address) {
+CtlRun get(const CtlFolders &f, const QString &port, int address) {
     return ctl(f, port, {"factory", "get", "--address", QString::number(address), "--json"});
 }
-CtlRun set(const Folders &f, const QString &port, int address, const QJsonObject &menu,
+CtlRun set(const CtlFolders &f, const QString &port, int address, const QJsonObject &menu,
            const QByteArray &code = factoryCode) {
     return ctl(f, port, {"factory", "set", "--address", QString::number(address), "--file", "-"},
                code, QJsonDocument(menu).toJson());
@@ -116,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, menu);
         QFETCH(int, writes);
         SimLine sim({equipment});
-        Folders f;
+        CtlFolders f;
         const CtlRun before = get(f, sim.path(), 3);
         QVERIFY2(before.exitCode == 0, before.err.constData());
         QCOMPARE(json(before.out).keys(), menu.keys());
@@ -186,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, menu);
         QFETCH(int, exitCode);
         SimLine sim({"address=1 model=KV2101 version='Vers. 3.02' trays=2"});
-        Folders f;
+        CtlFolders f;
         const CtlRun run = set(f, sim.path(), 1, menu, code);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.err.isEmpty());
@@ -200,7 +166,7 @@ private Q_SLOTS:
     // The console's prompt writes in capitals; so the code typed in lower case opens too.
     // Options may be 0/1 as well as true/false.
     void lowerCaseCodeAndNumericOptions() {
-        Folders f;
+        CtlFolders f;
         SimLine full({"address=2 model=KV2101 version='Vers. 3.02' trays=1"});
         QJsonObject menu = fullMenu(false);
         menu["FreezingEnabled"] = 0;
@@ -213,13 +179,11 @@ private Q_SLOTS:
     }
 
     void badJsonFileNamesItsLine() {
-        Folders f;
-        QFile file(f.work.filePath("factory.json"));
-        file.open(QIODevice::WriteOnly);
-        file.write("{\n  \"ModelIndex\": 1,\n  \"NumTrays\": ,\n}\n");
-        file.close();
+        CtlFolders f;
+        const QString file =
+            f.write("factory.json", "{\n  \"ModelIndex\": 1,\n  \"NumTrays\": ,\n}\n");
         const CtlRun run = ctl(f, f.work.filePath("no-port"),
-                               {"factory", "set", "--address", "1", "--file", file.fileName()});
+                               {"factory", "set", "--address", "1", "--file", file});
         QCOMPARE(run.exitCode, 64);
         QVERIFY2(run.err.contains("factory.json:3:"), run.err.constData());
     }
@@ -227,7 +191,7 @@ private Q_SLOTS:
     void refusalAndSilence() {
         SimLine sim({"address=1 model=KV2101 version='Vers. 1.00' refuse=12",
                      "address=2 model='L101/B' silent"});
-        Folders f;
+        CtlFolders f;
         const CtlRun refused = set(f, sim.path(), 1, fullMenu(true));
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.out, QByteArray("Erro: 12\n"));

@@ -1,59 +1,23 @@
-#include "simline.h"
+#include "ctlfolders.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 // The programming verbs of lyoctl against lyosim on a real pseudo-terminal, at the
 // console's own timings: what one writes, the next read returns.
 namespace {
-struct Folders {
-    QTemporaryDir settings, work;
-    Folders() {
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath("password.ini"),
-                    settings.filePath("password.ini"));
-    }
-    QString journal() const { return work.filePath("journal.txt"); }
-    QList<QByteArray> journalLines() const {
-        QFile f(journal());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QList<QByteArray> lines = f.readAll().split('\n');
-        lines.removeAll(QByteArray());
-        return lines;
-    }
-};
-
 // lyoctl with the menu password in its environment (the shipped one unless told) and
 // input on its standard input.
-CtlRun ctl(const Folders &f, const QString &port, QStringList args,
+CtlRun ctl(const CtlFolders &f, const QString &port, QStringList args,
            const QByteArray &password = "482", const QByteArray &input = {}) {
-    if (args.first() != "journal")
-        args << "--settings-dir" << f.settings.path();
-    args << "--work-dir" << f.work.path();
+    args = f.withFolders(args);
     if (!port.isEmpty())
         args << "--port" << port;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LYOCTL_PASSWORD", QString::fromUtf8(password));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LYOCTL_PATH), args);
-    p.write(input);
-    p.closeWriteChannel();
-    CtlRun run;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return runLyoctl(args, 30000, {{"LYOCTL_PASSWORD", QString::fromUtf8(password)}}, input);
 }
 
 QJsonObject json(const QByteArray &text) {
@@ -87,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QString, equipment);
         QFETCH(int, textLength);
         SimLine sim({equipment});
-        Folders f;
+        CtlFolders f;
         // a Sunday: the weekday digit is 7, which the simulator checks against the date
         const CtlRun set =
             ctl(f, sim.path(), {"clock", "set", "--address", "2", "--time", "2024-03-10 23:59:58"});
@@ -132,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, equipment);
         QFETCH(QJsonObject, menu);
         SimLine sim({equipment});
-        Folders f;
+        CtlFolders f;
         const CtlRun before = ctl(f, sim.path(), {"internal", "get", "--address", "4", "--json"});
         QCOMPARE(before.exitCode, 0);
         QCOMPARE(json(before.out).keys(), menu.keys()); // the fields of this family and version
@@ -173,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, menu);
         QFETCH(int, exitCode);
         SimLine sim({"address=1 model=KV2101 version='Vers. 1.00'"});
-        Folders f;
+        CtlFolders f;
         const CtlRun set = ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"},
                                password, QJsonDocument(menu).toJson());
         QCOMPARE(set.exitCode, exitCode);
@@ -184,13 +148,11 @@ private Q_SLOTS:
     }
 
     void badJsonFileNamesItsLine() {
-        Folders f;
-        QFile file(f.work.filePath("menu.json"));
-        file.open(QIODevice::WriteOnly);
-        file.write("{\n  \"Language\": 1,\n  \"StartTemperature\": oops\n}\n");
-        file.close();
+        CtlFolders f;
+        const QString file =
+            f.write("menu.json", "{\n  \"Language\": 1,\n  \"StartTemperature\": oops\n}\n");
         const CtlRun run = ctl(f, f.work.filePath("no-port"),
-                               {"internal", "set", "--address", "1", "--file", file.fileName()});
+                               {"internal", "set", "--address", "1", "--file", file});
         QCOMPARE(run.exitCode, 64);
         QVERIFY2(run.err.contains("menu.json:3:"), run.err.constData());
     }
@@ -207,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QString, version);
         QFETCH(int, exitCode);
         SimLine sim({QString("address=3 model=KV2101 state=4 version='%1'").arg(version)});
-        Folders f;
+        CtlFolders f;
         const CtlRun run = ctl(f, sim.path(), {"internal", "get", "--address", "3", "--json"});
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode == 4)
@@ -218,7 +180,7 @@ private Q_SLOTS:
         SimLine sim({"address=1 model='L101/C' refuse=12",
                      "address=2 model=KV2101 version='Vers. 3.00' silentblock=0",
                      "address=3 model=KV2201 version='Vers. 2.00' silentblock=3"});
-        Folders f;
+        CtlFolders f;
         const CtlRun refused = ctl(f, sim.path(), {"clock", "set", "--address", "1"});
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.out, QByteArray("Erro: 12\n"));
@@ -242,7 +204,7 @@ private Q_SLOTS:
 
     void journalChainBrokenByAnEditedLine() {
         SimLine sim({"address=1 model='L101/A'"});
-        Folders f;
+        CtlFolders f;
         for (int i = 0; i < 3; ++i)
             QCOMPARE(ctl(f, sim.path(), {"clock", "set", "--address", "1"}).exitCode, 0);
         QCOMPARE(ctl(f, sim.path(), {"stop", "--address", "1"}).exitCode, 0);

@@ -1,4 +1,4 @@
-#include "simline.h"
+#include "ctlfolders.h"
 
 #include "programming/recipefile.h"
 
@@ -12,34 +12,12 @@
 // lyoctl's recipe verbs against lyosim on a real pseudo-terminal, at the console's own
 // timings: what put sends, get reads back, byte for byte as a recipe file.
 namespace {
-struct Folders {
-    QTemporaryDir settings, work;
-    QList<QByteArray> journalLines() const {
-        QFile f(work.filePath("journal.txt"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QList<QByteArray> lines = f.readAll().split('\n');
-        lines.removeAll(QByteArray());
-        return lines;
-    }
-    QString write(const QString &name, const QByteArray &bytes) const {
-        const QString path = work.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write a test file");
-        f.write(bytes);
-        return path;
-    }
-    QByteArray read(const QString &name) const {
-        QFile f(work.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+struct Folders : CtlFolders {
+    Folders() : CtlFolders(Passwords::None) {}
 };
 
 CtlRun ctl(const Folders &f, const QString &port, QStringList args) {
-    if (args.first() != "journal")
-        args << "--settings-dir" << f.settings.path();
-    args << "--work-dir" << f.work.path();
+    args = f.withFolders(args);
     if (!port.isEmpty())
         args << "--port" << port << "--address"
              << "3";

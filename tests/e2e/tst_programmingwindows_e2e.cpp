@@ -1,13 +1,9 @@
-#include "../support/scriptedboxes.h"
-#include "link/devicelink.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tforminternal.h"
 #include "programming/ui/tforminternopq.h"
-#include "programming/ui/tformprogress.h"
-#include "settings/consolesettings.h"
-#include "simline.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
+#include "windowfixture.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,61 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-// The console's side of a simulated line at the real timings: the port, the poller that
-// identifies the controllers, the progress window and the status bar's error panel.
-struct Console {
-    DeviceLink link;
-    TFormProgress progress;
-    ScriptedBoxes boxes;
-    QString errorStatus;
-    int menuFrames = 0;
-
-    Console(const QString &path, int count) {
-        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
-        consoleSettings().loadLanguageIndex();
-        ComSettings s;
-        s.Port = path;
-        QVERIFY(link.OpenPort(s).isOpen());
-        link.poller().setEquipmentCount(count);
-        link.poller().ResumePolling();
-        QObject::connect(&link.port(), &LinkPort::frameWritten, [this](const QByteArray &f) {
-            if (f.mid(3, 2) == "32" || f.mid(3, 2) == "03")
-                ++menuFrames;
-        });
-    }
-    bool identified(int address) {
-        const aparelho &e = link.equipments()[address];
-        for (int waited = 0; !e.hasKnownFamily() && waited < 10000; waited += 50)
-            QTest::qWait(50);
-        return e.hasKnownFamily();
-    }
-    ProgrammingContext context(int address) {
-        ProgrammingContext c;
-        c.link = &link;
-        c.progress = &progress;
-        c.boxes = &boxes;
-        c.address = address;
-        c.setErrorStatus = [this](const QString &text) { errorStatus = text; };
-        return c;
-    }
-};
-
-template <typename Window> void press(Window &w, QPushButton *button) {
-    button->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 20000);
-}
-
-} // namespace
-
 class TestProgrammingWindowsE2E : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // What one window sends, a new window receives back from the controller.
     void compactRoundTrip() {
         SimLine sim({"address=1 model='L101/A'"});
-        Console console(sim.path(), 1);
+        WindowFixture console(sim.path(), 1);
         QVERIFY(console.identified(1));
         {
             TFormInternoPq w(console.context(1));
@@ -95,7 +43,7 @@ private Q_SLOTS:
 
     void fullSizeVersion3RoundTrip() {
         SimLine sim({"address=2 model=KV2101 version='Vers. 3.02'"});
-        Console console(sim.path(), 2);
+        WindowFixture console(sim.path(), 2);
         QVERIFY(console.identified(2));
         {
             TFormInternal w(console.context(2));
@@ -121,7 +69,7 @@ private Q_SLOTS:
     void version2TableAndBlockFailure() {
         SimLine sim({"address=1 model=KV2201 version='Vers. 2.00'",
                      "address=2 model=KV2201 version='Vers. 2.00' silentblock=3"});
-        Console console(sim.path(), 2);
+        WindowFixture console(sim.path(), 2);
         QVERIFY(console.identified(1));
         QVERIFY(console.identified(2));
         ParamTableArray first{};
@@ -151,7 +99,7 @@ private Q_SLOTS:
 
     void refusalAndSilence() {
         SimLine sim({"address=1 model='L101/C' refuse=12", "address=2 model='L101/B' silent"});
-        Console console(sim.path(), 2);
+        WindowFixture console(sim.path(), 2);
         QVERIFY(console.identified(1));
         {
             TFormInternoPq w(console.context(1));
@@ -167,9 +115,9 @@ private Q_SLOTS:
         silent.VersionLevel = 1;
         TFormInternoPq w(console.context(2));
         w.edtvacuomax->setValue(333);
-        const int before = console.menuFrames;
+        const qsizetype before = console.writtenOf({"32", "03"}).size();
         press(w, w.btnRecebe);
-        QCOMPARE(console.menuFrames - before, 3);
+        QCOMPARE(console.writtenOf({"32", "03"}).size() - before, 3);
         QCOMPARE(w.edtvacuomax->value(), 333);
         QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Interno"));
         QCOMPARE(console.errorStatus, QString("Erro: 0"));
@@ -184,7 +132,7 @@ private Q_SLOTS:
     void clockSetAndRead() {
         QFETCH(QString, equipment);
         SimLine sim({equipment});
-        Console console(sim.path(), 1);
+        WindowFixture console(sim.path(), 1);
         QVERIFY(console.identified(1));
         TFormDataHora w(console.context(1));
         const QDateTime set(QDate(2031, 7, 20), QTime(6, 5, 4));

@@ -1,13 +1,9 @@
-#include "../support/scriptedboxes.h"
-#include "link/devicelink.h"
 #include "programming/ui/recipesegmenttable.h"
 #include "programming/ui/recipesettingspanel.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformexternpq.h"
-#include "programming/ui/tformprogress.h"
-#include "settings/consolesettings.h"
-#include "simline.h"
 #include "widgets/formattedspinbox.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,48 +13,12 @@
 
 namespace {
 
-// The console's side of a simulated line at the real timings.
-struct Console {
-    DeviceLink link;
-    TFormProgress progress;
-    ScriptedBoxes boxes;
-    QString errorStatus;
-    QList<QByteArray> recipeFrames; // types 16, 17 and 18 as written
+// A recipe of ten trays takes longer to send than a menu.
+constexpr int RecipeWaitMs = 30000;
 
-    Console(const QString &path, int count) {
-        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
-        consoleSettings().loadLanguageIndex();
-        ComSettings s;
-        s.Port = path;
-        QVERIFY(link.OpenPort(s).isOpen());
-        link.poller().setEquipmentCount(count);
-        link.poller().ResumePolling();
-        QObject::connect(&link.port(), &LinkPort::frameWritten, [this](const QByteArray &f) {
-            const QByteArray type = f.mid(3, 2);
-            if (type == "16" || type == "17" || type == "18")
-                recipeFrames << f;
-        });
-    }
-    bool identified(int address) {
-        const aparelho &e = link.equipments()[address];
-        for (int waited = 0; !e.hasKnownFamily() && waited < 10000; waited += 50)
-            QTest::qWait(50);
-        return e.hasKnownFamily();
-    }
-    ProgrammingContext context(int address) {
-        ProgrammingContext c;
-        c.link = &link;
-        c.progress = &progress;
-        c.boxes = &boxes;
-        c.address = address;
-        c.setErrorStatus = [this](const QString &text) { errorStatus = text; };
-        return c;
-    }
-};
-
-template <typename Window> void press(Window &w, QPushButton *button) {
-    button->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 30000);
+// The recipe's frames (types 16, 17 and 18) as the console wrote them.
+QList<QByteArray> recipeFrames(const WindowFixture &console) {
+    return console.writtenOf({"16", "17", "18"});
 }
 
 // Types a segment into the shown tray as the operator does.
@@ -111,7 +71,7 @@ private Q_SLOTS:
         QFETCH(int, version);
         QFETCH(int, trays);
         SimLine sim({equipment});
-        Console console(sim.path(), 1);
+        WindowFixture console(sim.path(), 1);
         QVERIFY(console.identified(1));
         QCOMPARE(int(console.link.equipments()[1].TrayCount), trays);
         Recipe sent;
@@ -138,13 +98,13 @@ private Q_SLOTS:
             w.settings->edtcongela->setValue(24);
             w.settings->edtDescongela->setValue(-30);
             sent = w.fromControls();
-            press(w, w.btnEnvia);
+            press(w, w.btnEnvia, RecipeWaitMs);
             QVERIFY2(console.progress.Memo->toPlainText().isEmpty(),
                      qPrintable(console.progress.Memo->toPlainText()));
-            QCOMPARE(console.recipeFrames.last().mid(3, 2), QByteArray("18"));
+            QCOMPARE(recipeFrames(console).last().mid(3, 2), QByteArray("18"));
         }
         TExternForm w(console.context(1));
-        press(w, w.btnRecebe);
+        press(w, w.btnRecebe, RecipeWaitMs);
         QVERIFY(!console.progress.isVisible());
         Recipe back = w.fromControls();
         if (version == 1) // version 1 keeps no duration of the second segment
@@ -158,18 +118,18 @@ private Q_SLOTS:
 
     void compactRoundTrip() {
         SimLine sim({"address=1 model='L101/A'"});
-        Console console(sim.path(), 1);
+        WindowFixture console(sim.path(), 1);
         QVERIFY(console.identified(1));
         {
             TFormExternPq w(console.context(1));
             w.edtsetpbandeja->setValue(-40);
             w.edtsetpinicio->setValue(25);
             w.edtpotencia->setValue(80);
-            press(w, w.btnEnvia);
+            press(w, w.btnEnvia, RecipeWaitMs);
             QVERIFY(console.progress.Memo->toPlainText().isEmpty());
         }
         TFormExternPq w(console.context(1));
-        press(w, w.btnRecebe);
+        press(w, w.btnRecebe, RecipeWaitMs);
         QCOMPARE(w.fromControls(), (CompactRecipe{-40, 25, 80}));
     }
 
@@ -178,15 +138,15 @@ private Q_SLOTS:
     void refusalAndSilence() {
         SimLine sim({"address=1 model='KV2101' version='Vers. 3.02' trays=2 refuse=12",
                      "address=2 model='KV2101' version='Vers. 3.02' trays=2 silent"});
-        Console console(sim.path(), 2);
+        WindowFixture console(sim.path(), 2);
         QVERIFY(console.identified(1));
         {
             TExternForm w(console.context(1));
-            press(w, w.btnEnvia);
+            press(w, w.btnEnvia, RecipeWaitMs);
             QCOMPARE(console.progress.Memo->toPlainText(),
                      QString("Falha ao enviar Menu Externo."));
             QCOMPARE(console.errorStatus, QString("Erro: 12"));
-            QCOMPARE(console.recipeFrames.size(), 3); // the settings, three times
+            QCOMPARE(recipeFrames(console).size(), 3); // the settings, three times
         }
         console.progress.hide();
         console.errorStatus.clear();
@@ -196,7 +156,7 @@ private Q_SLOTS:
         silent.TrayCount = 2;
         TExternForm w(console.context(2));
         typeSegment(w, 0, -33, 50, 60);
-        press(w, w.btnRecebe);
+        press(w, w.btnRecebe, RecipeWaitMs);
         QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Externo."));
         QCOMPARE(console.errorStatus, QString("Erro: 0"));
         QCOMPARE(w.table->edtSetp[0]->value(), -33);

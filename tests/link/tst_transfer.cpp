@@ -1,6 +1,4 @@
-#include "fakeline.h"
-#include "link/linkport.h"
-#include "link/poller.h"
+#include "enginerig.h"
 #include "link/startstop.h"
 #include "link/transfer.h"
 
@@ -9,34 +7,19 @@
 #include <QTest>
 
 namespace {
-struct Rig {
-    LinkTimings timings = fastTimings();
-    Equipments table;
-    FakeLine line;
-    LinkPort port{timings};
-    Poller poller{table, port, timings};
-    TransferEngine engine{poller, port, timings};
+struct Rig : EngineRig {
     // answers given to the n-th frame the engine writes (empty: no answer)
     QList<QByteArray> script;
     int writes = 0;
 
     Rig() {
-        port.attach(&line);
+        waitMs = 5000;
         poller.setEquipmentCount(1);
         line.onWrite = [this](const QByteArray &) {
             const int n = writes++;
             if (n < script.size() && !script.at(n).isEmpty())
                 line.feedLater(3, script.at(n));
         };
-    }
-    TransferResult run(const TransferPlan &plan) {
-        TransferJob *job = engine.start(plan);
-        if (!job)
-            qFatal("transfer did not start");
-        QSignalSpy done(job, &TransferJob::finished);
-        if (!done.wait(5000))
-            qFatal("transfer did not finish");
-        return done.first().first().value<TransferResult>();
     }
 };
 

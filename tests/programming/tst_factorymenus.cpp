@@ -1,6 +1,4 @@
-#include "../link/fakeline.h"
-#include "link/linkport.h"
-#include "link/poller.h"
+#include "../link/enginerig.h"
 #include "programming/factorymenu.h"
 #include "programming/technicalmenu.h"
 
@@ -13,39 +11,17 @@ namespace {
 // A controller at address 7 answering each request through a function of its type and body
 // (after the address); an empty answer keeps it silent. Every write is recorded as the
 // journal would get it.
-struct Rig {
-    LinkTimings timings = fastTimings();
-    Equipments table;
-    FakeLine line;
-    LinkPort port{timings};
-    Poller poller{table, port, timings};
-    TransferEngine engine{poller, port, timings};
+struct Rig : EngineRig {
     std::function<QByteArray(const QByteArray &typeAndBody)> answer;
     QList<QByteArray> requests; // type and body of every frame written
-    QList<WriteRecord> writes;
 
     Rig() {
-        port.attach(&line);
+        keepJournal();
         line.onWrite = [this](const QByteArray &frame) {
-            const QByteArray request = frame.mid(3, frame.size() - 3 - TrailerLength);
-            requests << request;
-            const QByteArray reply = answer ? answer(request) : QByteArray();
-            if (!reply.isEmpty())
-                line.feedLater(2, answerFrame(7, reply));
+            requests << typeAndBody(frame);
+            if (answer)
+                answerLater(7, answer(requests.last()));
         };
-        engine.setWriteRecorder([this](const WriteRecord &w) {
-            writes << w;
-            return true;
-        });
-    }
-    TransferResult run(const TransferPlan &plan) {
-        TransferJob *job = engine.start(plan);
-        if (!job)
-            qFatal("transfer did not start");
-        QSignalSpy done(job, &TransferJob::finished);
-        if (!done.wait(10000))
-            qFatal("transfer did not finish");
-        return done.first().first().value<TransferResult>();
     }
 };
 
@@ -335,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(rx.TrayMaxTemp[0], 40);
         QCOMPARE(rx.TrayMaxTemp[1], 41);
         QCOMPARE(rx.TrayMaxTemp[2], sample().TrayMaxTemp[2]);
-        QVERIFY(rig.writes.isEmpty());
+        QVERIFY(rig.journal.isEmpty());
     }
 
     // A receive that fails at "48" does not ask for "49"; a send that fails at "48" does
@@ -357,8 +333,8 @@ private Q_SLOTS:
         QCOMPARE(r.lastErrorCode, 12);
         QVERIFY(std::all_of(rig.requests.begin(), rig.requests.end(),
                             [](const QByteArray &q) { return q.startsWith("480"); }));
-        QCOMPARE(rig.writes.size(), 1);
-        QCOMPARE(rig.writes.first().outcome, WriteRecord::Outcome::Refused);
+        QCOMPARE(rig.journal.size(), 1);
+        QCOMPARE(rig.journal.first().outcome, WriteRecord::Outcome::Refused);
     }
 
     // Send: "48" then "49" with ten trays, each journalled with the factory mode.
@@ -377,12 +353,12 @@ private Q_SLOTS:
         QCOMPARE(plan.progressMaximum, 13);
         QVERIFY(rig.run(plan).ok);
         QCOMPARE(rig.requests, (QList<QByteArray>{"480" + body48, "490" + sample49}));
-        QCOMPARE(rig.writes.size(), 2);
-        for (const WriteRecord &w : rig.writes) {
+        QCOMPARE(rig.journal.size(), 2);
+        for (const WriteRecord &w : rig.journal) {
             QVERIFY2(w.action.contains("factory mode"), qPrintable(w.action));
             QCOMPARE(w.outcome, WriteRecord::Outcome::Acknowledged);
         }
-        QCOMPARE(rig.writes.at(1).body, "0" + sample49);
+        QCOMPARE(rig.journal.at(1).body, "0" + sample49);
     }
 
     void compactPlans() {
@@ -396,8 +372,8 @@ private Q_SLOTS:
         QVERIFY(rig.run(CompactFactorySendPlan(7, {18, 9999, 100, -20})).ok);
         QCOMPARE(rig.requests.last(), QByteArray("480"
                                                  "189999+100-020"));
-        QCOMPARE(rig.writes.size(), 1);
-        QVERIFY(rig.writes.first().action.contains("factory mode"));
+        QCOMPARE(rig.journal.size(), 1);
+        QVERIFY(rig.journal.first().action.contains("factory mode"));
     }
 
     // An answer frame shorter than 18 characters does not count; the request goes again.
@@ -472,8 +448,8 @@ private Q_SLOTS:
                                                   "0004"
                                                   "250000",
                                                   "070"}));
-        QCOMPARE(rig.writes.size(), 2);
-        for (const WriteRecord &w : rig.writes)
+        QCOMPARE(rig.journal.size(), 2);
+        for (const WriteRecord &w : rig.journal)
             QVERIFY2(w.action.contains("technician mode"), qPrintable(w.action));
     }
 
@@ -484,8 +460,8 @@ private Q_SLOTS:
         const TransferResult r = rig.run(TechnicalLeavePlan(7));
         QVERIFY(!r.ok);
         QCOMPARE(rig.requests, (QList<QByteArray>(3, "070")));
-        QCOMPARE(rig.writes.size(), 1);
-        QCOMPARE(rig.writes.first().outcome, WriteRecord::Outcome::NoAnswer);
+        QCOMPARE(rig.journal.size(), 1);
+        QCOMPARE(rig.journal.first().outcome, WriteRecord::Outcome::NoAnswer);
     }
 };
 

@@ -1,6 +1,4 @@
-#include "../link/fakeline.h"
-#include "link/linkport.h"
-#include "link/poller.h"
+#include "../link/enginerig.h"
 #include "programming/clockmenu.h"
 #include "programming/internalmenu.h"
 
@@ -13,36 +11,16 @@
 namespace {
 // A controller at address 7 answering each request through a function of its body (after
 // the type); an empty answer keeps it silent.
-struct Rig {
-    LinkTimings timings = fastTimings();
-    Equipments table;
-    FakeLine line;
-    LinkPort port{timings};
-    Poller poller{table, port, timings};
-    TransferEngine engine{poller, port, timings};
+struct Rig : EngineRig {
     std::function<QByteArray(const QByteArray &body)> answer;
     QList<QByteArray> bodies; // bodies of the frames written, after the type
-    QList<int> positions;
 
     Rig() {
-        port.attach(&line);
         line.onWrite = [this](const QByteArray &frame) {
-            const QByteArray body = frame.mid(5, frame.size() - 5 - TrailerLength);
-            bodies << body;
-            const QByteArray reply = answer ? answer(body) : QByteArray();
-            if (!reply.isEmpty())
-                line.feedLater(2, answerFrame(7, reply));
+            bodies << typeAndBody(frame).mid(2);
+            if (answer)
+                answerLater(7, answer(bodies.last()));
         };
-    }
-    TransferResult run(const TransferPlan &plan) {
-        TransferJob *job = engine.start(plan);
-        if (!job)
-            qFatal("transfer did not start");
-        QObject::connect(job, &TransferJob::progress, job, [this](int p) { positions << p; });
-        QSignalSpy done(job, &TransferJob::finished);
-        if (!done.wait(10000))
-            qFatal("transfer did not finish");
-        return done.first().first().value<TransferResult>();
     }
 };
 

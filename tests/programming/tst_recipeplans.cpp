@@ -1,6 +1,4 @@
-#include "../link/fakeline.h"
-#include "link/linkport.h"
-#include "link/poller.h"
+#include "../link/enginerig.h"
 #include "programming/recipeplans.h"
 
 #include <QElapsedTimer>
@@ -13,46 +11,25 @@ namespace {
 // A controller at address 7 answering each request through a function of its body (after
 // the type, direction included) and of how often that body was sent; an empty answer keeps
 // it silent.
-struct Rig {
-    LinkTimings timings = fastTimings();
-    Equipments table;
-    FakeLine line;
-    LinkPort port{timings};
-    Poller poller{table, port, timings};
-    TransferEngine engine{poller, port, timings};
+struct Rig : EngineRig {
     std::function<QByteArray(const QByteArray &typeAndBody, int sendsOfIt)> answer;
     QList<QByteArray> frames; // type and body of each frame written
     QList<qint64> sentAt;     // ms since the start
-    QList<int> positions;
-    QList<WriteRecord> journal;
     QElapsedTimer clock;
 
     Rig() {
-        port.attach(&line);
-        engine.setWriteRecorder([this](const WriteRecord &r) {
-            journal << r;
-            return true;
-        });
+        waitMs = 20000;
+        keepJournal();
         line.onWrite = [this](const QByteArray &frame) {
-            const QByteArray typeAndBody = frame.mid(3, frame.size() - 3 - TrailerLength);
-            frames << typeAndBody;
+            frames << typeAndBody(frame);
             sentAt << clock.elapsed();
-            const QByteArray reply =
-                answer ? answer(typeAndBody, int(frames.count(typeAndBody))) : QByteArray();
-            if (!reply.isEmpty())
-                line.feedLater(2, answerFrame(7, reply));
+            if (answer)
+                answerLater(7, answer(frames.last(), int(frames.count(frames.last()))));
         };
     }
     TransferResult run(const TransferPlan &plan) {
         clock.start();
-        TransferJob *job = engine.start(plan);
-        if (!job)
-            qFatal("transfer did not start");
-        QObject::connect(job, &TransferJob::progress, job, [this](int p) { positions << p; });
-        QSignalSpy done(job, &TransferJob::finished);
-        if (!done.wait(20000))
-            qFatal("transfer did not finish");
-        return done.first().first().value<TransferResult>();
+        return EngineRig::run(plan);
     }
 };
 
