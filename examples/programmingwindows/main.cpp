@@ -3,68 +3,31 @@
 // Usage: example_programmingwindows OUTPUT_DIR LANGUAGE(1 pt, 2 es, 3 en) SHARE_DIR
 // SHARE_DIR holds password.ini and the language files (the repository's share/ folder).
 
-#include "link/devicelink.h"
+#include "../examplewindows.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tforminternal.h"
 #include "programming/ui/tforminternopq.h"
-#include "programming/ui/tformprogress.h"
 #include "programming/ui/tfrmprogramar.h"
 #include "programming/ui/tfrmsenha.h"
-#include "settings/consolesettings.h"
-#include "settings/inifile.h"
 #include "settings/language.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
-#include "widgets/messageboxes.h"
 #include "widgets/windowtexts.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTextStream>
-
-namespace {
-
-bool save(QWidget &w, const QString &dir, const QString &name) {
-    w.show();
-    QApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    if (!w.grab().save(path)) {
-        QTextStream(stderr) << "cannot write " << path << "\n";
-        return false;
-    }
-    QTextStream(stdout) << path << "\n";
-    w.hide();
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    if (argc < 4) {
-        QTextStream(stderr) << "usage: example_programmingwindows OUTPUT_DIR LANGUAGE SHARE_DIR\n";
+    ExampleRun run;
+    if (!run.take(argc, argv,
+                  QStringLiteral("example_programmingwindows OUTPUT_DIR LANGUAGE SHARE_DIR")))
         return 64;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const int language = QString::fromLocal8Bit(argv[2]).toInt();
-    const QDir share(QString::fromLocal8Bit(argv[3]));
-    QDir().mkpath(out);
-    QTemporaryDir settingsDir;
-    for (const QString &name : share.entryList({QStringLiteral("*.ini")}))
-        QFile::copy(share.filePath(name), QDir(settingsDir.path()).filePath(name));
-    IniFile(QDir(settingsDir.path()).filePath(QStringLiteral("password.ini")))
-        .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
-    ConsoleSettings &settings = consoleSettings();
-    settings.setFolders(settingsDir.path(), settingsDir.path());
-    settings.load();
+    ConsoleSettings &settings = run.loadSettings();
+    const int language = run.language;
 
-    UnattendedBoxes boxes;
-    DeviceLink link;
-    TFormProgress progress;
-    Equipments &table = link.equipments();
+    ExampleLine line;
+    Equipments &table = line.table;
     table[1].Family = 'B';
     table[1].VersionLevel = 1;
     table[2].Family = 'F';
@@ -72,29 +35,28 @@ int main(int argc, char *argv[]) {
     table[3].Family = 'X';
     table[3].VersionLevel = 2;
     table[3].Running = true;
-    ProgrammingContext context;
-    context.link = &link;
-    context.progress = &progress;
-    context.boxes = &boxes;
+    ProgrammingContext &context = line.context;
+    UnattendedBoxes &boxes = line.boxes;
+    TFormProgress &progress = line.progress;
 
     bool ok = true;
     for (int address : {1, 2, 3}) {
         context.address = address;
         TfrmProgramar hub(context, settings);
-        ok = save(hub, out,
-                  QStringLiteral("hub-%1").arg(QChar::fromLatin1(table[address].Family))) &&
-             ok;
+        ok =
+            run.save(hub, QStringLiteral("hub-%1").arg(QChar::fromLatin1(table[address].Family))) &&
+            ok;
     }
     context.address = 1;
     {
         TfrmSenha prompt(settings, boxes);
         prompt.edtSenha->setText(QStringLiteral("482"));
-        ok = save(prompt, out, QStringLiteral("senha")) && ok;
+        ok = run.save(prompt, QStringLiteral("senha")) && ok;
     }
     {
         // An installation whose password.ini holds no password yet.
         QTemporaryDir bare;
-        QFile::copy(share.filePath(languageFileName(language)),
+        QFile::copy(run.share.filePath(languageFileName(language)),
                     QDir(bare.path()).filePath(languageFileName(language)));
         IniFile(QDir(bare.path()).filePath(QStringLiteral("password.ini")))
             .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
@@ -102,7 +64,7 @@ int main(int argc, char *argv[]) {
         none.setFolders(bare.path(), bare.path());
         none.load();
         TfrmSenha prompt(none, boxes);
-        ok = save(prompt, out, QStringLiteral("senha-none")) && ok;
+        ok = run.save(prompt, QStringLiteral("senha-none")) && ok;
     }
     {
         TFormInternoPq w(context);
@@ -111,7 +73,7 @@ int main(int argc, char *argv[]) {
         w.edtvacuomax->setValue(1500);
         w.edthistvacuo->setValue(50);
         w.language->select(0);
-        ok = save(w, out, QStringLiteral("internal-compact")) && ok;
+        ok = run.save(w, QStringLiteral("internal-compact")) && ok;
     }
     for (int address : {2, 3}) {
         context.address = address;
@@ -123,15 +85,15 @@ int main(int argc, char *argv[]) {
             w.edtVacHisterese->setValue(20);
         }
         w.language->select(2);
-        ok = save(w, out, QStringLiteral("internal-full-v%1").arg(table[address].VersionLevel)) &&
-             ok;
+        ok =
+            run.save(w, QStringLiteral("internal-full-v%1").arg(table[address].VersionLevel)) && ok;
     }
     {
         context.address = 2;
         TFormDataHora w(context);
         w.edtData->setText(QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
         w.edtHora->setText(QStringLiteral("14:07:09"));
-        ok = save(w, out, QStringLiteral("datahora")) && ok;
+        ok = run.save(w, QStringLiteral("datahora")) && ok;
     }
     {
         const WindowTexts texts = WindowTexts::load(nullptr, boxes);
@@ -139,12 +101,12 @@ int main(int argc, char *argv[]) {
         progress.SetMaximum(7);
         progress.SetPosition(3);
         progress.showForTransfer();
-        ok = save(progress, out, QStringLiteral("progress")) && ok;
+        ok = run.save(progress, QStringLiteral("progress")) && ok;
         progress.showForTransfer();
         progress.AddMessage(texts.text(Lang::MenuInterno_msg20));
         progress.ShowDetails();
         QApplication::processEvents();
-        ok = save(progress, out, QStringLiteral("progress-failure")) && ok;
+        ok = run.save(progress, QStringLiteral("progress-failure")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -3,39 +3,18 @@
 // Saves one picture per window.
 // Usage: example_recipewindows OUTPUT_DIR LANGUAGE(1 pt, 2 es, 3 en) SHARE_DIR
 
-#include "link/devicelink.h"
+#include "../examplewindows.h"
 #include "programming/ui/recipesegmenttable.h"
 #include "programming/ui/recipesettingspanel.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformexternpq.h"
-#include "programming/ui/tformprogress.h"
-#include "settings/consolesettings.h"
-#include "settings/inifile.h"
 #include "widgets/formattedspinbox.h"
-#include "widgets/messageboxes.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <QTextStream>
 
 namespace {
-
-bool save(QWidget &w, const QString &dir, const QString &name) {
-    w.show();
-    QApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    if (!w.grab().save(path)) {
-        QTextStream(stderr) << "cannot write " << path << "\n";
-        return false;
-    }
-    QTextStream(stdout) << path << "\n";
-    w.hide();
-    return true;
-}
 
 // A freeze-drying program as an operator types it: freezing hold, primary drying warming in
 // steps, secondary drying at the top.
@@ -62,27 +41,14 @@ void typeRecipe(TExternForm &w, int trays) {
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    if (argc < 4) {
-        QTextStream(stderr) << "usage: example_recipewindows OUTPUT_DIR LANGUAGE SHARE_DIR\n";
+    ExampleRun run;
+    if (!run.take(argc, argv,
+                  QStringLiteral("example_recipewindows OUTPUT_DIR LANGUAGE SHARE_DIR")))
         return 64;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const int language = QString::fromLocal8Bit(argv[2]).toInt();
-    const QDir share(QString::fromLocal8Bit(argv[3]));
-    QDir().mkpath(out);
-    QTemporaryDir settingsDir;
-    for (const QString &name : share.entryList({QStringLiteral("*.ini")}))
-        QFile::copy(share.filePath(name), QDir(settingsDir.path()).filePath(name));
-    IniFile(QDir(settingsDir.path()).filePath(QStringLiteral("password.ini")))
-        .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
-    ConsoleSettings &settings = consoleSettings();
-    settings.setFolders(settingsDir.path(), settingsDir.path());
-    settings.load();
+    run.loadSettings();
 
-    UnattendedBoxes boxes;
-    DeviceLink link;
-    TFormProgress progress;
-    Equipments &table = link.equipments();
+    ExampleLine line;
+    Equipments &table = line.table;
     const int versions[] = {0, 1, 2, 3};
     for (int address : {1, 2, 3}) {
         table[address].Family = 'F';
@@ -91,10 +57,7 @@ int main(int argc, char *argv[]) {
     }
     table[4].Family = 'B';
     table[4].VersionLevel = 1;
-    ProgrammingContext context;
-    context.link = &link;
-    context.progress = &progress;
-    context.boxes = &boxes;
+    ProgrammingContext &context = line.context;
 
     bool ok = true;
     for (int address : {1, 2, 3}) {
@@ -110,7 +73,7 @@ int main(int argc, char *argv[]) {
         w.settings->ckbEnCongela->setChecked(true);
         w.settings->edtcongela->setValue(4);
         w.settings->edtDescongela->setValue(20);
-        ok = save(w, out, QStringLiteral("externform-v%1").arg(address)) && ok;
+        ok = run.save(w, QStringLiteral("externform-v%1").arg(address)) && ok;
     }
     {
         context.address = 4;
@@ -118,7 +81,7 @@ int main(int argc, char *argv[]) {
         w.edtsetpbandeja->setValue(-40);
         w.edtsetpinicio->setValue(25);
         w.edtpotencia->setValue(80);
-        ok = save(w, out, QStringLiteral("externpq")) && ok;
+        ok = run.save(w, QStringLiteral("externpq")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -2,10 +2,9 @@
 // picture per dialog. The port search runs against the ports given (simulated lines).
 // Usage: example_settingsdialogs OUTPUT_DIR LANGUAGE(1 pt, 2 es, 3 en) SHARE_DIR [PORT...]
 
+#include "../examplewindows.h"
 #include "link/ui/tformcom.h"
 #include "link/ui/tformprocura.h"
-#include "settings/consolesettings.h"
-#include "settings/inifile.h"
 #include "settings/ui/tconfigsys.h"
 #include "settings/ui/tfaltsenha.h"
 #include "settings/ui/tformcores.h"
@@ -13,55 +12,21 @@
 #include "settings/ui/tformidiomas.h"
 #include "settings/ui/tformsobre.h"
 #include "settings/ui/tqtdeid.h"
-#include "widgets/messageboxes.h"
 #include "widgets/qttranslations.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
-
-namespace {
-
-bool save(QWidget &w, const QString &dir, const QString &name) {
-    w.show();
-    QApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    if (!w.grab().save(path)) {
-        QTextStream(stderr) << "cannot write " << path << "\n";
-        return false;
-    }
-    QTextStream(stdout) << path << "\n";
-    w.hide();
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(LYO_VERSION));
-    if (argc < 4) {
-        QTextStream(stderr) << "usage: example_settingsdialogs OUTPUT_DIR LANGUAGE SHARE_DIR "
-                               "[PORT...]\n";
+    ExampleRun run;
+    if (!run.take(
+            argc, argv,
+            QStringLiteral("example_settingsdialogs OUTPUT_DIR LANGUAGE SHARE_DIR [PORT...]")))
         return 64;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const int language = QString::fromLocal8Bit(argv[2]).toInt();
-    const QDir share(QString::fromLocal8Bit(argv[3]));
-    QStringList ports;
-    for (int i = 4; i < argc; ++i)
-        ports << QString::fromLocal8Bit(argv[i]);
-    QDir().mkpath(out);
-    QTemporaryDir dir;
-    for (const QString &name : share.entryList({QStringLiteral("*.ini")}))
-        QFile::copy(share.filePath(name), QDir(dir.path()).filePath(name));
-    IniFile(QDir(dir.path()).filePath(QStringLiteral("password.ini")))
-        .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
-    QFile config(QDir(dir.path()).filePath(QStringLiteral("CONFIG.INI")));
+    QFile config(run.settingsFile(QStringLiteral("CONFIG.INI")));
     if (config.open(QIODevice::WriteOnly)) {
         QByteArray lines = "00\r\n3\r\nLiotop 1\r\nPiloto 2\r\nMini 3\r\n";
         for (int i = 4; i <= 32; ++i)
@@ -69,10 +34,9 @@ int main(int argc, char *argv[]) {
         config.write(lines + "-60\r\n60\r\n0\r\n2200\r\n");
         config.close();
     }
-    ConsoleSettings &settings = consoleSettings();
-    settings.setFolders(dir.path(), dir.path());
-    settings.load();
-    installQtTranslations(language);
+    ConsoleSettings &settings = run.loadSettings();
+    const QStringList &ports = run.more;
+    installQtTranslations(run.language);
     UnattendedBoxes boxes;
 
     bool ok = true;
@@ -80,22 +44,22 @@ int main(int argc, char *argv[]) {
     TConfigSys::Context context{&settings, &boxes, [](const ComSettings &) { return true; },
                                 [](QWidget *, const ComSettings &) { return QString(); }, &escala};
     TConfigSys hub(context);
-    ok = save(hub, out, QStringLiteral("TConfigSys")) && ok;
+    ok = run.save(hub, QStringLiteral("TConfigSys")) && ok;
     TFormCom com(settings, boxes, context.openPort, context.search);
-    ok = save(com, out, QStringLiteral("TFormCom")) && ok;
+    ok = run.save(com, QStringLiteral("TFormCom")) && ok;
     TQtdeID count(settings, boxes);
-    ok = save(count, out, QStringLiteral("TQtdeID")) && ok;
+    ok = run.save(count, QStringLiteral("TQtdeID")) && ok;
     TFAltSenha password(settings, boxes);
     password.edtSenha->setText(QStringLiteral("482"));
     password.edtNSenha->setText(QStringLiteral("ABC"));
-    ok = save(password, out, QStringLiteral("TFAltSenha")) && ok;
+    ok = run.save(password, QStringLiteral("TFAltSenha")) && ok;
     TformCores colours(settings, boxes);
-    ok = save(colours, out, QStringLiteral("TformCores")) && ok;
-    ok = save(escala, out, QStringLiteral("TFormEscala")) && ok;
+    ok = run.save(colours, QStringLiteral("TformCores")) && ok;
+    ok = run.save(escala, QStringLiteral("TFormEscala")) && ok;
     TFormIdiomas languages(settings, boxes);
-    ok = save(languages, out, QStringLiteral("TFormIdiomas")) && ok;
+    ok = run.save(languages, QStringLiteral("TFormIdiomas")) && ok;
     TFormSobre help(settings, boxes, QStringLiteral("Sistema de Monitoramento de Liofilizadores"));
-    ok = save(help, out, QStringLiteral("TFormSobre")) && ok;
+    ok = run.save(help, QStringLiteral("TFormSobre")) && ok;
     if (!ports.isEmpty()) {
         PortSearch::Options options;
         options.ports = ports;
@@ -106,7 +70,7 @@ int main(int argc, char *argv[]) {
         QTimer::singleShot(int(ports.size()) * 3000 + 3000, &loop, &QEventLoop::quit);
         search.startSearch();
         loop.exec();
-        ok = save(search, out, QStringLiteral("TFormProcura")) && ok;
+        ok = run.save(search, QStringLiteral("TFormProcura")) && ok;
     }
     return ok ? 0 : 1;
 }
