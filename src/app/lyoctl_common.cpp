@@ -18,6 +18,16 @@ int usageError(const QString &message) {
     return ExitUsage;
 }
 
+std::optional<int> parseVerb(QCommandLineParser &parser, const QStringList &arguments) {
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet("help")) {
+        QTextStream(stdout) << parser.helpText();
+        return ExitOk;
+    }
+    return std::nullopt;
+}
+
 int portError(const QString &message) {
     QTextStream(stderr) << "lyoctl: " << message << "\n";
     return ExitPort;

@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QString>
 
+#include <optional>
+
 // Exit statuses of lyoctl, named in its help text.
 enum ExitStatus {
     ExitOk = 0,
@@ -18,6 +20,9 @@ enum ExitStatus {
 };
 
 int usageError(const QString &message);
+// Parses a verb's arguments: an exit status when the verb ends here (a usage error, or the
+// help printed on --help), nothing when it goes on.
+std::optional<int> parseVerb(QCommandLineParser &parser, const QStringList &arguments);
 int portError(const QString &message);
 
 // Options shared by the commands that use the line.

@@ -178,12 +178,8 @@ int runExport(const QStringList &arguments) {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The run data file."));
     parser.addOption({QStringLiteral("json"), QStringLiteral("Print JSON (the default).")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("Print CSV.")});
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseVerb(parser, arguments))
+        return *done;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return usageError(QStringLiteral("export takes one file"));

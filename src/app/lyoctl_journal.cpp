@@ -17,12 +17,8 @@ int runJournal(const QStringList &arguments) {
     parser.addPositionalArgument(QStringLiteral("verify"), QStringLiteral("verify"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The journal."),
                                  QStringLiteral("[FILE]"));
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseVerb(parser, arguments))
+        return *done;
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty() || args.first() != "verify" || args.size() > 2)
         return usageError(QStringLiteral("journal takes verify [FILE]"));

@@ -64,12 +64,8 @@ int runPoll(const QStringList &arguments) {
                       QStringLiteral("Print every frame sent and received, with the time in "
                                      "seconds (to stderr with --json).")});
     addRecordOptions(parser);
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseVerb(parser, arguments))
+        return *done;
     if (!parser.positionalArguments().isEmpty())
         return usageError(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));

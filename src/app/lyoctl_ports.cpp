@@ -100,12 +100,8 @@ int runPorts(const QStringList &arguments) {
     parser.addPositionalArgument(QStringLiteral("PORT"),
                                  QStringLiteral("With --probe: ports to ask instead of all."),
                                  QStringLiteral("[PORT...]"));
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseVerb(parser, arguments))
+        return *done;
     LineOptions line;
     QString error;
     if (!readLineOptions(parser, &line, &error))

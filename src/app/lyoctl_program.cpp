@@ -44,12 +44,8 @@ std::optional<int> parseGetSet(QCommandLineParser &parser, const QStringList &ar
     addProgramOptions(parser);
     parser.addOptions(verbOptions);
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("get or set"));
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseVerb(parser, arguments))
+        return *done;
     const QStringList actions = parser.positionalArguments();
     if (actions.size() != 1 || (actions.first() != "get" && actions.first() != "set"))
         return usageError(QStringLiteral("%1 takes get or set").arg(verb));

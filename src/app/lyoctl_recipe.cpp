@@ -301,12 +301,8 @@ int runRecipe(const QStringList &arguments) {
                                  QStringLiteral("get, put, show or diff"));
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("put, show, diff: the file"));
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseVerb(parser, arguments))
+        return *done;
     const QStringList args = parser.positionalArguments();
     const QString action = args.value(0);
     const bool needsFile = action == "put" || action == "show" || action == "diff";

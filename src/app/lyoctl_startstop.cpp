@@ -17,12 +17,8 @@ int runStartStop(const QStringList &arguments, bool start) {
     addLineOptions(parser);
     parser.addOption({QStringLiteral("address"), QStringLiteral("Controller address, 1..32."),
                       QStringLiteral("A")});
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet("help")) {
-        QTextStream(stdout) << parser.helpText();
-        return ExitOk;
-    }
+    if (const std::optional<int> done = parseVerb(parser, arguments))
+        return *done;
     bool ok = false;
     const int address = parser.value("address").toInt(&ok);
     if (!parser.isSet("address") || !ok || !Equipments::isValidAddress(address))
