@@ -176,15 +176,24 @@ private Q_SLOTS:
         const QStringList line{"--port", sim.path(), "--settings-dir", empty.path()};
         QCOMPARE(runLyoctl(QStringList{"start", "--address", "1"} + line).exitCode, 0);
         QTest::qWait(1500); // more than an hour of the cycle
+        // Seven requests per address take 7 s at 500 ms a tick; the rest is room for the start
+        // (opening the port, a busy machine), so the first seven are always in.
         const CtlRun run = runLyoctl(
-            QStringList{"poll", "--count", "2", "--seconds", "7.2", "--json", "--trace"} + line);
+            QStringList{"poll", "--count", "2", "--seconds", "8.5", "--json", "--trace"} + line);
         QCOMPARE(run.exitCode, 0);
         QMap<int, QStringList> requests;
         const QRegularExpression sent(R"(  -> <01>(\d\d)(01|02[01]))");
+        const QRegularExpression answerOf2(R"(  <- <01>0202)");
+        QString pageAsked, lastPageAnswered; // of address 2
         for (const QByteArray &l : run.err.split('\n')) {
-            const auto m = sent.match(QString::fromLatin1(l));
-            if (m.hasMatch())
+            const QString text = QString::fromLatin1(l);
+            const auto m = sent.match(text);
+            if (m.hasMatch()) {
                 requests[m.captured(1).toInt()] << m.captured(2);
+                pageAsked = m.captured(1) == "02" ? m.captured(2).mid(2) : QString();
+            } else if (answerOf2.match(text).hasMatch() && !pageAsked.isEmpty()) {
+                lastPageAnswered = pageAsked;
+            }
         }
         const QStringList cycle{"01", "021", "020", "021", "020", "021", "020"};
         QCOMPARE(requests[1].mid(0, 7), cycle);
@@ -199,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(x["Family"].toString(), QString("X"));
         QCOMPARE(x["TrayCount"].toInt(), 0);
         QVERIFY(x["Online"].toBool());
-        QCOMPARE(x["LastPage"].toInt(), 0);
+        QVERIFY(!lastPageAnswered.isEmpty());
+        QCOMPARE(x["LastPage"].toInt(), lastPageAnswered.toInt()); // the page last read is kept
     }
 
     void comIniAndConfigIniAreTheDefaults() {
