@@ -16,13 +16,9 @@
 
 #include <memory>
 
-int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lyoconsole"));
-    QApplication::setApplicationDisplayName(AppTitle);
-    QApplication::setApplicationVersion(QStringLiteral(LYO_VERSION));
+namespace {
 
-    QCommandLineParser parser;
+void addOptions(QCommandLineParser &parser) {
     parser.setApplicationDescription(QStringLiteral("Freeze-dryer console."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -47,6 +43,51 @@ int main(int argc, char *argv[]) {
                                  QStringLiteral("Open this run data file in the history viewer "
                                                 "(no line is opened)."),
                                  QStringLiteral("[FILE.dat]"));
+    parser.addOption({QStringLiteral("record"),
+                      QStringLiteral("Switch recording on for equipment N once it answers "
+                                     "(may be given more than once)."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("record-interval"),
+                      QStringLiteral("Seconds between record lines (default 30)."),
+                      QStringLiteral("S")});
+}
+
+// Help and version are answered before the window system is asked for: they must work
+// over ssh and in scripts where there is no display.
+bool asksHelpOrVersion(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--")
+            return false;
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" ||
+            a == "--version")
+            return true;
+    }
+    return false;
+}
+
+void setNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("lyoconsole"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LYO_VERSION));
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    setNames();
+    if (asksHelpOrVersion(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCommandLineParser parser;
+        addOptions(parser);
+        parser.process(core); // prints and exits
+        return 0;
+    }
+    QApplication app(argc, argv);
+    // No display name: Qt would add it to every window title, and a small dialog's own
+    // title was cut to make room for it. The message boxes carry it as their title.
+
+    QCommandLineParser parser;
+    addOptions(parser);
     parser.process(app);
     if (parser.positionalArguments().size() > 1) {
         QTextStream(stderr) << "lyoconsole: one run data file at a time\n";
@@ -61,6 +102,26 @@ int main(int argc, char *argv[]) {
             QTextStream(stderr) << "lyoconsole: --quit-after takes a positive number of seconds\n";
             return 64;
         }
+    }
+    QList<int> recordAddresses;
+    for (const QString &value : parser.values("record")) {
+        bool ok = false;
+        const int address = value.toInt(&ok);
+        if (!ok || !Equipments::isValidAddress(address)) {
+            QTextStream(stderr) << "lyoconsole: --record takes an equipment number 1..32\n";
+            return 64;
+        }
+        recordAddresses.append(address);
+    }
+    int recordIntervalMs = 30000;
+    if (parser.isSet("record-interval")) {
+        bool ok = false;
+        const double seconds = parser.value("record-interval").toDouble(&ok);
+        if (!ok || seconds < 1 || seconds > 86400) {
+            QTextStream(stderr) << "lyoconsole: --record-interval takes 1..86400 seconds\n";
+            return 64;
+        }
+        recordIntervalMs = int(seconds * 1000);
     }
     const QString screenshot = parser.value("screenshot");
     if (!screenshot.isEmpty() && quitAfter <= 0)
@@ -99,6 +160,8 @@ int main(int argc, char *argv[]) {
     options.settingsDir = resolved.settingsDir;
     options.workDir = resolved.workDir;
     options.loadSettings = false;
+    options.recordAddresses = recordAddresses;
+    options.recordIntervalMs = recordIntervalMs;
     if (!screenshot.isEmpty())
         options.boxes = &unattended;
     // An unattended run answers every question: it must not start a search nobody watches.

@@ -55,6 +55,7 @@ int LoadConfigFile(const QString &path, ConfigData &data) {
     const QString *flags = lineAt(1);
     if (!flags)
         return fail(1);
+    data.SadecOnStart = !flags->isEmpty() && flags->at(0) == u'1';
     data.SadecNoMessage = flags->size() >= 2 && flags->at(1) == u'1';
 
     const QString *countLine = lineAt(2);

@@ -27,9 +27,8 @@ struct ConfigData {
 };
 
 // Reading stops at the first line that is missing or not what it must be; what was read
-// before it stays, and the four scale limits take 0, 200, 0, 2200. SadecOnStart always starts
-// off. A count above 30 is taken as 30. Returns the failing line (1..38), or 0 when the whole
-// file was read.
+// before it stays, and the four scale limits take 0, 200, 0, 2200. A count above 30 is
+// taken as 30. Returns the failing line (1..38), or 0 when the whole file was read.
 int LoadConfigFile(const QString &path, ConfigData &data);
 
 // Creates or replaces the whole file from `data`; false when it could not be written (the

@@ -74,9 +74,13 @@ bool ConsoleSettings::saveCom(const ComSettings &settings, IniFile::WriteError *
     return ok;
 }
 
-void ConsoleSettings::setSadecOptions(bool onStart, bool noMessage) {
-    config_.SadecOnStart = onStart;
-    config_.SadecNoMessage = noMessage;
+bool ConsoleSettings::saveSadecOptions(bool onStart, bool noMessage) {
+    if (config_.SadecOnStart == onStart && config_.SadecNoMessage == noMessage)
+        return true;
+    ConfigData data = config_;
+    data.SadecOnStart = onStart;
+    data.SadecNoMessage = noMessage;
+    return saveConfig(data);
 }
 
 bool ConsoleSettings::saveLanguageIndex(int index) {

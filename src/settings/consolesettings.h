@@ -45,7 +45,9 @@ public:
     bool saveCom(const ComSettings &settings, IniFile::WriteError *error = nullptr);
     // The two port-search options live with CONFIG.INI line 1 but reach the file only with
     // its next rewrite (the count and scale dialogs write it whole).
-    void setSadecOptions(bool onStart, bool noMessage);
+    // Both options of the automatic port search, kept in CONFIG.INI line 1; false when the
+    // file could not be written (they hold until the program is closed).
+    bool saveSadecOptions(bool onStart, bool noMessage);
 
     int languageIndex() const { return languageIndex_; }
     // Refuses when password.ini does not exist, as the language window requires; memory

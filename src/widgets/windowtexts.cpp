@@ -11,6 +11,7 @@
 #include <QWidget>
 
 WindowTexts WindowTexts::load(QWidget *window, MessageBoxes &boxes) {
+    keepMnemonicsUnique();
     WindowTexts texts(loadWindowLanguage());
     if (texts.lang_.reportMissing)
         boxes.error(window, QString(), languageFileMissingText());
@@ -19,6 +20,7 @@ WindowTexts WindowTexts::load(QWidget *window, MessageBoxes &boxes) {
 
 WindowTexts WindowTexts::load(const QString &settingsDir, int languageIndex, QWidget *window,
                               MessageBoxes &boxes) {
+    keepMnemonicsUnique();
     WindowTexts texts(loadWindowLanguage(settingsDir, languageIndex));
     if (texts.lang_.reportMissing)
         boxes.error(window, QString(), languageFileMissingText());

@@ -246,8 +246,9 @@ private Q_SLOTS:
         if (family == 'F') {
             QCOMPARE(w->charts().series(5)->name(), QString("Bandeja 3"));
             QCOMPARE(w->charts().series(6)->name(), QString("Produto 1"));
-            QVERIFY(LiveCharts::isOnChart(w->charts().powerSeries(4)));
-            QVERIFY(!LiveCharts::isOnChart(w->charts().powerSeries(5)));
+            // product slots have no heater: power is drawn for the trays only
+            QVERIFY(LiveCharts::isOnChart(w->charts().powerSeries(trays - 1)));
+            QVERIFY(!LiveCharts::isOnChart(w->charts().powerSeries(trays)));
         }
     }
 
@@ -371,7 +372,8 @@ private Q_SLOTS:
         QCOMPARE(text(w.get(), "lbCond"), QString("+000"));
         QCOMPARE(child<QLabel>(w.get(), "lbCond")->palette().color(QPalette::WindowText),
                  QColor(128, 128, 128));
-        QCOMPARE(text(w.get(), "lbModelo"), QString("Modelo:"));
+        // the identity stays: the operator must still see which dryer is not answering
+        QCOMPARE(text(w.get(), "lbModelo"), QString("Modelo: MODEL-X"));
         QVERIFY(!child<QToolButton>(w.get(), "btnStart")->isEnabled());
         QCOMPARE(caption(w.get(), "btnStart"), QString("Iniciar"));
         QCOMPARE(child<TAnalogMeter>(w.get(), "VacuoMeter")->Value(), 0.0f);
@@ -384,14 +386,14 @@ private Q_SLOTS:
         QCOMPARE(caption(w.get(), "btnStart"), QString("Parar"));
     }
 
-    // The charts show the selected equipment only: an offline one shows none, whatever tab
-    // was selected before, while every stored point stays for when it comes back.
-    void offlineEquipmentShowsNoCurves() {
+    // The charts show the selected equipment only: one that never recorded shows none,
+    // whatever tab was selected before, while every stored point stays.
+    void chartsShowTheSelectedEquipmentOnly() {
         Folders f(2);
         ScriptedBoxes boxes;
         auto w = make(f, boxes);
         w->show();
-        aparelho &one = online(*w, 1, 'F', 2, 1, 3);
+        online(*w, 1, 'F', 2, 1, 3);
         aparelho &two = online(*w, 2, 'F', 2, 1, 3);
         w->selectTab(0);
         w->btnGravacaoClick();
@@ -418,17 +420,7 @@ private Q_SLOTS:
         QCOMPARE(power->count(), 0);
         QCOMPARE(storedRows(), 3);
 
-        // The selected equipment itself going offline empties the charts too.
         w->selectTab(0);
-        QVERIFY(condenser->count() > 0);
-        one.Online = false;
-        w->GeralTimer();
-        w->TimerGravaTimer();
-        QCoreApplication::processEvents();
-        QCOMPARE(condenser->count(), 0);
-        QCOMPARE(storedRows(), 4); // the offline tick is a gap
-        one.Online = true;
-        w->GeralTimer();
         QVERIFY(condenser->count() > 0);
     }
 

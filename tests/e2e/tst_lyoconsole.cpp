@@ -12,6 +12,31 @@
 class TestLyoconsole : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Help and version are answered where there is no display at all (ssh, scripts).
+    void helpAndVersionNeedNoDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--help") << "--help"
+                                << "--work-dir";
+        QTest::newRow("--version") << "--version"
+                                   << "lyoconsole " LYO_VERSION;
+    }
+    void helpAndVersionNeedNoDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
+        QProcess console;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        console.setProcessEnvironment(env);
+        console.start(QStringLiteral(LYOCONSOLE_PATH), {option});
+        QVERIFY(console.waitForFinished(10000));
+        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(console.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(console.readAllStandardOutput());
+        QVERIFY2(out.contains(expected), qPrintable(out));
+    }
+
     // Asked to end from outside, the console ends as the operator's close does (which is
     // what sends "07" for a technical menu left open) and exits normally, not killed.
     void stopSignalsCloseTheConsole_data() {

@@ -157,7 +157,7 @@ private Q_SLOTS:
     void formShowsTheSettingsInUse() {
         Folder f("[ComPort1]\r\nPort=COM4\r\nBaudRate=Custom\r\nCustomBaudRate=31250\r\n"
                  "StopBits=2\r\nDataBits=7\r\nParity=even\r\nFlowControl=Software\r\n");
-        f.settings.setSadecOptions(true, false);
+        QVERIFY(f.settings.saveSadecOptions(true, false));
         ScriptedBoxes boxes;
         TFormCom form(f.settings, boxes, [](const ComSettings &) { return true; });
         QCOMPARE(form.cbPort->currentText(), QString("COM4"));
@@ -204,6 +204,7 @@ private Q_SLOTS:
         form.cbParity->setCurrentIndex(form.cbParity->findData("Odd"));
         form.cbFlow->setCurrentIndex(form.cbFlow->findData("Hardware"));
         form.CkMsgSadec->setChecked(true);
+        form.CkBuscaporta->setChecked(true);
         form.btConfirmaClick();
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(opened.size(), 1);
@@ -218,8 +219,9 @@ private Q_SLOTS:
         QCOMPARE(doc.value(u"ComPort1", u"DataBits", "?"), QString("8"));
         QCOMPARE(f.settings.com().Port, QString("COM6"));
         QVERIFY(f.settings.config().SadecNoMessage);
-        // The options reach CONFIG.INI with its next rewrite only.
-        QCOMPARE(readAll(f.dir.filePath("CONFIG.INI")), QByteArray("01\r\n2\r\n"));
+        QVERIFY(f.settings.config().SadecOnStart);
+        // Kept in CONFIG.INI line 1 at once, so the next start searches.
+        QVERIFY(readAll(f.dir.filePath("CONFIG.INI")).startsWith("11\r\n2\r\n"));
         QVERIFY(boxes.warnings.isEmpty());
     }
 

@@ -124,7 +124,9 @@ void TestConfigFile::load() {
     data.EquipmentCount = 17; // must not leak into the result
     data.Names[31] = QStringLiteral("stale");
     QCOMPARE(LoadConfigFile(file, data), failedLine);
-    QCOMPARE(data.SadecOnStart, false);
+    // Line 1's first character is the start search, kept from one start to the next.
+    const QByteArray body = content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
+    QCOMPARE(data.SadecOnStart, body.startsWith('1'));
     QCOMPARE(data.SadecNoMessage, noMessage);
     QCOMPARE(data.EquipmentCount, count);
     QCOMPARE(data.Names[0], name1);

@@ -144,6 +144,8 @@ void LiveCharts::refill() {
 void LiveCharts::applyTexts(const std::function<QString(const LangKey &)> &t) {
     applyRunChartTexts(c_, t);
     btnViewPower_->setText(withMnemonic(t(Lang::Main_btnViewPower)));
+    trayName_ = t(Lang::HistGraf_serieBandeja);
+    productName_ = t(Lang::HistGraf_serieProduto);
 }
 
 void LiveCharts::applyTemperatureScale(int min, int max) {
@@ -193,10 +195,10 @@ void LiveCharts::arrangeFor(const aparelho &e) {
             QLineSeries *p = c_.powerSeries[std::size_t(n - 1)];
             const bool shown = n <= trays + probes;
             setOnChart(s, shown);
-            setOnChart(p, shown);
+            // Product probes have no power.
+            setOnChart(p, n <= trays);
             if (shown)
-                s->setName(n <= trays ? QStringLiteral("Bandeja %1").arg(n)
-                                      : QStringLiteral("Produto %1").arg(n - trays));
+                s->setName(n <= trays ? trayName_.arg(n) : productName_.arg(n - trays));
         }
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "link/equipment.h"
 #include "recording/ui/charttools.h"
+#include "settings/languagekeys.h"
 
 #include <QColor>
 #include <QObject>
@@ -81,4 +82,6 @@ private:
     bool autoRange_ = true;
     bool settingRange_ = false;
     bool refillPending_ = false;
+    QString trayName_ = QString::fromUtf8(Lang::HistGraf_serieBandeja.def);
+    QString productName_ = QString::fromUtf8(Lang::HistGraf_serieProduto.def);
 };

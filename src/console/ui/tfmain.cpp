@@ -58,7 +58,8 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     Geral.start();
     recorder_.setWorkFolder(options_.workDir);
     recorder_.setTitle(t(Lang::MSG_msgArq));
-    TimerGrava.setInterval(30000);
+    TimerGrava.setInterval(options_.recordIntervalMs);
+    pendingRecordings_ = options_.recordAddresses;
     connect(&TimerGrava, &QTimer::timeout, this, &TFMain::TimerGravaTimer);
     TimerGrava.start();
     connect(&link_->engine(), &TransferEngine::errorStatus, stBarPanel,
@@ -263,6 +264,8 @@ void TFMain::OpenPort() {
     case Outcome::Opened:
         col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + name);
         statusBar()->clearMessage();
+        if (startingUp_ && config().SadecOnStart)
+            armStartSearch(QString());
         break;
     case Outcome::AlreadyOpen:
         break;

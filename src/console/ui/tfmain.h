@@ -18,6 +18,7 @@
 #include <array>
 
 class LiveCharts;
+class PortSearch;
 class Lamp;
 class MessageBoxes;
 class QLabel;
@@ -43,6 +44,14 @@ public:
         // False when the program has read the settings files into consoleSettings() for
         // these folders already (at start, before the splash): they are not read twice.
         bool loadSettings = true;
+        // Equipments whose recording is switched on as soon as they answer (unattended
+        // starts, the demo).
+        QList<int> recordAddresses;
+        int recordIntervalMs = 30000;
+        // The automatic search at start: how long the controllers of an open port get to
+        // answer, and the ports it asks (empty: the system's list).
+        int sadecWaitMs = 5000;
+        QStringList searchPorts;
     };
 
     explicit TFMain(const Options &options, QWidget *parent = nullptr);
@@ -109,7 +118,8 @@ private:
     void buildToolbar();
     void buildTabArea();
     void buildLampStrip(QWidget *parent);
-    void offlineReset();
+    void offlineReset(const aparelho &e);
+    void switchPendingRecordings();
     void showLampCaptions(bool compact);
     void showLamps(const aparelho &e);
     void showStartButton(bool running);
@@ -125,6 +135,9 @@ private:
     void showPortStatus();
     void reportPortFailure(const QString &text);
     void offerPortSearch(const QString &failure);
+    // An empty failure: the port opened, the search follows when nothing answers on it.
+    void armStartSearch(const QString &failure);
+    void startSearch();
     bool FormCloseQuery();
     void openAccess(AccessMode mode);
     void openTechnical();
@@ -141,8 +154,13 @@ private:
     // to close.
     QPointer<TFormTechnical> technical_;
     bool closeAfterTechnical_ = false;
-    int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
+    int startButtonShows_ = -1;  // -1 unknown, 0 "Iniciar", 1 "Parar"
+    int recordButtonShows_ = -1; // -1 unknown, 0 "Gravar", 1 "Parar"
     QSet<QString> reportedMissingPictures_;
+    QList<int> pendingRecordings_;
+    // The selected equipment was last shown as not answering: its return rebuilds the tab.
+    bool selectedShownOffline_ = false;
+    PortSearch *search_ = nullptr;
 
     QTimer Geral;
     QTimer TimerGrava;

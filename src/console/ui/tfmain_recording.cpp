@@ -1,6 +1,7 @@
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "widgets/messageboxes.h"
+#include "widgets/mnemonic.h"
 
 #include <QDir>
 #include <QLabel>
@@ -8,8 +9,12 @@
 #include <QToolButton>
 
 void TFMain::showRecordButton(bool recording) {
-    // These two captions are the same in every language.
-    btnGravacao->setText(recording ? QStringLiteral("Pa&rar") : QStringLiteral("&Gravar"));
+    if (recordButtonShows_ == int(recording))
+        return;
+    recordButtonShows_ = int(recording);
+    btnGravacao->setText(
+        withMnemonic(t(recording ? Lang::MSG_msgPararGravar : Lang::MSG_msgGravar)));
+    assignMnemonics(this);
     setButtonPicture(btnGravacao,
                      recording ? QStringLiteral("btnParar.bmp") : QStringLiteral("btnGravar.bmp"));
 }
@@ -44,7 +49,25 @@ void TFMain::TimerGravaTimer() {
             boxes_->error(this, QString(), text);
     }
     recorder_.AddChartPoints(now.toMSecsSinceEpoch());
-    const aparelho &selected = link_->equipments()[selectedAddress_];
-    if (selected.Recording && selected.Online)
+    // An equipment that is not answering keeps its curves; the tick drew its gap.
+    if (link_->equipments()[selectedAddress_].Recording)
         showSelectedSeries();
+}
+
+void TFMain::switchPendingRecordings() {
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto it = pendingRecordings_.begin(); it != pendingRecordings_.end();) {
+        const aparelho &e = link_->equipments()[*it];
+        if (!e.Online || !e.hasKnownFamily()) {
+            ++it;
+            continue;
+        }
+        if (!e.Recording && recorder_.SwitchRecording(*it, now) == RecordSwitch::On &&
+            *it == selectedAddress_) {
+            showRecordButton(true);
+            lbModelo->setText(t(Lang::MSG_msgModelo) + " " + e.Model);
+            showSelectedSeries();
+        }
+        it = pendingRecordings_.erase(it);
+    }
 }

@@ -6,6 +6,7 @@
 #include "settings/paths.h"
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
+#include "widgets/mnemonic.h"
 #include "widgets/qcolor.h"
 
 #include <QDir>
@@ -55,6 +56,7 @@ void TFMain::showStartButton(bool running) {
     startButtonShows_ = shows;
     btnStart->setText(withMnemonic(t(running ? Lang::MSG_msgBtnIni1 : Lang::MSG_msgBtnIni0)));
     setButtonPicture(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
+    assignMnemonics(this);
 }
 
 void TFMain::showLampCaptions(bool compact) {
@@ -84,7 +86,8 @@ void TFMain::showLamps(const aparelho &e) {
     }
 }
 
-void TFMain::offlineReset() {
+void TFMain::offlineReset(const aparelho &e) {
+    selectedShownOffline_ = true;
     setText(col_.lbDecorrido, t(Lang::MSG_msgTDecorP));
     setText(col_.lbStatusProc, QString());
     const struct {
@@ -100,13 +103,9 @@ void TFMain::offlineReset() {
     }
     setText(LabAlm, QString());
     LabAlm->setStyleSheet(QString());
-    setText(lbModelo, t(Lang::MSG_msgModelo));
-    setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava0));
-    setTextColor(col_.lbstatusgrava, Grey);
     btnStart->setEnabled(false);
     showStartButton(false);
     btnGravacao->setEnabled(false);
-    showLampCaptions(true);
     for (int n = 0; n < 10; ++n) {
         col_.trays[std::size_t(n)].pnBan->hide();
         col_.products[std::size_t(n)].pnProd->hide();
@@ -114,16 +113,40 @@ void TFMain::offlineReset() {
     for (Lamp *lamp : Rele)
         lamp->setColor(Qt::white);
     col_.VacuoMeter->setValue(0);
-    // The charts show nothing of another equipment; the stored points stay for when this one
-    // comes back (the tab rebuild shows them again).
-    charts_->ShowStoredSeries(nullptr, false);
+    if (!e.hasKnownFamily()) {
+        setText(lbModelo, t(Lang::MSG_msgModelo));
+        setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava0));
+        setTextColor(col_.lbstatusgrava, Grey);
+        showLampCaptions(true);
+        // The charts show nothing of another equipment; the stored points stay for when
+        // this one is identified again.
+        charts_->ShowStoredSeries(nullptr, false);
+        return;
+    }
+    // An equipment that was identified and stopped answering is still that equipment: its
+    // model, lamp layout and recording stay on screen, the banner says it is not answering,
+    // and its curves stay with the outage drawn as a gap.
+    setText(lbModelo, t(Lang::MSG_msgModelo) + " " + e.Model);
+    setText(LabAlm, t(Lang::MSG_msgSemResposta));
+    LabAlm->setStyleSheet(QStringLiteral("QLabel#LabAlm { background: #e8a33d; color: black; }"));
+    setText(col_.lbstatusgrava, t(e.Recording ? Lang::MSG_msgGrava1 : Lang::MSG_msgGrava0));
+    setTextColor(col_.lbstatusgrava, e.Recording ? Qt::red : Grey);
+    if (e.Recording && e.isCompact())
+        setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(Lang::MSG_msgDias)));
+    showLampCaptions(e.isCompact());
+    showRecordButton(e.Recording);
 }
 
 void TFMain::GeralTimer() {
+    switchPendingRecordings();
     const aparelho &e = link_->equipments()[selectedAddress_];
     if (!e.Online) {
-        offlineReset();
+        offlineReset(e);
         return;
+    }
+    if (selectedShownOffline_) {
+        selectedShownOffline_ = false;
+        TabControl1Change(); // the trays, probes and power chart come back
     }
     btnStart->setEnabled(!link_->engine().isBusy());
     btnGravacao->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "settings/ui/tformescala.h"
 #include "settings/ui/tformsobre.h"
 #include "widgets/messageboxes.h"
+#include "widgets/mnemonic.h"
 #include "widgets/qttranslations.h"
 
 #include <QLabel>
@@ -85,8 +86,10 @@ void TFMain::retranslate() {
     showPortStatus();
     // Captions chosen by state are shown again in the new language.
     startButtonShows_ = -1;
+    recordButtonShows_ = -1;
     TabControl1Change();
     GeralTimer();
+    assignMnemonics(this);
 }
 
 QString TFMain::searchPorts(QWidget *parent, const ComSettings &settings) {
@@ -111,6 +114,17 @@ QString TFMain::searchPorts(QWidget *parent, const ComSettings &settings) {
 }
 
 void TFMain::reportPortFailure(const QString &text) {
+    if (startingUp_ && config().SadecOnStart) {
+        statusBar()->showMessage(text.section(u'\n', -1));
+        armStartSearch(text);
+        return;
+    }
+    // "Do not show the message": without the start search the failure is only said in the
+    // status bar.
+    if (startingUp_ && config().SadecNoMessage) {
+        statusBar()->showMessage(text.section(u'\n', -1));
+        return;
+    }
     if (startingUp_ && options_.offerPortSearch) {
         // Asked once the window is up, so the search shows over it.
         QTimer::singleShot(0, this, [this, text] { offerPortSearch(text); });

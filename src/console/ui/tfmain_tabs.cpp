@@ -17,8 +17,15 @@ void TFMain::TabControl1Change() {
     selectedAddress_ = qMax(0, TabControl1->currentIndex()) + 1;
     const aparelho &e = link_->equipments()[selectedAddress_];
     if (!e.Online) {
-        // Not a second of the previous tab's curves under this tab's name.
-        charts_->ShowStoredSeries(nullptr, false);
+        // Not a second of the previous tab's curves under this tab's name; an equipment
+        // known before it stopped answering keeps its own.
+        if (e.hasKnownFamily()) {
+            charts_->arrangeFor(e);
+            showSelectedSeries();
+        } else {
+            charts_->ShowStoredSeries(nullptr, false);
+        }
+        GeralTimer();
         return;
     }
 

@@ -205,7 +205,8 @@ void TFormCom::btConfirmaClick() {
     // The line first: settings that cannot open the port are not kept for the next start.
     if (openPort_ && !openPort_(chosen))
         return;
-    settings_.setSadecOptions(CkBuscaporta->isChecked(), CkMsgSadec->isChecked());
+    if (!settings_.saveSadecOptions(CkBuscaporta->isChecked(), CkMsgSadec->isChecked()))
+        boxes_.warning(this, writeFailedText_.arg(settings_.configIniPath(), QString()));
     IniFile::WriteError error;
     if (!settings_.saveCom(chosen, &error)) {
         const QString path = settings_.comIniPath();

@@ -53,6 +53,7 @@ void RecipeProfileChart::applyTexts(const QString &timeTitle, const QString &set
                                     const QString &trayTitle) {
     timeAxis_->setTitleText(timeTitle);
     setpointAxis_->setTitleText(setpointTitle);
+    trayTitle_ = trayTitle;
     for (int n = 0; n < Trays; ++n)
         series_[std::size_t(n)]->setName(trayTitle + QString::number(n + 1));
 }
@@ -75,6 +76,26 @@ void RecipeProfileChart::showProfiles(const std::array<QList<QPointF>, Trays> &p
         QLineSeries *s = series_[std::size_t(n)];
         s->replace(hours);
         setOnChart(s, !hours.isEmpty());
+    }
+    // Trays with the same plan draw one curve over another: the first of them carries the
+    // curve and names them all ("Bandeja 1 = 3 = 4"), the others leave the legend.
+    for (int n = 0; n < Trays; ++n) {
+        const QList<QPointF> &plan = profiles[std::size_t(n)];
+        if (plan.isEmpty())
+            continue;
+        bool sharesEarlier = false;
+        for (int m = 0; m < n && !sharesEarlier; ++m)
+            sharesEarlier = profiles[std::size_t(m)] == plan;
+        if (sharesEarlier) {
+            setOnChart(series_[std::size_t(n)], false);
+            continue;
+        }
+        QString name = trayTitle_ + QString::number(n + 1);
+        for (int m = n + 1; m < Trays; ++m) {
+            if (profiles[std::size_t(m)] == plan)
+                name += QStringLiteral(" = %1").arg(m + 1);
+        }
+        series_[std::size_t(n)]->setName(name);
     }
     // Some room around the curves, and zero always in sight: the sign of a setpoint is what
     // the operator checks first.

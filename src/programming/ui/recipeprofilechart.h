@@ -34,4 +34,5 @@ private:
     std::array<QLineSeries *, Trays> series_{};
     QValueAxis *timeAxis_ = nullptr;
     QValueAxis *setpointAxis_ = nullptr;
+    QString trayTitle_ = QStringLiteral("Bandeja ");
 };

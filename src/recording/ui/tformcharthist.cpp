@@ -287,6 +287,10 @@ void TFormChartHist::applyLanguage() {
     readoutTexts_.outsideVacuum = t(Lang::HistGraf_legVacuo);
     readoutTexts_.outsideElapsed = t(Lang::HistGraf_legDecor);
     OpenDialog1->setWindowTitle(t(Lang::HistGraf_titulo1Dialog));
+    OpenDialog1->setNameFilter(t(Lang::HistGraf_filtroDados));
+    action_fechar->setText(t(Lang::HistGraf_acFechar));
+    carregar_historico->setText(t(Lang::HistGraf_acCarregar));
+    print_chart->setText(t(Lang::HistGraf_acImprimir));
 }
 
 // Until a file brings the colours of password.ini: condenser blue, vacuum green, freezer

@@ -180,12 +180,12 @@ void TFormChartHist::arrangeSeries(QChar family, int trays, int products, int le
             setOnChart(tray(n), true);
             feed_->bind(tray(n), ChartColumn::Temp(n));
             if (n <= trays) {
-                tray(n)->setName(QStringLiteral("Bandeja %1").arg(n));
+                tray(n)->setName(t(Lang::HistGraf_serieBandeja).arg(n));
                 setOnChart(power(n), true);
                 if (level == 3)
                     powerFeed_->bind(power(n), ChartColumn::Power(n));
             } else {
-                tray(n)->setName(QStringLiteral("Produto %1").arg(n - trays));
+                tray(n)->setName(t(Lang::HistGraf_serieProduto).arg(n - trays));
                 setOnChart(power(n), false);
             }
         }

@@ -49,6 +49,13 @@ QLabel *named(QLabel *label, const char *name) {
     return label;
 }
 
+// The title carries the product line's release ("Ver.3.0 Build 01"); this line is the
+// program's own version, named so the two are not taken for each other.
+QString programVersion() {
+    return QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
+                                       QCoreApplication::applicationVersion());
+}
+
 } // namespace
 
 QString folderLink(const QString &path) {
@@ -78,7 +85,7 @@ TFormSobre::TFormSobre(const ConsoleSettings &settings, MessageBoxes &boxes, con
     lbFone->setWordWrap(true);
     lbFone->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbVersao = named(new QLabel(QStringLiteral("Versão:"), this), "lbVersao");
-    auto *version = named(new QLabel(QCoreApplication::applicationVersion(), this), "edtVersao");
+    auto *version = named(new QLabel(programVersion(), this), "edtVersao");
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbPastaConfig =
         named(new QLabel(QStringLiteral("Pasta de configurações:"), this), "lbPastaConfig");

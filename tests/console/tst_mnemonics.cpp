@@ -1,0 +1,225 @@
+// Every window of the console, in each of the three languages, gives each Alt+letter to one
+// control only: the help promises that Alt+letter presses the button, so a letter two
+// buttons share presses the wrong one (or none).
+
+#include "../support/scriptedboxes.h"
+#include "console/ui/tfmain.h"
+#include "link/ui/tformcom.h"
+#include "link/ui/tformprocura.h"
+#include "programming/ui/texternform.h"
+#include "programming/ui/tformdatahora.h"
+#include "programming/ui/tformexternpq.h"
+#include "programming/ui/tformfabrica.h"
+#include "programming/ui/tformfabricapq.h"
+#include "programming/ui/tforminternal.h"
+#include "programming/ui/tforminternopq.h"
+#include "programming/ui/tformprogress.h"
+#include "programming/ui/tformtechnical.h"
+#include "programming/ui/tfrmprogramar.h"
+#include "programming/ui/tfrmsenha.h"
+#include "programming/ui/tfrmsenhafab.h"
+#include "recording/ui/tformcharthist.h"
+#include "settings/consolesettings.h"
+#include "settings/inifile.h"
+#include "settings/ui/tconfigsys.h"
+#include "settings/ui/tfaltsenha.h"
+#include "settings/ui/tformcores.h"
+#include "settings/ui/tformescala.h"
+#include "settings/ui/tformidiomas.h"
+#include "settings/ui/tformsobre.h"
+#include "settings/ui/tqtdeid.h"
+#include "widgets/mnemonic.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Folders {
+    QTemporaryDir settings, work;
+
+    explicit Folders(int language) {
+        const QDir share(LYO_SHARE_DIR);
+        for (const QString &name : share.entryList({"*.ini"}))
+            QFile::copy(share.filePath(name), settings.filePath(name));
+        for (const QString &name : share.entryList({"*.bmp"}))
+            QFile::copy(share.filePath(name), work.filePath(name));
+        IniFile(settings.filePath("password.ini"))
+            .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
+        QFile config(work.filePath("CONFIG.INI"));
+        config.open(QIODevice::WriteOnly);
+        config.write("00\r\n3\r\nOrbe\r\nLiotop\r\nPiloto\r\n");
+        config.close();
+    }
+};
+
+// Shown as the operator would meet it, then asked for letters claimed twice.
+QStringList clashesOf(QWidget &w) {
+    w.show();
+    QApplication::processEvents();
+    const QStringList clashes = mnemonicClashes(&w);
+    w.hide();
+    return clashes;
+}
+
+} // namespace
+
+class TestMnemonics : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWindowInEveryLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+
+    void everyWindowInEveryLanguage() {
+        QFETCH(int, language);
+        Folders f(language);
+        ScriptedBoxes boxes;
+        TFMain::Options o;
+        o.settingsDir = f.settings.path();
+        o.workDir = f.work.path();
+        o.boxes = &boxes;
+        o.openPort = false;
+        TFMain main(o);
+        main.link().poller().SuspendPolling();
+        ConsoleSettings &settings = consoleSettings();
+        Equipments &table = main.link().equipments();
+        const std::pair<char, int> kinds[] = {{'B', 1}, {'F', 3}, {'X', 2}};
+        for (int a = 1; a <= 3; ++a) {
+            aparelho &e = table[a];
+            e.Online = true;
+            e.LinkCounter = 10;
+            e.Family = kinds[a - 1].first;
+            e.VersionLevel = kinds[a - 1].second;
+            e.TrayCount = 4;
+            e.ProductCount = 2;
+            e.Model = QStringLiteral("KV2101");
+        }
+
+        QStringList found;
+        auto check = [&found](QWidget &w, const QString &name) {
+            for (const QString &clash : clashesOf(w))
+                found << name + ": " + clash;
+        };
+
+        main.show();
+        for (bool running : {false, true}) {
+            for (bool recording : {false, true}) {
+                // Start and record both read "Parar" while a recorded process runs.
+                table[2].Running = running;
+                table[2].Recording = recording;
+                main.selectTab(1);
+                main.TabControl1Change();
+                main.GeralTimer();
+                QApplication::processEvents();
+                for (const QString &clash : mnemonicClashes(&main))
+                    found << QStringLiteral("main window (running %1, recording %2): %3")
+                                 .arg(running)
+                                 .arg(recording)
+                                 .arg(clash);
+            }
+        }
+        table[2].Recording = false;
+
+        ProgrammingContext context = main.programmingContext();
+        for (int a = 1; a <= 3; ++a) {
+            context.address = a;
+            TfrmProgramar hub(context, settings);
+            check(hub, QStringLiteral("hub %1").arg(a));
+        }
+        {
+            TfrmSenha w(settings, boxes);
+            check(w, "TfrmSenha");
+        }
+        {
+            TfrmSenhaFab w(settings, boxes);
+            check(w, "TfrmSenhaFab");
+        }
+        context.address = 1;
+        {
+            TFormInternoPq w(context);
+            check(w, "TFormInternoPq");
+        }
+        {
+            TFormFabricapq w(context, settings);
+            check(w, "TFormFabricapq");
+        }
+        {
+            TFormExternPq w(context);
+            check(w, "TFormExternPq");
+        }
+        for (int a : {2, 3}) {
+            context.address = a;
+            TFormInternal internal(context);
+            check(internal, QStringLiteral("TFormInternal %1").arg(a));
+            Tformfabrica factory(context, settings);
+            check(factory, QStringLiteral("Tformfabrica %1").arg(a));
+            TFormTechnical technical(context, QStringList());
+            check(technical, QStringLiteral("TFormTechnical %1").arg(a));
+            TExternForm recipe(context);
+            check(recipe, QStringLiteral("TExternForm %1").arg(a));
+        }
+        {
+            TFormDataHora w(context);
+            check(w, "TFormDataHora");
+        }
+        check(*main.progress(), "TFormProgress");
+
+        TFormEscala escala(settings, boxes);
+        TConfigSys::Context sys{&settings, &boxes, [](const ComSettings &) { return true; },
+                                [](QWidget *, const ComSettings &) { return QString(); }, &escala};
+        {
+            TConfigSys w(sys);
+            check(w, "TConfigSys");
+        }
+        {
+            TFormCom w(settings, boxes, sys.openPort, sys.search);
+            check(w, "TFormCom");
+        }
+        {
+            TQtdeID w(settings, boxes);
+            check(w, "TQtdeID");
+        }
+        {
+            TFAltSenha w(settings, boxes);
+            check(w, "TFAltSenha");
+        }
+        {
+            TformCores w(settings, boxes);
+            check(w, "TformCores");
+        }
+        check(escala, "TFormEscala");
+        {
+            TFormIdiomas w(settings, boxes);
+            check(w, "TFormIdiomas");
+        }
+        {
+            TFormSobre w(settings, boxes, main.windowTitle());
+            check(w, "TFormSobre");
+        }
+        {
+            PortSearch::Options options;
+            options.ports = QStringList{f.work.filePath("no-such-port")};
+            TFormProcura w(settings, boxes, options);
+            check(w, "TFormProcura");
+        }
+        {
+            TFormChartHist w(nullptr, &boxes);
+            check(w, "TFormChartHist");
+        }
+        main.closeWithoutAsking();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestMnemonics)
+#include "tst_mnemonics.moc"

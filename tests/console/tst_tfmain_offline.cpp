@@ -1,0 +1,107 @@
+// An identified equipment that stops answering (line pulled, controller switched off) is
+// still that equipment on screen: the operator sees that it is not answering, its model,
+// lamp layout and recording mark stay, and its curves stay with the outage as a gap.
+
+#include "../support/scriptedboxes.h"
+#include "console/ui/livecharts.h"
+#include "console/ui/tfmain.h"
+#include "settings/inifile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+class TestTFMainOffline : public QObject {
+    Q_OBJECT
+private slots:
+    void lostEquipmentKeepsItsIdentityAndCurves_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("pt") << 1 << QStringLiteral("O equipamento não responde");
+        QTest::newRow("en") << 3 << QStringLiteral("The equipment is not answering");
+    }
+
+    void lostEquipmentKeepsItsIdentityAndCurves() {
+        QFETCH(int, language);
+        QFETCH(QString, banner);
+        QTemporaryDir settingsDir, work;
+        const QDir share(LYO_SHARE_DIR);
+        for (const QString &name : share.entryList({"*.ini"}))
+            QFile::copy(share.filePath(name), settingsDir.filePath(name));
+        for (const QString &name : share.entryList({"*.bmp"}))
+            QFile::copy(share.filePath(name), work.filePath(name));
+        IniFile(settingsDir.filePath("password.ini"))
+            .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
+        QFile config(work.filePath("CONFIG.INI"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("00\r\n1\r\nLiotop\r\n");
+        config.close();
+
+        ScriptedBoxes boxes;
+        TFMain::Options o;
+        o.settingsDir = settingsDir.path();
+        o.workDir = work.path();
+        o.boxes = &boxes;
+        o.openPort = false;
+        TFMain w(o);
+        w.link().poller().SuspendPolling();
+        aparelho &e = w.link().equipments()[1];
+        e.Online = true;
+        e.LinkCounter = 10;
+        e.Family = 'F';
+        e.VersionLevel = 3;
+        e.TrayCount = 4;
+        e.ProductCount = 2;
+        e.Model = QStringLiteral("KV2101 LIOTOP");
+        e.Condenser = -40;
+        w.show();
+        w.TabControl1Change();
+        QCOMPARE(w.recorder().SwitchRecording(1, QDateTime::currentDateTime()), RecordSwitch::On);
+        const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+        for (int k = 0; k < 3; ++k)
+            w.recorder().AddChartPoints(t0 + k * 30000);
+        w.TimerGravaTimer();
+        w.GeralTimer();
+        QLineSeries *condenser = w.charts().series(0);
+        QVERIFY(condenser->count() >= 3);
+
+        // The line is lost: every equipment goes offline at once.
+        e.Online = false;
+        e.LinkCounter = 0;
+        w.GeralTimer();
+        w.recorder().AddChartPoints(t0 + 4 * 30000); // a tick during the outage
+        w.TimerGravaTimer();
+        QApplication::processEvents();
+
+        auto *model = w.findChild<QLabel *>("lbModelo");
+        auto *alarm = w.findChild<QLabel *>("LabAlm");
+        auto *recording = w.findChild<QLabel *>("lbstatusgrava");
+        QVERIFY(model->text().endsWith("KV2101 LIOTOP"));
+        QCOMPARE(alarm->text(), banner);
+        QCOMPARE(recording->text(), w.t(Lang::MSG_msgGrava1));
+        // A full-size dryer keeps its ten lamps.
+        QVERIFY(w.findChild<QLabel *>("LbRel10")->isVisibleTo(&w));
+        // The curves drawn so far stay, and the outage is a gap, not a line across it.
+        QVERIFY(condenser->count() >= 3);
+        bool gap = false;
+        for (const QPointF &p : condenser->points())
+            gap = gap || std::isnan(p.y());
+        QVERIFY(gap);
+
+        // It answers again: the banner goes.
+        e.Online = true;
+        e.LinkCounter = 10;
+        w.GeralTimer();
+        QVERIFY(alarm->text() != banner);
+        w.closeWithoutAsking();
+    }
+};
+
+QTEST_MAIN(TestTFMainOffline)
+#include "tst_tfmain_offline.moc"
