@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -218,6 +219,31 @@ private slots:
         }
         main.closeWithoutAsking();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // Tabbing along the flat toolbar must show where Space or Enter will act.
+    void toolbarFocusIsVisible() {
+        Folders f(1);
+        ScriptedBoxes boxes;
+        TFMain::Options o;
+        o.settingsDir = f.settings.path();
+        o.workDir = f.work.path();
+        o.boxes = &boxes;
+        o.openPort = false;
+        TFMain main(o);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *config = main.findChild<QToolButton *>(QStringLiteral("btnConfig"));
+        auto *other = main.findChild<QToolButton *>(QStringLiteral("btnHist"));
+        QVERIFY(config && other);
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage unfocused = config->grab().toImage();
+        config->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QVERIFY(config->hasFocus());
+        QVERIFY(config->grab().toImage() != unfocused);
     }
 };
 

@@ -97,6 +97,10 @@ void TFMain::buildToolbar() {
     Image1->setPixmap(logo(64, devicePixelRatioF()));
     h->addWidget(Image1);
     static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(Panel2);
+    // Flat buttons draw no focus frame of their own: without this a keyboard user tabbing
+    // along the strip cannot see where Space or Enter will act.
+    Panel2->setStyleSheet(QStringLiteral(
+        "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 4px; }"));
 
     btnStart->setEnabled(false);
     btnGravacao->setEnabled(false);
