@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 class TestTFMainOffline : public QObject {
@@ -87,18 +88,22 @@ private slots:
         QCOMPARE(recording->text(), w.t(Lang::MSG_msgGrava1));
         // A full-size dryer keeps its ten lamps.
         QVERIFY(w.findChild<QLabel *>("LbRel10")->isVisibleTo(&w));
-        // The curves drawn so far stay, and the outage is a gap, not a line across it.
+        // The curves drawn so far stay.
         QVERIFY(condenser->count() >= 3);
-        bool gap = false;
-        for (const QPointF &p : condenser->points())
-            gap = gap || std::isnan(p.y());
-        QVERIFY(gap);
 
-        // It answers again: the banner goes.
+        // It answers again: the banner goes, and the outage is a gap, not a line across it.
         e.Online = true;
         e.LinkCounter = 10;
         w.GeralTimer();
         QVERIFY(alarm->text() != banner);
+        w.recorder().AddChartPoints(t0 + 5 * 30000);
+        w.TimerGravaTimer();
+        QApplication::processEvents();
+        const QList<QPointF> shown = condenser->points();
+        const auto hole = std::find_if(shown.begin(), shown.end(),
+                                       [](const QPointF &p) { return std::isnan(p.y()); });
+        QVERIFY(hole != shown.begin() && hole != shown.end() && hole + 1 != shown.end());
+        QVERIFY((hole + 1)->x() >= double(t0 + 5 * 30000));
         w.closeWithoutAsking();
     }
 };

@@ -429,10 +429,19 @@ private Q_SLOTS:
         TFormChartHist w(nullptr, limits(-100, 100, 0, 1000), &boxes);
         QVERIFY(load(w, path));
         for (QLineSeries *s : {w.series(0), w.series(1), w.series(3), w.powerSeries(0)}) {
-            QCOMPARE(s->count(), 31);
+            const QList<QPointF> shown = s->points();
+            QCOMPARE(shown.size(), 31);
             QCOMPARE(nanCount(s), 1);
-            QVERIFY(std::isnan(s->points().at(20).y()));
+            QVERIFY(std::isnan(shown.at(20).y()));
         }
+        // On screen too: nothing of the condenser curve is drawn inside the hole, while its
+        // own colour shows on both sides.
+        showSized(w);
+        QLineSeries *cond = w.series(0);
+        const double lastBefore = chartX(Start.addSecs(19 * 30));
+        const double firstAfter = chartX(Start.addSecs(19 * 30 + 7200));
+        QTRY_COMPARE(pixelsOfSeriesBetween(w.Chart1(), cond, lastBefore, firstAfter), 0);
+        QVERIFY(pixelsOfSeriesBetween(w.Chart1(), cond, chartX(Start), lastBefore) > 0);
         // A regular file has no break at all.
         writeRun(folders.file("steady.dat"), equipment('X', 3, 1, 0), Start, 20);
         QVERIFY(load(w, folders.file("steady.dat")));

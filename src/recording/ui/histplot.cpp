@@ -57,7 +57,7 @@ QString HistoryReadoutOutside(const HistoryReadoutTexts &t) {
     return t.outsideCond + u'\n' + t.outsideVacuum + u'\n' + t.outsideElapsed;
 }
 
-int BreakAtMissingReadings(SeriesTable &table, qint64 minimumGapMs) {
+int BreakAtMissingReadings(SeriesTable &table) {
     const qsizetype rows = table.rowCount();
     if (rows < 3 || !table.isSorted())
         return 0;
@@ -69,7 +69,7 @@ int BreakAtMissingReadings(SeriesTable &table, qint64 minimumGapMs) {
         steps.push_back(xs[std::size_t(r)] - xs[std::size_t(r - 1)]);
     std::nth_element(steps.begin(), steps.begin() + qsizetype(steps.size() / 2), steps.end());
     const qint64 usual = steps[steps.size() / 2];
-    const qint64 limit = std::max(minimumGapMs, usual * 5 / 2);
+    const qint64 limit = std::max(usual * 3 / 2, usual + 1500);
 
     std::vector<qsizetype> breaks;
     for (qsizetype r = 1; r < rows; ++r) {

@@ -43,9 +43,10 @@ QString HistoryReadout(const HistoryReadoutTexts &texts, double temperature, dou
 // The fixed texts shown while the mouse is off the plot or no file is loaded.
 QString HistoryReadoutOutside(const HistoryReadoutTexts &texts);
 
-// Where readings are missing for longer than about two and a half usual intervals (the
-// equipment was offline, the console was closed), a row of NaN goes in between so the curves
-// break there instead of joining across the hole. Every reading stays. The usual interval is
-// the median step between readings, and a break needs at least minimumGapMs. Returns the
-// number of breaks put in. Tables whose time goes backwards are left alone.
-int BreakAtMissingReadings(SeriesTable &table, qint64 minimumGapMs = 75'000);
+// Where a reading is missing (the equipment did not answer, the console was closed), a row
+// of NaN goes in between so the curves break there instead of joining across the hole: a
+// step longer than one and a half usual intervals, and longer than the usual interval by
+// more than the file's one-second resolution can explain. Every reading stays. The usual
+// interval is the median step between readings. Returns the number of breaks put in.
+// Tables whose time goes backwards are left alone.
+int BreakAtMissingReadings(SeriesTable &table);

@@ -3,6 +3,7 @@
 // What the history viewer's tests share: an installation's folders, message boxes that
 // answer themselves, and run data files written the way the recorder writes them.
 
+#include "../../support/chartpixels.h"
 #include "../../support/scriptedboxes.h"
 #include "recording/runfile.h"
 #include "recording/ui/charttools.h"
