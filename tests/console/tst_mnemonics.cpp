@@ -2,6 +2,7 @@
 // control only: the help promises that Alt+letter presses the button, so a letter two
 // buttons share presses the wrong one (or none).
 
+#include "../support/consolefolders.h"
 #include "../support/scriptedboxes.h"
 #include "console/ui/tfmain.h"
 #include "link/ui/tformcom.h"
@@ -42,22 +43,9 @@
 
 namespace {
 
-struct Folders {
-    QTemporaryDir settings, work;
-
-    explicit Folders(int language) {
-        const QDir share(LYO_SHARE_DIR);
-        for (const QString &name : share.entryList({"*.ini"}))
-            QFile::copy(share.filePath(name), settings.filePath(name));
-        for (const QString &name : share.entryList({"*.bmp"}))
-            QFile::copy(share.filePath(name), work.filePath(name));
-        IniFile(settings.filePath("password.ini"))
-            .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
-        QFile config(work.filePath("CONFIG.INI"));
-        config.open(QIODevice::WriteOnly);
-        config.write("00\r\n3\r\nOrbe\r\nLiotop\r\nPiloto\r\n");
-        config.close();
-    }
+struct Folders : ConsoleFolders {
+    explicit Folders(int language)
+        : ConsoleFolders("00\r\n3\r\nOrbe\r\nLiotop\r\nPiloto\r\n", language) {}
 };
 
 // Shown as the operator would meet it, then asked for letters claimed twice.
@@ -85,12 +73,7 @@ private slots:
         QFETCH(int, language);
         Folders f(language);
         ScriptedBoxes boxes;
-        TFMain::Options o;
-        o.settingsDir = f.settings.path();
-        o.workDir = f.work.path();
-        o.boxes = &boxes;
-        o.openPort = false;
-        TFMain main(o);
+        TFMain main(f.options(&boxes));
         main.link().poller().SuspendPolling();
         ConsoleSettings &settings = consoleSettings();
         Equipments &table = main.link().equipments();
@@ -225,12 +208,7 @@ private slots:
     void toolbarFocusIsVisible() {
         Folders f(1);
         ScriptedBoxes boxes;
-        TFMain::Options o;
-        o.settingsDir = f.settings.path();
-        o.workDir = f.work.path();
-        o.boxes = &boxes;
-        o.openPort = false;
-        TFMain main(o);
+        TFMain main(f.options(&boxes));
         main.show();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));

@@ -2,6 +2,7 @@
 // still that equipment on screen: the operator sees that it is not answering, its model,
 // lamp layout and recording mark stay, and its curves stay with the outage as a gap.
 
+#include "../support/consolefolders.h"
 #include "../support/scriptedboxes.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
@@ -31,25 +32,9 @@ private slots:
     void lostEquipmentKeepsItsIdentityAndCurves() {
         QFETCH(int, language);
         QFETCH(QString, banner);
-        QTemporaryDir settingsDir, work;
-        const QDir share(LYO_SHARE_DIR);
-        for (const QString &name : share.entryList({"*.ini"}))
-            QFile::copy(share.filePath(name), settingsDir.filePath(name));
-        for (const QString &name : share.entryList({"*.bmp"}))
-            QFile::copy(share.filePath(name), work.filePath(name));
-        IniFile(settingsDir.filePath("password.ini"))
-            .writeInteger(QStringLiteral("Idiomas"), QStringLiteral("Language"), language);
-        QFile config(work.filePath("CONFIG.INI"));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("00\r\n1\r\nLiotop\r\n");
-        config.close();
-
+        ConsoleFolders f("00\r\n1\r\nLiotop\r\n", language);
         ScriptedBoxes boxes;
-        TFMain::Options o;
-        o.settingsDir = settingsDir.path();
-        o.workDir = work.path();
-        o.boxes = &boxes;
-        o.openPort = false;
+        TFMain::Options o = f.options(&boxes);
         TFMain w(o);
         w.link().poller().SuspendPolling();
         aparelho &e = w.link().equipments()[1];

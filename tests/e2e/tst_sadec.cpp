@@ -2,6 +2,7 @@
 // where no controller answers, is replaced by the first port the search finds controllers
 // on, written to COM.INI and said in the status bar; with it off the port stays.
 
+#include "../support/consolefolders.h"
 #include "../support/scriptedboxes.h"
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
@@ -34,34 +35,17 @@ private slots:
         SimLine silent({"address=1 model='L101/A' silent"});
         QVERIFY(!good.path().isEmpty() && !silent.path().isEmpty());
 
-        QTemporaryDir settingsDir, work;
-        const QDir share(LYO_SHARE_DIR);
-        for (const QString &name : share.entryList({"*.ini"}))
-            QFile::copy(share.filePath(name), settingsDir.filePath(name));
-        for (const QString &name : share.entryList({"*.bmp"}))
-            QFile::copy(share.filePath(name), work.filePath(name));
         const QString configured =
-            configuredIsSilentLine ? silent.path() : work.filePath("no-such-port");
-        QFile com(settingsDir.filePath("COM.INI"));
-        QVERIFY(com.open(QIODevice::WriteOnly));
-        com.write(("[ComPort1]\r\nPort=" + configured + "\r\nBaudRate=38400\r\n").toUtf8());
-        com.close();
-        QFile config(work.filePath("CONFIG.INI"));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(flags + "\r\n1\r\nOrbe\r\n");
-        config.close();
-
+            configuredIsSilentLine ? silent.path() : QStringLiteral("/nonexistent/no-such-port");
+        ConsoleFolders f(flags + "\r\n1\r\nOrbe\r\n", 1, configured);
         ScriptedBoxes boxes;
-        TFMain::Options o;
-        o.settingsDir = settingsDir.path();
-        o.workDir = work.path();
-        o.boxes = &boxes;
+        TFMain::Options o = f.options(&boxes);
         o.sadecWaitMs = 1500;
         o.searchPorts = {configured, good.path()};
         TFMain w(o);
         w.show();
         const auto comPort = [&] {
-            return IniFile(settingsDir.filePath("COM.INI"))
+            return IniFile(f.settings.filePath("COM.INI"))
                 .load()
                 .value(u"ComPort1", u"Port", QString());
         };
