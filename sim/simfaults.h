@@ -17,6 +17,7 @@ struct Faults {
     int refuseTray = 0;       // recipe writes of this tray (1..10) refused
     int silentTray = 0;       // recipe reads and writes of this tray left unanswered
     bool silentEnd = false;   // the closing "18" of a recipe write left unanswered
+    int answerFrom = 0;       // answers other than identification and status carry this address
 };
 
 // One word of an equipment definition that sets a fault: a bare word for a flag, or
@@ -62,6 +63,9 @@ inline constexpr std::array FaultKeys = {
                 &Faults::silentTray, 1, 10),
     flagFault("silentend", "leaves the closing \"18\" of a recipe write unanswered",
               &Faults::silentEnd),
+    numberFault("answerfrom", "ADDR",
+                "answers all but identification and status with address ADDR (1..32)",
+                &Faults::answerFrom, 1, 32),
 };
 
 } // namespace sim
