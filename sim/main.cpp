@@ -1,3 +1,4 @@
+#include "simfaults.h"
 #include "simline.h"
 
 #include <QCommandLineParser>
@@ -32,6 +33,18 @@ QStringList defaultLine() {
     };
 }
 
+// One line per fault the equipment definitions know.
+QString faultList() {
+    QString out;
+    for (const sim::FaultKey &f : sim::FaultKeys) {
+        QString word = QLatin1String(f.name);
+        if (f.valueName)
+            word += u'=' + QLatin1String(f.valueName);
+        out += QStringLiteral("  %1 %2\n").arg(word, -16).arg(QLatin1String(f.help));
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -40,15 +53,18 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LYO_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulated line of freeze-dryer controllers on a pseudo-terminal.\n"
-        "Prints the terminal's path on its first line of output.\n\n"
-        "An equipment is a list of key=value words: address=1..32 model='TEXT'\n"
-        "version='TEXT' emark trays=0..10 products=0..10 state=N vacuum=N alarms=N,\n"
-        "and faults: silent refuse=CODE badsum trailer000 garbage split delay=MS.\n"
-        "A controller runs a freeze-drying cycle from the start command on; state=N or\n"
-        "alarms=N pin those readings instead.\n"
-        "Without --equipment or --config a line of three controllers is simulated."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Simulated line of freeze-dryer controllers on a pseudo-terminal.\n"
+            "Prints the terminal's path on its first line of output.\n\n"
+            "An equipment is a list of key=value words: address=1..32 model='TEXT'\n"
+            "version='TEXT' emark trays=0..10 products=0..10 state=N vacuum=N alarms=N,\n"
+            "and any of these faults:\n") +
+        faultList() +
+        QStringLiteral(
+            "A controller runs a freeze-drying cycle from the start command on; state=N or\n"
+            "alarms=N pin those readings instead.\n"
+            "Without --equipment or --config a line of three controllers is simulated."));
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption equipmentOpt(QStringLiteral("equipment"),

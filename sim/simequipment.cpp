@@ -149,6 +149,13 @@ QStringList tokens(const QString &line, QString *error) {
     return out;
 }
 
+const FaultKey *faultKey(const QString &key) {
+    for (const FaultKey &f : FaultKeys)
+        if (key == QLatin1String(f.name))
+            return &f;
+    return nullptr;
+}
+
 bool toInt(const QString &text, int low, int high, int *out) {
     bool ok = false;
     const int v = text.toInt(&ok);
@@ -187,28 +194,11 @@ std::optional<Equipment> parseEquipmentLine(const QString &definition, QString *
             ok = toInt(value, 0, 10, &e.trays);
         } else if (key == "products") {
             ok = toInt(value, 0, 10, &e.products);
-        } else if (key == "silent") {
-            e.faults.silent = true;
-        } else if (key == "refuse") {
-            ok = toInt(value, 1, 9999, &e.faults.refuseCode);
-        } else if (key == "badsum") {
-            e.faults.badSum = true;
-        } else if (key == "trailer000") {
-            e.faults.zeroTrailer = true;
-        } else if (key == "garbage") {
-            e.faults.garbage = true;
-        } else if (key == "split") {
-            e.faults.split = true;
-        } else if (key == "silentblock") {
-            ok = toInt(value, 0, 5, &e.faults.silentBlock);
-        } else if (key == "refusetray") {
-            ok = toInt(value, 1, 10, &e.faults.refuseTray);
-        } else if (key == "silenttray") {
-            ok = toInt(value, 1, 10, &e.faults.silentTray);
-        } else if (key == "silentend") {
-            e.faults.silentEnd = true;
-        } else if (key == "delay") {
-            ok = toInt(value, 0, 60000, &e.faults.delayMs);
+        } else if (const FaultKey *fault = faultKey(key)) {
+            if (fault->flag)
+                e.faults.*fault->flag = true;
+            else
+                ok = toInt(value, fault->low, fault->high, &(e.faults.*fault->number));
         } else if (key == "state") {
             ok = toInt(value, 0, 99, &e.processState);
             e.fixedState = true;

@@ -2,6 +2,7 @@
 
 #include "simcodec.h"
 #include "simfactory.h"
+#include "simfaults.h"
 #include "simmenus.h"
 #include "simrecipe.h"
 
@@ -12,21 +13,6 @@
 #include <optional>
 
 namespace sim {
-
-// Faults a controller can be told to show on the line.
-struct Faults {
-    bool silent = false;
-    int refuseCode = 0;       // start/stop answered "15" with this code
-    bool badSum = false;      // every answer with a wrong sum
-    bool zeroTrailer = false; // "000" trailer instead of the sum
-    bool garbage = false;     // bytes after the trailer
-    bool split = false;       // answer written in two pieces with a pause between
-    int delayMs = 0;          // extra time before answering
-    int silentBlock = -1;     // internal menu block (version 2) left unanswered
-    int refuseTray = 0;       // recipe writes of this tray (1..10) refused
-    int silentTray = 0;       // recipe reads and writes of this tray left unanswered
-    bool silentEnd = false;   // the closing "18" of a recipe write left unanswered
-};
 
 // One controller on the simulated line, with fixed readings.
 struct Equipment {

@@ -92,7 +92,8 @@ void Line::handle(const Request &r) {
     if (!answer)
         return;
     const Faults &f = e.faults;
-    QByteArray frame = encodeFrame(e.address, answer->type, answer->body,
+    const int from = f.answerFrom && r.type != 1 && r.type != 2 ? f.answerFrom : e.address;
+    QByteArray frame = encodeFrame(from, answer->type, answer->body,
                                    f.zeroTrailer ? Trailer::Zeros : Trailer::Sum);
     if (f.badSum && !f.zeroTrailer)
         frame[frame.size() - 4] = char(frame[frame.size() - 4] ^ 0x5A);

@@ -82,10 +82,18 @@ Layout applying(const Layout &layout, char family, int version) {
     return out;
 }
 
+Limits limitsOf(const Field &field) {
+    return {qMax(field.min, lowest(field.format)), qMin(field.max, highest(field.format))};
+}
+
+Limits limitsOf(const Layout &layout, const QString &name, char family, int version) {
+    return limitsOf(applying(layout, family, version), name);
+}
+
 Limits limitsOf(const Layout &layout, const QString &name) {
     for (const Field &f : layout)
         if (f.name == name)
-            return {qMax(f.min, lowest(f.format)), qMin(f.max, highest(f.format))};
+            return limitsOf(f);
     return {};
 }
 
@@ -129,7 +137,7 @@ QStringList checkValues(const Layout &layout, const Values &values, char family,
                              : QStringLiteral("%1: missing").arg(f.name));
             continue;
         }
-        const Limits limits = limitsOf(layout, f.name);
+        const Limits limits = limitsOf(f);
         for (int v : list)
             if (v < limits.min || v > limits.max) {
                 problems << QStringLiteral("%1: %2 is outside %3..%4")

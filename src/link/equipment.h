@@ -24,6 +24,8 @@ struct TProduct {
 inline constexpr int MaxTrays = 10;
 inline constexpr int MaxProducts = 10;
 inline constexpr int LinkCounterFull = 10;
+// The status pages every family has ("0" and "1"), one bit each.
+inline constexpr quint8 AllStatusPages = 0b11;
 
 struct aparelho {
     char Family = 0; // 0: never identified; '0': identify again; 'A'-'D', 'F', 'X'
@@ -52,10 +54,17 @@ struct aparelho {
     std::array<bool, 8> CompactOutputs{};
     qint32 LinkCounter = 0;
     bool Recording = false;
+    // The status pages not yet read since the equipment last came back (AllStatusPages on
+    // its return, a bit cleared per page decoded). Until they are all in again, the held
+    // readings mix the present with the time before the outage.
+    quint8 PagesPending = 0;
 
     bool isCompact() const { return Family >= 'A' && Family <= 'D'; }
     bool isFullSize() const { return Family == 'F' || Family == 'X'; }
     bool hasKnownFamily() const { return isCompact() || isFullSize(); }
+    // Online, and every reading has been read again since it last came back: what may be
+    // recorded and plotted.
+    bool readingsFresh() const { return Online && PagesPending == 0; }
 };
 
 // The table of every address 1..32. Entry 0 exists only so that an address indexes directly.

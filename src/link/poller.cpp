@@ -76,10 +76,16 @@ void Poller::OnPollAnswer(const QByteArray &burst) {
         return;
     aparelho &e = equipments_[view->address];
     e.LinkCounter = LinkCounterFull;
+    // A return (from a lost line or from ten unanswered polls): what the entry holds is from
+    // before, until each status page has come in again.
+    if (!e.Online)
+        e.PagesPending = AllStatusPages;
     e.Online = true;
-    if (view->type == TypeIdentification)
+    if (view->type == TypeIdentification) {
         DecodeIdentification(e, view->body, &equipments_.ModelVariant);
-    else if (view->type == TypeStatus)
-        DecodeStatusPage(e, view->body);
+    } else if (view->type == TypeStatus) {
+        if (DecodeStatusPage(e, view->body))
+            e.PagesPending &= quint8(~(1u << e.LastPage));
+    }
     Q_EMIT frameDecoded(view->address, view->type);
 }

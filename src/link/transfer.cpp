@@ -7,6 +7,12 @@
 namespace {
 constexpr int MinAckLength = 11;
 constexpr int TypeAndAddressLength = 5;
+
+// Only the addressed controller answers a request: a frame from another address (a late
+// answer to the poll, another controller's noise) is not this request's answer.
+bool fromAddressee(const QByteArray &frame, const QByteArray &request) {
+    return frame.mid(1, 2) == request.mid(1, 2);
+}
 } // namespace
 
 TransferJob::TransferJob(Poller &poller, LinkPort &port, const LinkTimings &timings,
@@ -86,7 +92,8 @@ void TransferJob::onAckAnswer(const QByteArray &burst) {
     if (burst.size() < MinAckLength)
         return;
     const QByteArray frame = DropBeforeSoh(burst);
-    if (!CheckTrailer(frame) || frame.size() < TypeAndAddressLength)
+    if (!CheckTrailer(frame) || frame.size() < TypeAndAddressLength ||
+        !fromAddressee(frame, plan_.exchanges.at(index_).request))
         return;
     if (frame.mid(3, 2) == "14") {
         replyFlag_ = 1;
@@ -115,7 +122,8 @@ void TransferJob::onBurst(const QByteArray &burst) {
         // The minimum is the expected answer's: a refusal "15" is shorter than most answers
         // and still carries its code.
         const QByteArray frame = DropBeforeSoh(burst);
-        if (CheckTrailer(frame) && frame.size() >= TypeAndAddressLength + TrailerLength) {
+        if (CheckTrailer(frame) && frame.size() >= TypeAndAddressLength + TrailerLength &&
+            fromAddressee(frame, x.request)) {
             if (frame.mid(3, 2) == x.expectedType && burst.size() >= x.minLength) {
                 const QByteArray body = frame.mid(
                     TypeAndAddressLength, frame.size() - TypeAndAddressLength - TrailerLength);

@@ -48,7 +48,7 @@ const wire::Layout &CompactInternalMenu::layout() {
         {"CondenserSetpoint", Format::Signed3, -100, 100},
         {"VacuumMinRamp", Format::Digits4, 0, 9999},
         {"VacuumMax", Format::Digits4, 0, 9999},
-        {"VacuumHysteresis", Format::Digits4, 0, 999},
+        {"VacuumHysteresis", Format::Digits4, 0, 9999},
     };
     return fields;
 }

@@ -327,7 +327,7 @@ std::optional<CompactRecipe> ParseCompactRecipeFile(const QByteArray &bytes,
         const auto m = number.match(lines.at(i));
         const wire::Field &f = layout.at(i);
         const int v = m.hasMatch() ? m.captured(1).toInt() : 0;
-        const wire::Limits l = wire::limitsOf(layout, f.name);
+        const wire::Limits l = wire::limitsOf(f);
         if (!m.hasMatch() || v < l.min || v > l.max) {
             error->kind = RecipeFileError::Malformed;
             error->line = i + 1;

@@ -35,9 +35,14 @@ TransferPlan RecipeReceivePlan(int address, int version, int trays, const LinkTi
     const QList<int> blocks = RecipeBlocksOf(version);
     for (int t = 0; t < trays; ++t) {
         for (int i = 0; i < blocks.size(); ++i) {
-            Exchange x = readExchange(
-                address, RecipeBlockType, traySelector(version, t, blocks[i]), BlockAnswerMinLength,
-                [rx, version](const QByteArray &b) { return OnRecipeBlockAnswer(b, version, rx); });
+            // An answer for another tray or block (a late answer to an earlier send) is not
+            // this request's: it would be stored where it does not belong.
+            const QByteArray selector = traySelector(version, t, blocks[i]);
+            Exchange x = readExchange(address, RecipeBlockType, selector, BlockAnswerMinLength,
+                                      [rx, version, selector](const QByteArray &b) {
+                                          return b.startsWith(selector) &&
+                                                 OnRecipeBlockAnswer(b, version, rx);
+                                      });
             x.takesErrorCode = true;
             x.sharedSendCount = true;
             if (t > 0 && i == 0)

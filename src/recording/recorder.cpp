@@ -55,7 +55,7 @@ RecordTick RunRecorder::AppendRunRecords(const QDateTime &now) {
     bool folderChecked = false;
     for (int a = Equipments::FirstAddress; a <= Equipments::LastAddress; ++a) {
         const aparelho &e = table_[a];
-        if (!e.Recording || !e.Online || e.RunFileName.isEmpty())
+        if (!e.Recording || !e.readingsFresh() || e.RunFileName.isEmpty())
             continue;
         if (!folderChecked) {
             folderChecked = true;

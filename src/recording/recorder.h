@@ -56,9 +56,10 @@ public:
     // ElapsedMinutes = 0. Either way the stored series are emptied and Recording flips.
     RecordSwitch SwitchRecording(int address, const QDateTime &now);
 
-    // One line for every recorded equipment that is online, in address order, stamped with
-    // now. An equipment whose file fails does not keep the others from their lines; an
-    // offline equipment gets no line (its held readings are not fresh).
+    // One line for every recorded equipment whose readings are fresh, in address order,
+    // stamped with now. An equipment whose file fails does not keep the others from their
+    // lines; one that is offline, or back but without every status page read again since,
+    // gets no line (its held readings are not fresh).
     RecordTick AppendRunRecords(const QDateTime &now);
 
     // The chart side of the same tick, after AppendRunRecords: every recorded equipment's

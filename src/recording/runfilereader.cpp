@@ -126,8 +126,45 @@ bool parseStamp(const char *p, qint64 *wallMs) {
     return true;
 }
 
+// The recorder ends header line 1 with " - *", the family letter, "-V" and the level. The
+// model text earlier in the line comes from the line and may hold "-V" and digits or a
+// "*" of its own, so that ending is read from the end first.
+bool readHeaderEnding(const QString &line1, RunFileHeader *h) {
+    QStringView s(line1);
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    qsizetype digits = 0;
+    while (digits < 2 && digits < s.size() && s.at(s.size() - 1 - digits).isDigit() &&
+           s.at(s.size() - 1 - digits).unicode() < 0x80)
+        ++digits;
+    if (digits == 0)
+        return false;
+    const QStringView level = s.right(digits);
+    s.chop(digits);
+    if (!s.endsWith(QLatin1String("-V")))
+        return false;
+    s.chop(2);
+    // The letter may be missing (a controller never identified writes none).
+    QChar family;
+    if (!s.endsWith(QLatin1String(" - *"))) {
+        if (s.isEmpty())
+            return false;
+        family = s.back();
+        s.chop(1);
+        if (!s.endsWith(QLatin1String(" - *")))
+            return false;
+    }
+    h->family = family;
+    h->versionLevel = level.toInt();
+    return true;
+}
+
 void readHeaderLine1(QByteArrayView bytes, RunFileHeader *h) {
     h->line1 = decodeText(bytes);
+    if (readHeaderEnding(h->line1, h))
+        return;
+    // Lines not written that way: the letter after the first "*" (the first character
+    // without one), the level in the two digits after the first "-V".
     const qsizetype star = h->line1.indexOf(u'*');
     if (star >= 0)
         h->family = star + 1 < h->line1.size() ? h->line1.at(star + 1) : QChar();

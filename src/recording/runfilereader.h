@@ -11,11 +11,15 @@
 
 // What header lines 1 and 2 of a run data file say.
 struct RunFileHeader {
-    QString line1;        // decoded (Windows-1252 or UTF-8), without its line end
-    QChar family;         // after the first "*"; the first character without one; null if empty
-    int versionLevel = 1; // the (up to) two digits after the first "-V"; 1 without them
-    int trays = 0;        // T
-    int products = 0;     // P
+    QString line1; // decoded (Windows-1252 or UTF-8), without its line end
+    // From the ending " - *", letter, "-V", level that the recorder writes (the letter may be
+    // missing: null). A line without that ending: the letter after the first "*" (the first
+    // character without one; null if empty), the (up to) two digits after the first "-V"
+    // (1 without them).
+    QChar family;
+    int versionLevel = 1;
+    int trays = 0;    // T
+    int products = 0; // P
 };
 
 enum class RunFileStatus {

@@ -6,7 +6,7 @@
 void StoredSeries::AddChartPoints(const aparelho &e, qint64 x) {
     if (!e.Recording)
         return;
-    if (!e.Online) {
+    if (!e.readingsFresh()) {
         appendGap(x);
         return;
     }

@@ -25,7 +25,8 @@ public:
     StoredSeries() : SeriesTable(ChartColumn::Count) {}
 
     // One recorder tick at x for this equipment. Nothing while it is not recorded; a gap
-    // while it is recorded but offline (its held readings are not fresh); otherwise the
+    // while it is recorded but its readings are not fresh (offline, or back without every
+    // status page read again); otherwise the
     // points its family has: condenser and vacuum always; tray 1 for 'A' and 'B'; for 'F'
     // and 'X' the slots 1..T+P (at most 10), tray powers at level 3, and the freezer for
     // 'F' only. 'D' keeps no temperature slots and 'X' no freezer. Unknown families: none.

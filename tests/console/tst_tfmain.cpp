@@ -539,7 +539,7 @@ private Q_SLOTS:
         TFMain w(o);
         QVERIFY2(boxes.errors.isEmpty(), qPrintable(boxes.errors.join(';')));
         aparelho &e = w.link().equipments()[1];
-        QTRY_VERIFY_WITH_TIMEOUT(e.Online && e.LastPage == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(e.readingsFresh(), 5000); // both status pages read
         w.GeralTimer();
         w.btnGravacaoClick();
         QVERIFY(e.Recording);
@@ -561,7 +561,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(w.link().isOpen(), 3000);
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
         QVERIFY(text(&w, "lbStatusPorta").endsWith(" " + line));
-        QTRY_VERIFY_WITH_TIMEOUT(e.Online && e.LastPage == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(e.readingsFresh(), 5000); // both pages read again
         QCOMPARE(written.first().at(0).toByteArray().mid(3, 2), QByteArray("01"));
         w.GeralTimer();
         QCOMPARE(text(&w, "lbVacuo"), QString("2000"));

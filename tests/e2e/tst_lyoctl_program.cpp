@@ -202,6 +202,20 @@ private Q_SLOTS:
         QVERIFY(block.out.isEmpty());
     }
 
+    // An acknowledgement carrying another address is not the addressed controller's: the
+    // write is sent again as for silence, fails, and is journalled as unanswered.
+    void acknowledgementFromAnotherAddressDoesNotComplete() {
+        SimLine sim({"address=1 model=KV2101 version='Vers. 3.00' answerfrom=2"});
+        CtlFolders f;
+        const CtlRun run = ctl(f, sim.path(), {"clock", "set", "--address", "1"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("did not answer the clock set"), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        const QList<QByteArray> journal = f.journalLines();
+        QCOMPARE(journal.size(), 1);
+        QVERIFY2(journal.last().contains("\tno answer\t"), journal.last().constData());
+    }
+
     void journalChainBrokenByAnEditedLine() {
         SimLine sim({"address=1 model='L101/A'"});
         CtlFolders f;

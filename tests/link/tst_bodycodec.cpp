@@ -175,6 +175,42 @@ private Q_SLOTS:
         QCOMPARE(limitsOf(wide, "Wide").max, 999);
     }
 
+    // A field whose limits differ by family or version has one variant each: its editor and
+    // the check of a value take the variant of the equipment at hand, not the first one.
+    void limitsFollowFamilyAndVersion_data() {
+        QTest::addColumn<char>("family");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::newRow("compact") << 'A' << 1 << 0 << 99;
+        QTest::newRow("full size, version 1") << 'F' << 1 << 0 << 9999;
+        QTest::newRow("full size, version 3") << 'X' << 3 << -100 << 100;
+        QTest::newRow("no variant for the family") << 'Q' << 1 << 0 << 0;
+    }
+    void limitsFollowFamilyAndVersion() {
+        QFETCH(char, family);
+        QFETCH(int, version);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        const Layout layout = {
+            {"Year", Format::Digits2, 0, 99, {"ABCD"}},
+            {"Year", Format::Digits4, 0, 9999, {"FX", 1}},
+            {"Year", Format::Signed3, -100, 100, {"FX", 3}},
+        };
+        const Limits l = limitsOf(layout, "Year", family, version);
+        QCOMPARE(l.min, min);
+        QCOMPARE(l.max, max);
+        if (max == 0)
+            return;
+        Values v;
+        v.set("Year", max);
+        QCOMPARE(checkValues(layout, v, family, version), QStringList());
+        v.set("Year", max + 1);
+        QCOMPARE(checkValues(layout, v, family, version).size(), 1);
+        v.set("Year", min - 1);
+        QCOMPARE(checkValues(layout, v, family, version).size(), 1);
+    }
+
     void checkValuesNamesEveryProblem() {
         Values v;
         v.set("Flag", 3);         // above its limit

@@ -123,6 +123,52 @@ private Q_SLOTS:
         QCOMPARE(lost.count(), 1);
     }
 
+    // A return, from ten unanswered polls or from a lost line, makes nothing fresh until both
+    // status pages are in again: the first of them alone leaves the other page's readings
+    // from before the outage.
+    void readingsAreFreshOnlyOnceEveryPageIsReadAfterAReturn_data() {
+        QTest::addColumn<bool>("lineLost");
+        QTest::newRow("ten unanswered polls") << false;
+        QTest::newRow("line lost") << true;
+    }
+    void readingsAreFreshOnlyOnceEveryPageIsReadAfterAReturn() {
+        QFETCH(bool, lineLost);
+        Rig rig(1);
+        QVERIFY(!rig.table[1].readingsFresh());
+        rig.tick(); // identification
+        QVERIFY(rig.table[1].Online);
+        QVERIFY(!rig.table[1].readingsFresh());
+        rig.tick(); // page 1
+        QVERIFY(!rig.table[1].readingsFresh());
+        rig.tick(); // page 0
+        QVERIFY(rig.table[1].readingsFresh());
+
+        if (lineLost) {
+            rig.table[1].Online = false; // what the link does to every entry on a lost line
+            rig.table[1].LinkCounter = 0;
+        } else {
+            rig.silent.insert(1);
+            rig.ticks(LinkCounterFull);
+        }
+        QVERIFY(!rig.table[1].Online);
+        rig.silent.clear();
+        // back: identified again, then the page after the last one read before the outage
+        rig.tick();
+        QCOMPARE(rig.requestsOf(1).last(), QByteArray("01"));
+        QVERIFY(rig.table[1].Online);
+        QVERIFY(!rig.table[1].readingsFresh());
+        rig.tick();
+        QCOMPARE(rig.requestsOf(1).last(), QByteArray("021"));
+        QVERIFY(!rig.table[1].readingsFresh());
+        rig.tick();
+        QCOMPARE(rig.requestsOf(1).last(), QByteArray("020"));
+        QVERIFY(rig.table[1].readingsFresh());
+        // an unanswered poll or two while online is no return
+        rig.silent.insert(1);
+        rig.ticks(2);
+        QVERIFY(rig.table[1].readingsFresh());
+    }
+
     void answersAreStoredUnderTheirOwnAddress() {
         Rig rig(1);
         // a late answer from an address never polled, above the configured count

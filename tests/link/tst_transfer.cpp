@@ -164,6 +164,97 @@ private Q_SLOTS:
         QCOMPARE(rig.writes, 4); // the third exchange never left
     }
 
+    // Only the addressed controller's answer counts: an acknowledgement or a refusal from
+    // another address is ignored like a stray frame, so the write is sent again as for
+    // silence and never journalled as acknowledged (or refused) on its strength.
+    void answerFromAnotherAddressIsIgnored_data() {
+        QTest::addColumn<QList<QByteArray>>("script");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("errorStatuses");
+        // "000" trailers: no SOH inside, so a test line can tell where the second frame starts
+        const QByteArray otherAck = answerFrame(2, "14", false);
+        const QByteArray otherRefusal = answerFrame(2,
+                                                    "15000000"
+                                                    "0012",
+                                                    false);
+        const int acked = int(WriteRecord::Outcome::Acknowledged);
+        const int none = int(WriteRecord::Outcome::NoAnswer);
+        QTest::newRow("ack from 02 only")
+            << QList<QByteArray>{otherAck, otherAck, otherAck} << false << 3 << none << 0;
+        QTest::newRow("refusal from 02 only")
+            << QList<QByteArray>{otherRefusal, otherRefusal, otherRefusal} << false << 3 << none
+            << 0;
+        QTest::newRow("ack from 02, then from 05")
+            << QList<QByteArray>{otherAck, ack} << true << 2 << acked << 0;
+        QTest::newRow("ack from 02 before the own one, same send")
+            << QList<QByteArray>{otherAck + ack} << true << 1 << acked << 0;
+    }
+    void answerFromAnotherAddressIsIgnored() {
+        QFETCH(QList<QByteArray>, script);
+        QFETCH(bool, ok);
+        QFETCH(int, writes);
+        QFETCH(int, outcome);
+        QFETCH(int, errorStatuses);
+        Rig rig;
+        rig.keepJournal();
+        rig.line.onWrite = [&rig, script](const QByteArray &) {
+            const int n = rig.writes++;
+            if (n >= script.size())
+                return;
+            // two frames in one send come as two bursts, the second after a pause
+            const QByteArray answer = script.at(n);
+            const qsizetype second = answer.indexOf(SOH, 1);
+            if (second < 0) {
+                rig.line.feedLater(3, answer);
+            } else {
+                rig.line.feedLater(3, answer.left(second));
+                rig.line.feedLater(40, answer.mid(second));
+            }
+        };
+        Exchange x;
+        x.request = BuildRequest(5, 32, "0123");
+        x.expectedType = "14";
+        x.takesErrorCode = true;
+        x.action = QStringLiteral("factory menu");
+        TransferPlan plan;
+        plan.exchanges << x;
+        QSignalSpy error(&rig.engine, &TransferEngine::errorStatus);
+        const TransferResult r = rig.run(plan);
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(rig.writes, writes);
+        QCOMPARE(r.lastErrorCode, 0);
+        QCOMPARE(error.count(), errorStatuses);
+        QCOMPARE(rig.journal.size(), 1);
+        QCOMPARE(int(rig.journal.first().outcome), outcome);
+        QCOMPARE(rig.journal.first().address, 5);
+    }
+
+    // The same for a read: another address's answer of the expected type is not decoded.
+    void readAnswerFromAnotherAddressIsNotDecoded() {
+        Rig rig;
+        QList<QByteArray> decoded;
+        Exchange x;
+        x.request = BuildRequest(5, 16, "100");
+        x.expectedType = "16";
+        x.minLength = 11;
+        x.decode = [&decoded](const QByteArray &body) {
+            decoded << body;
+            return true;
+        };
+        TransferPlan plan;
+        plan.exchanges << x;
+        rig.script = {answerFrame(4, "16"
+                                     "from 4"),
+                      answerFrame(5, "16"
+                                     "from 5")};
+        const TransferResult r = rig.run(plan);
+        QVERIFY(r.ok);
+        QCOMPARE(rig.writes, 2);
+        QCOMPARE(decoded, QList<QByteArray>{"from 5"});
+    }
+
     void splitAnswerIsNotRecognised() {
         Rig rig;
         TransferPlan plan = StartStopPlan(5, true);

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(w.edtsetpcond->maximum(), 100);
         QCOMPARE(w.edtvacminrampa->maximum(), 9999);
         QCOMPARE(w.edtvacuomax->maximum(), 9999);
-        QCOMPARE(w.edthistvacuo->maximum(), 999);
+        QCOMPARE(w.edthistvacuo->maximum(), 9999); // a "0000" field
     }
 
     void refusalShowsTheCodeInTheStatusBar() {

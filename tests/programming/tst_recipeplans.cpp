@@ -156,12 +156,56 @@ private Q_SLOTS:
         }
     }
 
-    // A tray answer with another tray digit fills that tray; a refusal "15" is remembered.
-    void answersOfOtherTraysAndRefusals() {
+    // An answer for another tray or block than the one asked (a late answer to an earlier
+    // send) is stored nowhere: the request is sent again as for silence, which the shared
+    // budget of block reads allows early in a receive and not once it is spent.
+    void answersForAnotherTrayOrBlockAreRefused_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("lateAnswer");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("v3 block 2 answered for block 0")
+            << 3 << QByteArray("16102") << block(0, 0, -50) << true;
+        QTest::newRow("v1 tray 1 answered for tray 0")
+            << 1 << QByteArray("1611") << QByteArray("160-05005000090-03004000001") << true;
+        QTest::newRow("v3 tray 1 answered for tray 0, no send left")
+            << 3 << QByteArray("16110") << block(0, 0, -50) << false;
+        QTest::newRow("v2 block 3 answered for block 0 of tray 0, no send left")
+            << 2 << QByteArray("16113") << block(0, 0, -50) << false;
+    }
+    void answersForAnotherTrayOrBlockAreRefused() {
+        QFETCH(int, version);
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, lateAnswer);
+        QFETCH(bool, ok);
+        Rig rig;
+        rig.answer = [&](const QByteArray &tb, int sends) -> QByteArray {
+            if (tb == request && sends == 1)
+                return lateAnswer;
+            if (tb == "1610")
+                return "160+02505000090-03004000001";
+            if (tb == "1611")
+                return "161-01010005999+00000000001";
+            return controller(tb, version == 3   ? v3Name("Rui", 0x01, 0x01) + "0096+005"
+                                  : version == 2 ? QByteArray("101024-030")
+                                                 : QByteArray("1024-030"));
+        };
+        Recipe rx;
+        const TransferResult r = rig.run(RecipeReceivePlan(7, version, 2, rig.timings, &rx));
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(rig.frames.count(request), ok ? 2 : 1);
+        if (!ok)
+            QCOMPARE(rig.frames.last(), request);
+        // tray 0 holds what its own answers said, never the late answer's -50
+        QCOMPARE(rx.Trays[0][0].Setpoint, version == 1 ? 25 : 0);
+        if (ok)
+            QCOMPARE(rx.Trays[1][0].Setpoint, version == 1 ? -10 : 10);
+    }
+
+    // A refusal "15" of a block read is remembered.
+    void refusedBlockReadKeepsItsCode() {
         Rig rig;
         rig.answer = [](const QByteArray &tb, int) -> QByteArray {
-            if (tb == "16100")
-                return block(1, 0, -50);
             if (tb == "16102")
                 return "150000000042";
             return controller(tb, "1024-030");
@@ -170,8 +214,6 @@ private Q_SLOTS:
         const TransferResult r = rig.run(RecipeReceivePlan(7, 3, 2, rig.timings, &rx));
         QVERIFY(!r.ok);
         QCOMPARE(r.lastErrorCode, 42);
-        QCOMPARE(rx.Trays[1][0].Setpoint, -50);
-        QCOMPARE(rx.Trays[0][0].Setpoint, 0);
     }
 
     // Settings first, then every tray's blocks, then 400 ms later the closing "18"; the bar

@@ -267,6 +267,35 @@ private Q_SLOTS:
         QCOMPARE(recorder.storedSeries(1).rowCount(), 4);
     }
 
+    // Back online but with a status page still to be read again: the entry mixes fresh and
+    // pre-outage readings, so it gets no line and a gap, like an offline one.
+    void returnedEquipmentWaitsForEveryPage() {
+        Equipments table;
+        identify(table[1], "KV2101", 'F', 1, 1, 0);
+        QTemporaryDir work;
+        RunRecorder recorder(table);
+        recorder.setWorkFolder(work.path());
+        recorder.SwitchRecording(1, t0);
+        auto tick = [&](int n) {
+            const RecordTick r = recorder.AppendRunRecords(t0.addSecs(30 * n));
+            recorder.AddChartPoints(30000 * n);
+            return r.written;
+        };
+        QCOMPARE(tick(1), QList<int>{1});
+        table[1].PagesPending = AllStatusPages;
+        QCOMPARE(tick(2), QList<int>{});
+        table[1].PagesPending = 0b10; // page 0 in, page 1 still from before
+        QCOMPARE(tick(3), QList<int>{});
+        table[1].PagesPending = 0;
+        QCOMPARE(tick(4), QList<int>{1});
+        const RunFileData d = RunFileReader().read(work.filePath("Dados/" + table[1].RunFileName));
+        QCOMPARE(d.records.rowCount(), 2);
+        const StoredSeries &s = recorder.storedSeries(1);
+        QCOMPARE(s.rowCount(), 3);
+        QVERIFY(std::isnan(s.value(ChartColumn::Condenser, 1)));
+        QCOMPARE(s.value(ChartColumn::Condenser, 2), -50.0f);
+    }
+
     void dataFolderGivenDirectly() {
         Equipments table;
         identify(table[7], "KV2101", 'F', 1, 1, 0);

@@ -101,6 +101,19 @@ private Q_SLOTS:
         QTest::newRow("level 3 without trays reads 13 numbers")
             << QByteArray("Run - *D-V3\r\n 0  0\r\n") + recordF1 << "D 3 0 0" << readF1 << ok << 0
             << 0;
+        QTest::newRow("model holding -V and a digit")
+            << QByteArray("Hist\xf3rico KV2101*Z-V9 - 25/12/20_14:30:31 - *X-V3\r\n 3  2\r\n") +
+                   recordX3
+            << "X 3 3 2" << readX3 << ok << 0 << 0;
+        QTest::newRow("model holding a star and -V1, two-digit level")
+            << QByteArray("Run *A-V1 - 01/02/21_08:00:00 - *F-V13\r\n 2  1\r\n") + recordF1
+            << "F 13 2 1" << readF1 << ok << 0 << 0;
+        QTest::newRow("no family letter written")
+            << QByteArray("Run KV-V32 - 01/02/21_08:00:00 - *-V1\r\n 2  1\r\n") + recordF1
+            << "- 1 2 1" << readF1 << ok << 0 << 0;
+        QTest::newRow("trailing blanks after the level")
+            << QByteArray("Run KV-V1 - 25/12/20_14:30:31 - *X-V3  \r\n 3  2\r\n") + recordX3
+            << "X 3 3 2" << readX3 << ok << 0 << 0;
         QTest::newRow("star at the end: no family")
             << QByteArray("Run *\r\n 0 0\r\n") + recordF1 << "- 1 0 0" << readF1 << ok << 0 << 0;
         QTest::newRow("empty line 1")
@@ -284,6 +297,42 @@ private Q_SLOTS:
         QCOMPARE(d.records.rowCount(), 2);
         QCOMPARE(d.records.value(ChartColumn::Freezer, 1), -33.5f);
         QCOMPARE(d.records.value(ChartColumn::Power(2), 1), 42.0f);
+    }
+
+    // What the recorder writes reads back with its own family and level, whatever the
+    // model text from the line holds.
+    void modelTextCannotMoveFamilyOrLevel_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<char>("family");
+        QTest::addColumn<int>("level");
+        QTest::newRow("-V9 in the model") << "KV2101*Z-V9" << 'F' << 3;
+        QTest::newRow("-V1 in the model, level 3") << "KV-V1 X" << 'X' << 3;
+        QTest::newRow("ends like a header") << "L - *A-V2" << 'B' << 1;
+        QTest::newRow("plain") << "KV2200" << 'X' << 2;
+    }
+    void modelTextCannotMoveFamilyOrLevel() {
+        QFETCH(QString, model);
+        QFETCH(char, family);
+        QFETCH(int, level);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.dat");
+        aparelho e;
+        e.Model = model;
+        e.Family = family;
+        e.VersionLevel = level;
+        e.TrayCount = 2;
+        e.Trays[0].PowerV3 = 55;
+        QVERIFY(AppendRunFileRecord(path, RunFileDefaultTitle, e,
+                                    QDateTime(QDate(2023, 6, 30), QTime(12, 0, 0)))
+                    .ok);
+        const RunFileData d = RunFileReader().read(path);
+        QVERIFY(d.ok());
+        QCOMPARE(d.header.family, QChar(QLatin1Char(family)));
+        QCOMPARE(d.header.versionLevel, level);
+        QCOMPARE(d.records.rowCount(), 1);
+        QCOMPARE(d.powerCount(), level == 3 ? 2 : 0);
+        if (level == 3)
+            QCOMPARE(d.records.value(ChartColumn::Power(1), 0), 55.0f);
     }
 
     void missingFile() {
