@@ -1,12 +1,12 @@
 #include "programming/recipefile.h"
 
+#include "settings/filewrite.h"
 #include "settings/paths.h"
 #include "settings/smallfile.h"
 #include "settings/textcodec.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 const QByteArray tags[] = {"Ver.1.x", "Ver.2.x", "Ver.3.x"};
@@ -366,14 +366,21 @@ QByteArray CompactRecipeFileBytes(const CompactRecipe &recipe) {
 }
 
 RecipeSaveResult SaveRecipeFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return RecipeSaveResult::CannotCreate;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    FileWriteOptions options;
+    // A recipe file is the operator's document, not a setting: saved where the user may save.
+    options.refuseReadOnly = false;
+    options.inPlaceFallback = false;
+    switch (writeWholeFile(path, bytes, options).status) {
+    case FileWriteResult::Written:
+        return RecipeSaveResult::Saved;
+    case FileWriteResult::WriteFailed:
         return RecipeSaveResult::WriteFailed;
+    case FileWriteResult::ReadOnly:
+    case FileWriteResult::NotRegular:
+    case FileWriteResult::CannotCreate:
+        break;
     }
-    return file.commit() ? RecipeSaveResult::Saved : RecipeSaveResult::CannotCreate;
+    return RecipeSaveResult::CannotCreate;
 }
 
 QString RecipeFolder(const QString &workDir, RecipeKind kind, bool create) {

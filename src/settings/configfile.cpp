@@ -1,10 +1,10 @@
 #include "settings/configfile.h"
 
+#include "settings/filewrite.h"
 #include "settings/inifile.h"
 #include "settings/smallfile.h"
 #include "settings/textcodec.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
@@ -100,14 +100,5 @@ bool SaveConfigFile(const QString &path, const ConfigData &data) {
     for (const QString &line : lines)
         bytes += encodeWindows1252(line) + "\r\n";
 
-    QSaveFile out(path);
-    // A writable file in a folder we may not create files in is still written, in place.
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeWholeFile(path, bytes).ok();
 }

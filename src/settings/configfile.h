@@ -32,5 +32,5 @@ struct ConfigData {
 int LoadConfigFile(const QString &path, ConfigData &data);
 
 // Creates or replaces the whole file from `data`; false when it could not be written (the
-// old file then stays whole).
+// old file then stays whole) or is marked read-only for everyone.
 bool SaveConfigFile(const QString &path, const ConfigData &data);

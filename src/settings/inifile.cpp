@@ -1,10 +1,10 @@
 #include "settings/inifile.h"
 
+#include "settings/filewrite.h"
 #include "settings/smallfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -96,19 +96,21 @@ bool IniFile::writeValues(const QString &section, const QList<KeyValue> &values,
     if (updated == original && info.exists())
         return true;
 
-    QSaveFile out(m_path);
-    // A writable file in a folder we may not create files in is still written, in place.
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(Kind::System, out.errorString());
-    if (out.write(updated) != updated.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return fail(Kind::System, why);
+    FileWriteOptions options;
+    options.ownerOnly = m_ownerOnly;
+    const FileWriteResult written = writeWholeFile(m_path, updated, options);
+    switch (written.status) {
+    case FileWriteResult::Written:
+        return true;
+    case FileWriteResult::ReadOnly:
+        return fail(Kind::ReadOnly);
+    case FileWriteResult::NotRegular:
+        return fail(Kind::Unreadable);
+    case FileWriteResult::CannotCreate:
+    case FileWriteResult::WriteFailed:
+        break;
     }
-    if (!out.commit())
-        return fail(Kind::System, out.errorString());
-    return true;
+    return fail(Kind::System, written.systemText);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value) {

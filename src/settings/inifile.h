@@ -9,8 +9,8 @@
 
 // One INI file on disk with the Windows profile rules (see IniDocument). Every call reads
 // the file afresh: the files are tiny, and another window or program may have changed them.
-// A write edits the one key and swaps the whole file in one step, so a failed write leaves the
-// old file whole (a file whose folder takes no new files is rewritten in place instead).
+// A write edits the one key and swaps the whole file in one step (see filewrite.h), so a failed
+// write leaves the old file whole.
 class IniFile {
 public:
     explicit IniFile(const QString &path);
@@ -43,10 +43,13 @@ public:
     std::optional<IniDocument> tryLoad() const;
     // Encoding of a new or plain-ASCII file when a value needs more than ASCII.
     void setPreferredEncoding(TextEncoding encoding) { m_preferred = encoding; }
+    // Every write leaves the file readable and writable by its owner only (for secrets).
+    void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
 
 private:
     QString m_path;
     TextEncoding m_preferred = TextEncoding::Windows1252;
+    bool m_ownerOnly = false;
 };
 
 // A trimmed decimal integer with an optional sign; nullopt for anything else.
