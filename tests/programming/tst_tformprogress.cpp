@@ -1,3 +1,6 @@
+#include "rig.h"
+
+#include "programming/ui/tforminternopq.h"
 #include "programming/ui/tformprogress.h"
 
 #include <QLabel>
@@ -5,6 +8,44 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+
+namespace {
+
+// A click as the window system delivers it: through the widget's native window, where
+// QGuiApplication drops it when a modal window blocks that window. QAbstractButton::click()
+// and QTest on the widget would bypass that check.
+void clickThroughWindowSystem(QWidget *widget) {
+    QWidget *top = widget->window();
+    QVERIFY(top->windowHandle());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(top, widget->rect().center()));
+}
+
+// The console's windows as they stand when a menu window transfers: the main window owns
+// the progress window, the programming hub is modal above it and the menu window modal
+// above the hub.
+struct ModalStack {
+    Rig rig{'B', 3};
+    QWidget mainWindow;
+    TFormProgress *progress = new TFormProgress(&mainWindow);
+    QDialog hub{&mainWindow};
+    TFormInternoPq *menu = nullptr;
+
+    ModalStack() {
+        rig.context.progress = progress;
+        mainWindow.resize(600, 400);
+        mainWindow.show();
+        hub.setWindowModality(Qt::ApplicationModal);
+        hub.show();
+        menu = new TFormInternoPq(rig.context, &hub);
+        menu->setWindowModality(Qt::ApplicationModal);
+        menu->show();
+    }
+    bool ready() { return QTest::qWaitForWindowExposed(menu); }
+};
+
+} // namespace
 
 class TestTFormProgress : public QObject {
     Q_OBJECT
@@ -48,6 +89,42 @@ private Q_SLOTS:
         QVERIFY(p.Memo->toPlainText().isEmpty());
         QVERIFY(!p.Memo->isVisible());
         QCOMPARE(p.height(), 60);
+    }
+
+    // A silent receive from a modal menu window leaves the failure in the progress window:
+    // its "Fechar" must take a click from the window system while hub and menu stay modal.
+    void fecharTakesAClickAboveTheModalWindows() {
+        ModalStack s;
+        QVERIFY(s.ready());
+        clickThroughWindowSystem(s.menu->btnRecebe);
+        QVERIFY(s.menu->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.menu->isBusy(), 8000);
+        QVERIFY(s.progress->isVisible());
+        QVERIFY(s.progress->btnFechar->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(s.progress));
+
+        clickThroughWindowSystem(s.progress->btnFechar);
+        QTRY_VERIFY(!s.progress->isVisible());
+        // The menu window took its click, and still takes the next one.
+        clickThroughWindowSystem(s.menu->btnRecebe);
+        QVERIFY(s.menu->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.menu->isBusy(), 8000);
+    }
+
+    // A failure left on show outlives the window that started the transfer (the technical
+    // menu closes whatever its closing command got): it passes to the hub below, so its
+    // "Fechar" still takes a click.
+    void failurePassesToTheWindowBelow() {
+        ModalStack s;
+        QVERIFY(s.ready());
+        clickThroughWindowSystem(s.menu->btnRecebe);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.menu->isBusy(), 8000);
+        QVERIFY(s.progress->isVisible());
+        clickThroughWindowSystem(s.menu->btnCancela);
+        QVERIFY(!s.menu->isVisible());
+        QVERIFY(s.progress->isVisible());
+        clickThroughWindowSystem(s.progress->btnFechar);
+        QTRY_VERIFY(!s.progress->isVisible());
     }
 };
 

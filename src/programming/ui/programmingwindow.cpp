@@ -94,7 +94,7 @@ bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferText
     progress->SetStatus(texts.running);
     progress->SetMaximum(plan.progressMaximum);
     progress->SetPosition(0);
-    progress->showForTransfer();
+    progress->showForTransfer(this);
     setBusy(true);
     connect(job, &TransferJob::progress, progress, &TFormProgress::SetPosition);
     connect(job, &TransferJob::finished, this,

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TFormProgress::TFormProgress(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -70,9 +71,42 @@ void TFormProgress::ShowDetails() {
     setDetailsShown(true);
 }
 
-void TFormProgress::showForTransfer() {
+void TFormProgress::showForTransfer(QWidget *owner) {
+    setOwner(owner ? owner->window() : nullptr);
     show();
+    anchor();
     raise();
+}
+
+void TFormProgress::anchor() {
+    // The window system judges a click by the window's transient parent, which Qt Widgets
+    // takes from the parent widget only when the native window is made.
+    QWidget *to = owner_ ? owner_.data() : parentWidget() ? parentWidget()->window() : nullptr;
+    if (to && to->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(to->windowHandle());
+}
+
+void TFormProgress::setOwner(QWidget *owner) {
+    if (owner_ == owner)
+        return;
+    if (owner_)
+        owner_->removeEventFilter(this);
+    owner_ = owner;
+    if (owner_)
+        owner_->installEventFilter(this);
+}
+
+bool TFormProgress::eventFilter(QObject *watched, QEvent *event) {
+    // A failure left on show outlives the window that started the transfer (the technical
+    // menu closes even when its closing command failed): it passes to the window below, the
+    // one that is modal now, or it would take no click.
+    if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+        QWidget *below = owner_->parentWidget() ? owner_->parentWidget()->window() : nullptr;
+        setOwner(below);
+        if (isVisible())
+            anchor();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormProgress::showEvent(QShowEvent *event) {
