@@ -43,9 +43,9 @@ int runClock(const QStringList &arguments) {
         // Taken when the request is built, as the console's Enviar does.
         if (!parser.isSet("time"))
             time = QDateTime::currentDateTime();
-        const TransferResult r =
-            runPlan(link, ClockSendPlan(target.address, e.Family, e.VersionLevel, time));
-        if (const int status = reportTransfer(r, QStringLiteral("clock set"), target);
+        const TransferPlan plan = ClockSendPlan(target.address, e.Family, e.VersionLevel, time);
+        if (const int status =
+                reportTransfer(runPlan(link, plan), QStringLiteral("clock set"), target, &plan);
             status != ExitOk)
             return status;
         QTextStream(stdout) << "clock set to " << time.toString(clockFormat) << " (address "

@@ -220,8 +220,9 @@ int runFactory(const QStringList &arguments) {
             const auto values = compactFromJson(*input, &problems);
             if (!values)
                 return badInput(problems);
-            return reportTransfer(runPlan(link, CompactFactorySendPlan(a, *values)),
-                                  QStringLiteral("factory menu write"), target);
+            const TransferPlan plan = CompactFactorySendPlan(a, *values);
+            return reportTransfer(runPlan(link, plan), QStringLiteral("factory menu write"), target,
+                                  &plan);
         }
         CompactFactoryValues rx;
         const auto r = runPlan(link, CompactFactoryReceivePlan(a, link.timings(), &rx));
@@ -236,8 +237,9 @@ int runFactory(const QStringList &arguments) {
         const auto values = fullFromJson(*input, version, &problems);
         if (!values)
             return badInput(problems);
-        return reportTransfer(runPlan(link, FactorySendPlan(a, version, *values)),
-                              QStringLiteral("factory menu write"), target);
+        const TransferPlan plan = FactorySendPlan(a, version, *values);
+        return reportTransfer(runPlan(link, plan), QStringLiteral("factory menu write"), target,
+                              &plan);
     }
     TFactoryValues rx;
     const auto r = runPlan(link, FactoryReceivePlan(a, version, link.timings(), &rx));

@@ -179,9 +179,10 @@ int runInternal(const QStringList &arguments) {
             const wire::Values values = fromJson(*input, layout, family, 0, &problems);
             if (!problems.isEmpty())
                 return badInput(problems);
-            const auto r =
-                runPlan(link, CompactInternalSendPlan(a, CompactInternalMenu::fromValues(values)));
-            return reportTransfer(r, QStringLiteral("internal menu write"), target);
+            const TransferPlan plan =
+                CompactInternalSendPlan(a, CompactInternalMenu::fromValues(values));
+            return reportTransfer(runPlan(link, plan), QStringLiteral("internal menu write"),
+                                  target, &plan);
         }
         CompactInternalMenu rx;
         const auto r = runPlan(link, CompactInternalReceivePlan(a, link.timings(), &rx));
@@ -200,8 +201,9 @@ int runInternal(const QStringList &arguments) {
             tableFromJson(input->value(paramKey), &menu.ParamTable, &problems);
         if (!problems.isEmpty())
             return badInput(problems);
-        const auto r = runPlan(link, FullInternalSendPlan(a, family, version, menu));
-        return reportTransfer(r, QStringLiteral("internal menu write"), target);
+        const TransferPlan plan = FullInternalSendPlan(a, family, version, menu);
+        return reportTransfer(runPlan(link, plan), QStringLiteral("internal menu write"), target,
+                              &plan);
     }
     FullInternalMenu rx;
     const auto r = runPlan(link, FullInternalReceivePlan(a, family, version, link.timings(), &rx));

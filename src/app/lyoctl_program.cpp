@@ -177,18 +177,54 @@ bool readRunningState(DeviceLink &link, int address) {
     return runPlan(link, plan).ok;
 }
 
-int reportTransfer(const TransferResult &result, const QString &what, const ProgramTarget &target) {
+namespace {
+// A send that failed after some of its writes were acknowledged left part of it in the
+// controller, beside what was there before: which part, and that it must be sent again.
+void reportPartialSend(const TransferResult &result, const TransferPlan &plan) {
+    QStringList acknowledged;
+    QString failed;
+    QStringList notSent;
+    for (int i = 0; i < plan.exchanges.size(); ++i) {
+        const QString &action = plan.exchanges.at(i).action;
+        if (action.isEmpty())
+            continue;
+        if (i < result.exchangesDone)
+            acknowledged << action;
+        else if (i == result.failedExchange)
+            failed = action;
+        else
+            notSent << action;
+    }
+    if (acknowledged.isEmpty())
+        return;
+    QTextStream err(stderr);
+    err << "lyoctl: the send stopped part-way; acknowledged: " << acknowledged.join(", ") << "\n";
+    err << "lyoctl: not acknowledged: " << (failed.isEmpty() ? QStringLiteral("-") : failed);
+    if (!notSent.isEmpty())
+        err << "; not sent: " << notSent.join(", ");
+    err << "\n";
+    err << "lyoctl: the controller may hold part of what was sent: repeat the send\n";
+}
+} // namespace
+
+int reportTransfer(const TransferResult &result, const QString &what, const ProgramTarget &target,
+                   const TransferPlan *plan) {
     reportJournal(result, target.line.workDir);
     if (result.ok)
         return ExitOk;
+    int status = ExitRefused;
     if (result.refused()) {
         QTextStream(stdout) << "Erro: " << result.lastErrorCode << "\n";
-        return ExitRefused;
+    } else {
+        QTextStream err(stderr);
+        err << "lyoctl: the controller at address " << target.address << " did not answer the "
+            << what;
+        if (result.failedExchange > 0)
+            err << " (request " << result.failedExchange + 1 << ")";
+        err << "\n";
+        status = ExitNoAnswer;
     }
-    QTextStream err(stderr);
-    err << "lyoctl: the controller at address " << target.address << " did not answer the " << what;
-    if (result.failedExchange > 0)
-        err << " (request " << result.failedExchange + 1 << ")";
-    err << "\n";
-    return ExitNoAnswer;
+    if (plan)
+        reportPartialSend(result, *plan);
+    return status;
 }

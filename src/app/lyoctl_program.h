@@ -53,5 +53,8 @@ bool readRunningState(DeviceLink &link, int address);
 TransferResult runPlan(DeviceLink &link, const TransferPlan &plan);
 
 // ExitOk for a success; otherwise says what failed (what: "internal menu receive") and
-// returns ExitRefused with "Erro: N" or ExitNoAnswer.
-int reportTransfer(const TransferResult &result, const QString &what, const ProgramTarget &target);
+// returns ExitRefused with "Erro: N" or ExitNoAnswer. Given the plan of a send that failed
+// after some of its writes were acknowledged, it also says which were and that the send must
+// be repeated.
+int reportTransfer(const TransferResult &result, const QString &what, const ProgramTarget &target,
+                   const TransferPlan *plan = nullptr);

@@ -117,7 +117,7 @@ struct Session {
             err() << "lyoctl: the controller at address " << address << " refused the " << request
                   << "\n";
         err().flush();
-        return reportTransfer(r, request, target);
+        return reportTransfer(r, request, target, &plan);
     }
     std::optional<Recipe> receive(int *status) {
         Recipe rx;

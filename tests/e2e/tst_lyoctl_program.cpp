@@ -200,6 +200,23 @@ private Q_SLOTS:
         QCOMPARE(block.exitCode, 2);
         QVERIFY2(block.err.contains("(request 4)"), block.err.constData());
         QVERIFY(block.out.isEmpty());
+        QVERIFY(!block.err.contains("acknowledged")); // a receive writes nothing
+
+        // the send of the same menu stops at block 3: the first three blocks are in the
+        // controller, the rest is not, and the operator is told to send again
+        const QJsonObject menu{
+            {"Language", 1}, {"StartTemperature", -30}, {"ParamTable", table(500)}};
+        const CtlRun partial =
+            ctl(f, sim.path(), {"internal", "set", "--address", "3", "--file", "-"}, "482",
+                QJsonDocument(menu).toJson());
+        QCOMPARE(partial.exitCode, 2);
+        QVERIFY2(partial.err.contains("acknowledged: internal menu block 0, internal menu block "
+                                      "1, internal menu block 2\n"),
+                 partial.err.constData());
+        QVERIFY2(partial.err.contains("not acknowledged: internal menu block 3; not sent: "
+                                      "internal menu block 4, internal menu block 5\n"),
+                 partial.err.constData());
+        QVERIFY2(partial.err.contains("repeat the send"), partial.err.constData());
     }
 
     // An acknowledgement carrying another address is not the addressed controller's: the

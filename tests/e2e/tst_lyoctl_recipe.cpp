@@ -132,18 +132,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("says");
         QTest::addColumn<QByteArray>("lastJournalAction");
         QTest::addColumn<QByteArray>("lastJournalOutcome");
+        // a send stopped part-way: what the controller acknowledged, what it did not
+        QTest::addColumn<QByteArray>("acknowledged");
+        QTest::addColumn<QByteArray>("notAcknowledged");
         QTest::newRow("refusal mid-way")
             << "refusetray=2"
             << "put" << 1 << QByteArray("recipe tray 2 block 0 (16)")
-            << QByteArray("\trecipe tray 2 block 0\t") << QByteArray("\trefused 7\t");
+            << QByteArray("\trecipe tray 2 block 0\t") << QByteArray("\trefused 7\t")
+            << QByteArray("acknowledged: recipe settings, recipe tray 1 block 0, recipe tray 1 "
+                          "block 2, recipe tray 1 block 3\n")
+            << QByteArray("not acknowledged: recipe tray 2 block 0; not sent: recipe tray 2 block "
+                          "2, recipe tray 2 block 3, recipe tray 3 block 0, recipe tray 3 block 2, "
+                          "recipe tray 3 block 3, recipe end\n");
         QTest::newRow("silence part-way through a receive")
             << "silenttray=2"
             << "get" << 2 << QByteArray("recipe tray 2 block 0 read (16)") << QByteArray()
-            << QByteArray();
+            << QByteArray() << QByteArray() << QByteArray();
         QTest::newRow("closing command not acknowledged")
             << "silentend"
             << "put" << 2 << QByteArray("recipe end (18)") << QByteArray("\trecipe end\t")
-            << QByteArray("\tno answer\t");
+            << QByteArray("\tno answer\t")
+            << QByteArray(", recipe tray 3 block 2, recipe tray 3 block 3\n")
+            << QByteArray("not acknowledged: recipe end\n");
     }
     void failures() {
         QFETCH(QString, faults);
@@ -152,6 +162,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, says);
         QFETCH(QByteArray, lastJournalAction);
         QFETCH(QByteArray, lastJournalOutcome);
+        QFETCH(QByteArray, acknowledged);
+        QFETCH(QByteArray, notAcknowledged);
         SimLine sim({equipment(3, 3, faults)});
         Folders f;
         const QString file = f.write("a.REC", RecipeFileBytes(sample(3), 3, 3));
@@ -162,6 +174,13 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(says), run.err.constData());
         if (exitCode == 1)
             QCOMPARE(run.out, QByteArray("Erro: 7\n"));
+        if (acknowledged.isEmpty()) {
+            QVERIFY2(!run.err.contains("acknowledged"), run.err.constData());
+        } else {
+            QVERIFY2(run.err.contains(acknowledged), run.err.constData());
+            QVERIFY2(run.err.contains(notAcknowledged), run.err.constData());
+            QVERIFY2(run.err.contains("repeat the send"), run.err.constData());
+        }
         const QList<QByteArray> journal = f.journalLines();
         if (lastJournalAction.isEmpty()) {
             QVERIFY(journal.isEmpty());
