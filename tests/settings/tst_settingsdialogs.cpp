@@ -375,6 +375,9 @@ private Q_SLOTS:
         TFormSobre help(in.settings, boxes, "Sistema X");
         QCOMPARE(help.windowTitle(), QString("Ayuda"));
         QCOMPARE(help.lbTitulo->text(), QString("Sistema X"));
+        // The program's own version, named, so it is not taken for the product line's
+        // release in the title.
+        QCOMPARE(help.findChild<QLabel *>("edtVersao")->text(), QString("lyoconsole " LYO_VERSION));
         const auto *link = help.findChild<QLabel *>("lnkConfig");
         QVERIFY(link->openExternalLinks());
         QVERIFY(link->text().contains(QUrl::fromLocalFile(in.dir.path()).toString()));

@@ -52,8 +52,7 @@ QLabel *named(QLabel *label, const char *name) {
 // The title carries the product line's release ("Ver.3.0 Build 01"); this line is the
 // program's own version, named so the two are not taken for each other.
 QString programVersion() {
-    return QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
-                                       QCoreApplication::applicationVersion());
+    return QStringLiteral("lyoconsole " LYO_VERSION);
 }
 
 } // namespace
