@@ -238,6 +238,7 @@ private Q_SLOTS:
         Settings s;
         Tformfabrica w(rig.context, s.settings);
         QCOMPARE(w.edtmodelo->currentIndex(), -1);
+        QVERIFY(!w.btnEnvia->isEnabled()); // nothing received: no zeros go out
         w.allowSend();
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
         QCOMPARE(rig.boxes.warnings, QStringList{"Escolha o modelo antes de enviar."});
@@ -347,10 +348,10 @@ private Q_SLOTS:
         Rig rig('A', 1);
         Settings s;
         TFormFabricapq w(rig.context, s.settings);
+        QVERIFY(!w.btnEnvia->isEnabled()); // nothing received: no zeros go out
         w.allowSend();
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
         w.edtmodelo->setCurrentIndex(0);
-        w.allowSend();
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
         QCOMPARE(rig.boxes.warnings, (QStringList{"Escolha o modelo antes de enviar.",
                                                   "Escolha o tipo antes de enviar."}));
