@@ -4,11 +4,13 @@
 // SHARE_DIR holds password.ini and the language files (the repository's share/ folder).
 
 #include "../examplewindows.h"
+#include "programming/internalmenu.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tforminternal.h"
 #include "programming/ui/tforminternopq.h"
 #include "programming/ui/tfrmprogramar.h"
 #include "programming/ui/tfrmsenha.h"
+#include "programming/ui/transferreport.h"
 #include "settings/language.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
@@ -103,7 +105,15 @@ int main(int argc, char *argv[]) {
         progress.showForTransfer();
         ok = run.save(progress, QStringLiteral("progress")) && ok;
         progress.showForTransfer();
-        progress.AddMessage(texts.text(Lang::MenuInterno_msg20));
+        // A version-2 send that stopped at its fourth block after three were acknowledged.
+        const TransferPlan plan = FullInternalSendPlan(2, 'F', 2, FullInternalMenu{});
+        TransferResult result;
+        result.failedExchange = 3;
+        result.exchangesDone = 3;
+        progress.SetStatus(texts.text(Lang::MenuInterno_msg22));
+        progress.AddMessage(texts.text(Lang::MenuInterno_msg22));
+        for (const QString &text : TransferReport::failureDetails(plan, result, texts))
+            progress.AddMessage(text);
         progress.ShowDetails();
         QApplication::processEvents();
         ok = run.save(progress, QStringLiteral("progress-failure")) && ok;

@@ -27,3 +27,13 @@ QValidator::State FormattedSpinBox::validate(QString &input, int &) const {
         return QValidator::Intermediate;
     return QValidator::Acceptable;
 }
+
+void FormattedSpinBox::fixup(QString &input) const {
+    // A number typed beyond the limits becomes the limit. Left alone, Qt goes back to the
+    // last value in range, which keeps all but the last digit typed (300 in a ±100 setpoint
+    // gave +030).
+    bool ok = false;
+    const int v = input.trimmed().toInt(&ok);
+    if (ok)
+        input = textFromValue(qBound(minimum(), v, maximum()));
+}

@@ -46,7 +46,7 @@ private Q_SLOTS:
             w.edtvacmax->setValue(650);
             w.edtalmcond->setValue(-25);
             w.edtband[1]->setValue(42);
-            press(w, w.btnEnvia);
+            pressSend(w);
             QVERIFY(!console.progress.isVisible());
             QCOMPARE(console.link.equipments()[1].Family, '0');
         }
@@ -73,7 +73,7 @@ private Q_SLOTS:
             w.edtalmvacuo->setValue(480);
             w.edtalmbandeja->setValue(-35);
             w.edtOffsetCond->setValue(5);
-            press(w, w.btnEnvia);
+            pressSend(w);
             QVERIFY(!console.progress.isVisible());
         }
         QVERIFY(console.identified(2));
@@ -96,7 +96,7 @@ private Q_SLOTS:
         TFormTechnical w(console.context(3), {});
         w.show();
         QTest::mouseClick(w.lbOff[3], Qt::LeftButton);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QTRY_COMPARE_WITH_TIMEOUT(outputsOn(e), QList<int>{4}, 5000);
         w.btnCancela->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.hasLeft(), 10000);

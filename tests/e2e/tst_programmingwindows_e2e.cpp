@@ -27,7 +27,7 @@ private Q_SLOTS:
             w.edtvacuomax->setValue(1200);
             w.edthistvacuo->setValue(75);
             w.language->rdbspan->setChecked(true);
-            press(w, w.btnEnvia);
+            pressSend(w);
             QVERIFY(!console.progress.isVisible());
         }
         TFormInternoPq w(console.context(1));
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(w.edtvacuomax->value(), 1200);
         QCOMPARE(w.edthistvacuo->value(), 75);
         QVERIFY(w.language->rdbspan->isChecked());
-        QVERIFY(console.errorStatus.isEmpty());
+        QCOMPARE(console.errorStatus, QString("Recebido com sucesso."));
         QVERIFY(!console.link.poller().PollingSuspended());
     }
 
@@ -53,7 +53,7 @@ private Q_SLOTS:
             w.edtVacMaximo->setValue(1900);
             w.edtVacHisterese->setValue(40);
             w.language->rdbeng->setChecked(true);
-            press(w, w.btnEnvia);
+            pressSend(w);
         }
         TFormInternal w(console.context(2));
         press(w, w.btnRecebe);
@@ -79,7 +79,7 @@ private Q_SLOTS:
             press(w, w.btnRecebe);
             first = w.ParamTable;
             w.edttemp->setValue(-25);
-            press(w, w.btnEnvia);
+            pressSend(w);
             QVERIFY(!console.progress.isVisible());
         }
         {
@@ -93,8 +93,10 @@ private Q_SLOTS:
         press(w, w.btnRecebe);
         QCOMPARE(w.ParamTable, ParamTableArray{});
         QCOMPARE(w.edttemp->value(), 11);
-        QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Interno"));
-        QCOMPARE(console.errorStatus, QString("Erro: 0"));
+        QCOMPARE(console.progress.Memo->toPlainText(),
+                 QString("Falha ao receber Menu Interno\nO equipamento não respondeu.\n"
+                         "Falhou em: bloco 3"));
+        QCOMPARE(console.errorStatus, QString("O equipamento não respondeu."));
     }
 
     void refusalAndSilence() {
@@ -103,8 +105,9 @@ private Q_SLOTS:
         QVERIFY(console.identified(1));
         {
             TFormInternoPq w(console.context(1));
-            press(w, w.btnEnvia);
-            QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao enviar Menu Interno"));
+            pressSend(w);
+            QCOMPARE(console.progress.Memo->toPlainText(),
+                     QString("Falha ao enviar Menu Interno\nErro: 12"));
             QCOMPARE(console.errorStatus, QString("Erro: 12"));
         }
         console.progress.hide();
@@ -119,8 +122,9 @@ private Q_SLOTS:
         press(w, w.btnRecebe);
         QCOMPARE(console.writtenOf({"32", "03"}).size() - before, 3);
         QCOMPARE(w.edtvacuomax->value(), 333);
-        QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Interno"));
-        QCOMPARE(console.errorStatus, QString("Erro: 0"));
+        QCOMPARE(console.progress.Memo->toPlainText(),
+                 QString("Falha ao receber Menu Interno\nO equipamento não respondeu."));
+        QCOMPARE(console.errorStatus, QString("O equipamento não respondeu."));
     }
 
     // Send sets the controller's clock to the PC's; Receive shows it back.
@@ -137,7 +141,7 @@ private Q_SLOTS:
         TFormDataHora w(console.context(1));
         const QDateTime set(QDate(2031, 7, 20), QTime(6, 5, 4));
         w.clock = [set] { return set; };
-        press(w, w.btnEnvia);
+        pressSend(w);
         QVERIFY(w.edtData->text().isEmpty());
         press(w, w.btnRecebe);
         QCOMPARE(w.edtData->text(), QLocale().toString(set.date(), QLocale::ShortFormat));

@@ -98,7 +98,7 @@ private Q_SLOTS:
             w.settings->edtcongela->setValue(24);
             w.settings->edtDescongela->setValue(-30);
             sent = w.fromControls();
-            press(w, w.btnEnvia, RecipeWaitMs);
+            pressSend(w, RecipeWaitMs);
             QVERIFY2(console.progress.Memo->toPlainText().isEmpty(),
                      qPrintable(console.progress.Memo->toPlainText()));
             QCOMPARE(recipeFrames(console).last().mid(3, 2), QByteArray("18"));
@@ -112,7 +112,7 @@ private Q_SLOTS:
                 sent.Trays[std::size_t(t)][1].Time = back.Trays[std::size_t(t)][1].Time;
         QCOMPARE(held(back, version, trays), held(sent, version, trays));
         QCOMPARE(w.table->edtSetp[0]->value(), -40);
-        QVERIFY(console.errorStatus.isEmpty());
+        QCOMPARE(console.errorStatus, QString("Recebido com sucesso."));
         QVERIFY(!console.link.poller().PollingSuspended());
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
             w.edtsetpbandeja->setValue(-40);
             w.edtsetpinicio->setValue(25);
             w.edtpotencia->setValue(80);
-            press(w, w.btnEnvia, RecipeWaitMs);
+            pressSend(w, RecipeWaitMs);
             QVERIFY(console.progress.Memo->toPlainText().isEmpty());
         }
         TFormExternPq w(console.context(1));
@@ -142,9 +142,9 @@ private Q_SLOTS:
         QVERIFY(console.identified(1));
         {
             TExternForm w(console.context(1));
-            press(w, w.btnEnvia, RecipeWaitMs);
-            QCOMPARE(console.progress.Memo->toPlainText(),
-                     QString("Falha ao enviar Menu Externo."));
+            pressSend(w, RecipeWaitMs);
+            QVERIFY(console.progress.Memo->toPlainText().startsWith(
+                "Falha ao enviar Menu Externo.\nErro: 12\nFalhou em: pedido 1 de "));
             QCOMPARE(console.errorStatus, QString("Erro: 12"));
             QCOMPARE(recipeFrames(console).size(), 3); // the settings, three times
         }
@@ -157,8 +157,10 @@ private Q_SLOTS:
         TExternForm w(console.context(2));
         typeSegment(w, 0, -33, 50, 60);
         press(w, w.btnRecebe, RecipeWaitMs);
-        QCOMPARE(console.progress.Memo->toPlainText(), QString("Falha ao receber Menu Externo."));
-        QCOMPARE(console.errorStatus, QString("Erro: 0"));
+        QCOMPARE(console.progress.Memo->toPlainText(),
+                 QString("Falha ao receber Menu Externo.\nO equipamento não respondeu.\n"
+                         "Falhou em: bandeja 1, bloco 0"));
+        QCOMPARE(console.errorStatus, QString("O equipamento não respondeu."));
         QCOMPARE(w.table->edtSetp[0]->value(), -33);
     }
 };

@@ -85,6 +85,13 @@ template <typename Window> void press(Window &w, QPushButton *button, int timeou
     QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), timeoutMs);
 }
 
+// Sends values the test put in the window's controls itself, as if they had been received:
+// "Enviar" rests until a receive succeeded.
+template <typename Window> void pressSend(Window &w, int timeoutMs = 20000) {
+    w.allowSend();
+    press(w, w.btnEnvia, timeoutMs);
+}
+
 // The outputs (1..16) the status page shows switched on.
 inline QList<int> outputsOn(const aparelho &e) {
     QList<int> on;

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,4 +81,11 @@ struct Rig {
 template <typename Window> void press(Window &w, QAbstractButton *button, int timeoutMs = 8000) {
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), timeoutMs);
+}
+
+// Sends values the test put in the window's controls itself, as if they had been received:
+// "Enviar" rests until a receive succeeded.
+template <typename Window> void pressSend(Window &w, int timeoutMs = 8000) {
+    w.allowSend();
+    press(w, w.btnEnvia, timeoutMs);
 }

@@ -21,6 +21,7 @@
 #include <QValueAxis>
 
 namespace {
+const QString NoAnswer = QStringLiteral("O equipamento não respondeu.");
 
 // A full-size controller's recipe as the test writes it on the wire, by hand: per tray the
 // setpoints, ramps, times and powers of ten segments.
@@ -155,8 +156,10 @@ private Q_SLOTS:
         wire.operatorName = "OTHER";
         ed.rig.reply = wire.reader(3, [](const QByteArray &f) { return f.mid(3, 2) == "17"; });
         press(*ed.w, ed.w->btnRecebe);
-        QCOMPARE(ed.rig.memo(), QString("Falha ao receber Menu Externo."));
-        QCOMPARE(ed.rig.errorStatus, QString("Erro: 0"));
+        QCOMPARE(
+            ed.rig.memo(),
+            QString("Falha ao receber Menu Externo.\n%1\nFalhou em: pedido 7 de 7").arg(NoAnswer));
+        QCOMPARE(ed.rig.errorStatus, NoAnswer);
         QCOMPARE(ed.w->received().Trays[1][9].Setpoint, -99); // the buffer has it
         QCOMPARE(ed.t().edtSetp[9]->value(), 25);             // the window does not
         QCOMPARE(ed.w->fromControls().Trays[1][9].Setpoint, 25);
@@ -196,7 +199,7 @@ private Q_SLOTS:
         e->selectAll();
         QTest::keyClicks(e, "0005");
         ed.rig.reply = [](const QByteArray &) { return Rig::ack(); };
-        press(*ed.w, ed.w->btnEnvia);
+        pressSend(*ed.w);
         QVERIFY(ed.rig.memo().isEmpty());
 
         QList<QByteArray> types;
@@ -241,12 +244,12 @@ private Q_SLOTS:
             << 2 << 0 << 0 << true << "Rampa (°C/min)" << true << true << false << on << on;
         QTest::newRow("v2 PID time")
             << 2 << 0 << 1 << true << "Rampa (min)" << true << true << false << on << on;
-        QTest::newRow("v2 power") << 2 << 1 << 1 << true << "Potencia" << true << false << false
+        QTest::newRow("v2 power") << 2 << 1 << 1 << true << "Potência (%)" << true << false << false
                                   << on << on;
         QTest::newRow("v3 enabled")
-            << 3 << -1 << 0 << true << "Potencia" << false << false << true << on << on;
+            << 3 << -1 << 0 << true << "Potência (%)" << false << false << true << on << on;
         QTest::newRow("v3 disabled")
-            << 3 << -1 << 0 << false << "Potencia" << false << false << true << off << off;
+            << 3 << -1 << 0 << false << "Potência (%)" << false << false << true << off << off;
     }
     void enableRulesAndLimits() {
         QFETCH(int, version);

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(w.edtvacmin->isHidden(), !vacuumShown);
         QCOMPARE(w.lbHistereseVacuo->isHidden(), !vacuumShown);
         fill(w);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("48"), QList<QByteArray>{Rig::request(48, "0" + body48)});
         QCOMPARE(rig.written("49"),
                  QList<QByteArray>{Rig::request(49, "0"
@@ -116,7 +116,7 @@ private Q_SLOTS:
         for (QCheckBox *box :
              {w.chkhabcongela, w.chkValvIsolam, w.chkFechaFrascos, w.chkFechaPorta})
             box->setChecked(true);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("48").value(0).mid(6, 8), QByteArray("000000"
                                                                   "0?"));
         w.chkhabcongela->setChecked(false);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         w.chkFechaPorta->setChecked(false);
         w.chk2BombaVacuo->setChecked(true);
         rig.link.equipments()[Rig::Address].Family = 'F';
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("48").value(1).mid(12, 2), QByteArray("10"));
     }
 
@@ -215,16 +215,18 @@ private Q_SLOTS:
         press(w, w.btnRecebe);
         QCOMPARE(rig.written("48").size(), 3);
         QVERIFY(rig.written("49").isEmpty());
-        QCOMPARE(rig.memo(), QString("Falha ao receber Menu Fábrica"));
-        QCOMPARE(rig.errorStatus, QString("Erro: 0"));
+        QCOMPARE(rig.memo(), QString("Falha ao receber Menu Fábrica\nO equipamento não respondeu.\n"
+                                     "Falhou em: pedido 1 de 2"));
+        QCOMPARE(rig.errorStatus, QString("O equipamento não respondeu."));
         QCOMPARE(w.fromControls(), before);
 
         rig.progress.hide();
         rig.reply = [](const QByteArray &) { return Rig::refusal(31); };
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("48").size(), 6);
         QVERIFY(rig.written("49").isEmpty());
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Fábrica"));
+        QCOMPARE(rig.memo(),
+                 QString("Falha ao enviar Menu Fábrica\nErro: 31\nFalhou em: pedido 1 de 2"));
         QCOMPARE(rig.errorStatus, QString("Erro: 31"));
         QCOMPARE(rig.link.equipments()[Rig::Address].Family, 'F');
     }
@@ -236,6 +238,8 @@ private Q_SLOTS:
         Settings s;
         Tformfabrica w(rig.context, s.settings);
         QCOMPARE(w.edtmodelo->currentIndex(), -1);
+        QVERIFY(!w.btnEnvia->isEnabled()); // nothing received: no zeros go out
+        w.allowSend();
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
         QCOMPARE(rig.boxes.warnings, QStringList{"Escolha o modelo antes de enviar."});
         QVERIFY(rig.line.written.isEmpty());
@@ -243,6 +247,7 @@ private Q_SLOTS:
         Rig closed('F', 3, false);
         Tformfabrica c(closed.context, s.settings);
         c.edtmodelo->setCurrentIndex(0);
+        c.allowSend();
         QTest::mouseClick(c.btnEnvia, Qt::LeftButton);
         QTest::mouseClick(c.btnRecebe, Qt::LeftButton);
         QCOMPARE(closed.boxes.errors, QStringList(2, "A porta de comunicação não está aberta!."));
@@ -308,7 +313,7 @@ private Q_SLOTS:
         w.edtalmvacuo->setValue(500);
         w.edtalmbandeja->setValue(-35);
         w.edtOffsetCond->setValue(5);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("48"), QList<QByteArray>{Rig::request(48, "0"
                                                                        "18"
                                                                        "0500"
@@ -343,6 +348,8 @@ private Q_SLOTS:
         Rig rig('A', 1);
         Settings s;
         TFormFabricapq w(rig.context, s.settings);
+        QVERIFY(!w.btnEnvia->isEnabled()); // nothing received: no zeros go out
+        w.allowSend();
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
         w.edtmodelo->setCurrentIndex(0);
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
@@ -351,16 +358,16 @@ private Q_SLOTS:
         QVERIFY(rig.line.written.isEmpty());
 
         w.edtTipo->setCurrentIndex(0);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("48").size(), 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Fábrica"));
-        QCOMPARE(rig.errorStatus, QString("Erro: 0"));
+        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Fábrica\nO equipamento não respondeu."));
+        QCOMPARE(rig.errorStatus, QString("O equipamento não respondeu."));
         QCOMPARE(rig.link.equipments()[Rig::Address].Family, 'A');
 
         rig.progress.hide();
         w.edtalmvacuo->setValue(123);
         press(w, w.btnRecebe);
-        QCOMPARE(rig.memo(), QString("Falha ao receber Menu Fábrica"));
+        QCOMPARE(rig.memo().section('\n', 0, 0), QString("Falha ao receber Menu Fábrica"));
         QCOMPARE(w.edtalmvacuo->value(), 123);
         QCOMPARE(w.edtmodelo->currentIndex(), 0);
     }

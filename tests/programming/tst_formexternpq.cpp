@@ -64,21 +64,25 @@ private Q_SLOTS:
         ed.rig.reply = [](const QByteArray &) { return Rig::refusal(9); };
         press(*ed.w, ed.w->btnRecebe);
         QCOMPARE(ed.shown(), (QList<int>{-40, 25, 80}));
-        QCOMPARE(ed.rig.memo(), QString("Falha ao receber Menu Externo."));
-        QVERIFY(ed.rig.errorStatus.isEmpty()); // this receive reports no "Erro: "
+        // This receive takes no refusal code: a refusal counts as no answer.
+        QCOMPARE(ed.rig.memo(),
+                 QString("Falha ao receber Menu Externo.\nO equipamento não respondeu."));
+        QCOMPARE(ed.w->stBar->currentMessage(), QString("O equipamento não respondeu."));
+        QVERIFY(ed.rig.errorStatus.isEmpty()); // this receive reports nothing in the main window
     }
 
     void sendWritesTheThreeValuesThenTheEnd() {
         CompactEditor ed;
         ed.show(-40, 25, 80);
         ed.rig.reply = [](const QByteArray &) { return Rig::ack(); };
-        press(*ed.w, ed.w->btnEnvia);
+        pressSend(*ed.w);
         QCOMPARE(ed.rig.line.written,
                  (QList<QByteArray>{Rig::request(16, "0-040+025080"), Rig::request(18, "0")}));
 
         ed.rig.reply = [](const QByteArray &) { return Rig::refusal(9); };
-        press(*ed.w, ed.w->btnEnvia);
-        QCOMPARE(ed.rig.memo(), QString("Falha ao enviar Menu Externo."));
+        pressSend(*ed.w);
+        QCOMPARE(ed.rig.memo(),
+                 QString("Falha ao enviar Menu Externo.\nErro: 9\nFalhou em: pedido 1 de 2"));
         QCOMPARE(ed.rig.errorStatus, QString("Erro: 9"));
         QCOMPARE(ed.rig.written("18").size(), 1); // no end after a refused write
     }
@@ -94,12 +98,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("-40\r\n25\r\n80\r\n"));
 
-        ed.show(0, 0, 0);
-        ed.answerOpenWith(saved);
-        ed.w->btnCarregaReceitaClick();
-        QCOMPARE(ed.shown(), (QList<int>{-40, 25, 80}));
-
-        // A first line that is no number loads nothing.
+        // A file that is refused opens no "Enviar"; one that loads does.
+        QVERIFY(!ed.w->btnEnvia->isEnabled());
         const QString bad = ed.work.filePath("BAD.REC");
         writeFile(bad, "abc\r\n10\r\n20\r\n");
         ed.show(1, 2, 3);
@@ -108,6 +108,13 @@ private Q_SLOTS:
         QCOMPARE(ed.shown(), (QList<int>{1, 2, 3}));
         QCOMPARE(ed.rig.boxes.warnings.size(), 1);
         QVERIFY(ed.rig.boxes.warnings.first().contains("1"));
+        QVERIFY(!ed.w->btnEnvia->isEnabled());
+
+        ed.show(0, 0, 0);
+        ed.answerOpenWith(saved);
+        ed.w->btnCarregaReceitaClick();
+        QCOMPARE(ed.shown(), (QList<int>{-40, 25, 80}));
+        QVERIFY(ed.w->btnEnvia->isEnabled());
     }
 };
 

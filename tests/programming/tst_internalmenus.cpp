@@ -1,5 +1,8 @@
 #include "rig.h"
 
+#include <QProgressBar>
+#include <QStatusBar>
+
 #include "programming/ui/tforminternal.h"
 #include "programming/ui/tforminternopq.h"
 #include "widgets/formattedspinbox.h"
@@ -52,11 +55,14 @@ private Q_SLOTS:
         QCOMPARE(w.edtvacuomax->value(), 2000);
         QCOMPARE(w.edthistvacuo->text(), QString("050"));
         QVERIFY(!rig.progress.isVisible());
-        QVERIFY(rig.errorStatus.isEmpty());
+        // The success is said where the operator looks: the window's foot and the status bar.
+        QCOMPARE(rig.errorStatus, QString("Recebido com sucesso."));
+        QCOMPARE(w.stBar->currentMessage(), QString("Recebido com sucesso."));
         QVERIFY(rig.link.poller().PollingSuspended() == false);
     }
 
-    // Silence: three sends, the failure line, "Erro: 0" and the controls as they were.
+    // Silence: three sends, the failure line saying that the controller did not answer (not
+    // "Erro: 0"), a bar that does not stand full beside it, and the controls as they were.
     void compactSilenceKeepsTheControls() {
         Rig rig('A', 1);
         TFormInternoPq w(rig.context);
@@ -67,8 +73,11 @@ private Q_SLOTS:
         QVERIFY(!w.language->hasChoice());
         QVERIFY(rig.progress.isVisible());
         QCOMPARE(rig.progress.height(), TFormProgress::DetailsHeight);
-        QCOMPARE(rig.memo(), QString("Falha ao receber Menu Interno"));
-        QCOMPARE(rig.errorStatus, QString("Erro: 0"));
+        QCOMPARE(rig.memo(),
+                 QString("Falha ao receber Menu Interno\nO equipamento não respondeu."));
+        QCOMPARE(rig.errorStatus, QString("O equipamento não respondeu."));
+        QCOMPARE(w.stBar->currentMessage(), QString("O equipamento não respondeu."));
+        QCOMPARE(rig.progress.ProgressBar->value(), 0);
         QVERIFY(!rig.link.poller().PollingSuspended());
     }
 
@@ -81,7 +90,7 @@ private Q_SLOTS:
         w.edtvacuomax->setValue(9999);
         w.edthistvacuo->setValue(999);
         w.language->rdbport->setChecked(true);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("32"), QList<QByteArray>{Rig::request(32, "0"
                                                                        "0"
                                                                        "-045"
@@ -106,10 +115,45 @@ private Q_SLOTS:
         Rig rig('B', 1);
         rig.reply = [](const QByteArray &) { return Rig::refusal(12); };
         TFormInternoPq w(rig.context);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("32").size(), 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Interno"));
+        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Interno\nErro: 12"));
         QCOMPARE(rig.errorStatus, QString("Erro: 12"));
+    }
+
+    // "Enviar" never writes the window's empty defaults: it rests until a receive succeeded.
+    void sendRestsUntilAReceiveSucceeded_data() {
+        QTest::addColumn<char>("family");
+        QTest::newRow("compact") << 'B';
+        QTest::newRow("full-size") << 'F';
+    }
+    void sendRestsUntilAReceiveSucceeded() {
+        QFETCH(char, family);
+        Rig rig(family, family == 'B' ? 1 : 2);
+        std::unique_ptr<ProgrammingWindow> w;
+        if (family == 'B')
+            w = std::make_unique<TFormInternoPq>(rig.context);
+        else
+            w = std::make_unique<TFormInternal>(rig.context);
+        w->show();
+        QVERIFY(!w->btnEnvia->isEnabled());
+        QTest::mouseClick(w->btnEnvia, Qt::LeftButton);
+        QVERIFY(rig.line.written.isEmpty());
+
+        press(*w, w->btnRecebe); // silence
+        QVERIFY(!w->btnEnvia->isEnabled());
+
+        rig.reply = [family](const QByteArray &f) {
+            if (f.at(5) == '0')
+                return Rig::ack();
+            return family == 'B' ? Rig::answer("32"
+                                               "1-040012320000050")
+                                 : version2Answer(f);
+        };
+        press(*w, w->btnRecebe);
+        QVERIFY(w->btnEnvia->isEnabled());
+        press(*w, w->btnEnvia);
+        QCOMPARE(rig.written("32").last().at(5), '0');
     }
 
     // Only the box: no progress window, nothing written, polling left as it was.
@@ -118,6 +162,7 @@ private Q_SLOTS:
         rig.link.poller().ResumePolling();
         TFormInternal w(rig.context);
         QTest::mouseClick(w.btnRecebe, Qt::LeftButton);
+        w.allowSend();
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
         QCOMPARE(rig.boxes.errors, QStringList(2, "A porta de comunicação não está aberta!."));
         QVERIFY(!w.isBusy());
@@ -183,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(w.edtVacMinimo->value(), 150);
         QCOMPARE(w.edtVacMaximo->value(), 1800);
         QCOMPARE(w.edtVacHisterese->value(), 20);
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("32").last(), Rig::request(32, "0"
                                                             "2"
                                                             "-035"
@@ -203,7 +248,7 @@ private Q_SLOTS:
         press(w, w.btnRecebe);
         QCOMPARE(w.edttemp->text(), QString("+005"));
         QVERIFY(w.language->rdbport->isChecked());
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("32"),
                  (QList<QByteArray>{Rig::request(32, "1"), Rig::request(32, "0"
                                                                             "0"
@@ -221,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(w.ParamTable[9][4], 509);
         QCOMPARE(w.edttemp->value(), 12);
         rig.line.written.clear();
-        press(w, w.btnEnvia);
+        pressSend(w);
         const QList<QByteArray> sent = rig.written("32");
         QCOMPARE(sent.size(), 6);
         QCOMPARE(sent[0], Rig::request(32, "0"
@@ -243,17 +288,37 @@ private Q_SLOTS:
         press(w, w.btnRecebe);
         QCOMPARE(w.ParamTable, ParamTableArray{});
         QCOMPARE(w.edttemp->value(), -9);
-        QCOMPARE(rig.memo(), QString("Falha ao receber Menu Interno"));
+        QCOMPARE(rig.memo(), QString("Falha ao receber Menu Interno\n"
+                                     "O equipamento não respondeu.\n"
+                                     "Falhou em: bloco 3"));
         const QList<QByteArray> reads = rig.written("32");
         QCOMPARE(reads.size(), 3 + 3); // blocks 0, 1, 2 answered; block 3 three times
         QCOMPARE(reads.last(), Rig::request(32, "13"));
+    }
+
+    // A send that stops half-way leaves blocks 0..2 new and the rest old in the controller:
+    // the operator is told which were taken and that the send must be repeated.
+    void version2SendStoppedHalfWaySaysWhatWasTaken() {
+        Rig rig('F', 2);
+        rig.reply = [&rig](const QByteArray &) {
+            return rig.written("32").size() <= 3 ? Rig::ack() : QByteArray();
+        };
+        TFormInternal w(rig.context);
+        pressSend(w);
+        QCOMPARE(rig.written("32").size(), 3 + 3);
+        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Interno\n"
+                                     "O equipamento não respondeu.\n"
+                                     "Falhou em: bloco 3\n"
+                                     "O equipamento confirmou 3 de 6 partes (até bloco 2): a "
+                                     "programação dele ficou incompleta. Repita o envio."));
+        QVERIFY(rig.progress.ProgressBar->value() < rig.progress.ProgressBar->maximum());
     }
 
     void version2SendWithoutReceiveWritesZeros() {
         Rig rig('F', 2);
         rig.reply = [](const QByteArray &) { return Rig::ack(); };
         TFormInternal w(rig.context);
-        press(w, w.btnEnvia);
+        pressSend(w);
         const QList<QByteArray> sent = rig.written("32");
         QCOMPARE(sent.size(), 6);
         QCOMPARE(sent[0], Rig::request(32, "0"
@@ -277,6 +342,18 @@ private Q_SLOTS:
         QCOMPARE(w.btnRecebe->text().remove(u'&'), QString("Receive"));
         QCOMPARE(w.language->rdbspan->text().remove(u'&'), QString("Spanish"));
         QVERIFY(rig.boxes.errors.isEmpty());
+
+        // The outcome and the progress window speak English too.
+        rig.reply = [](const QByteArray &) { return Rig::refusal(12); };
+        pressSend(w);
+        QCOMPARE(rig.progress.windowTitle(), QString("Transfer status"));
+        QCOMPARE(rig.progress.btnFechar->text().remove(u'&'), QString("Close"));
+        QVERIFY(rig.memo().endsWith("\nError: 12"));
+        QCOMPARE(rig.errorStatus, QString("Error: 12"));
+        QTest::mouseClick(rig.progress.btnFechar, Qt::LeftButton);
+        rig.reply = {};
+        press(w, w.btnRecebe);
+        QCOMPARE(rig.errorStatus, QString("The controller did not answer."));
     }
 };
 

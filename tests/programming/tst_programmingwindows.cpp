@@ -147,7 +147,7 @@ private Q_SLOTS:
         rig.reply = [](const QByteArray &) { return Rig::ack(); };
         TFormDataHora w(rig.context);
         w.clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
-        press(w, w.btnEnvia);
+        pressSend(w);
         QCOMPARE(rig.written("03"), QList<QByteArray>{Rig::request(3, body)});
         QVERIFY(w.edtData->text().isEmpty()); // a send changes nothing shown
     }
@@ -157,14 +157,17 @@ private Q_SLOTS:
         Rig rig('F', 3);
         rig.reply = [](const QByteArray &) { return Rig::refusal(7); };
         TFormDataHora w(rig.context);
-        press(w, w.btnEnvia);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Data/Hora."));
+        pressSend(w);
+        QCOMPARE(rig.memo(), QString("Falha ao enviar Data/Hora.\nErro: 7"));
         QVERIFY(rig.errorStatus.isEmpty());
         rig.reply = {};
         press(w, w.btnRecebe);
         QCOMPARE(rig.written("03").size(), 3 + 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Data/Hora.\nFalha ao receber Data/Hora."));
+        QCOMPARE(rig.memo(), QString("Falha ao enviar Data/Hora.\nErro: 7\n"
+                                     "Falha ao receber Data/Hora.\nO equipamento não respondeu."));
         QVERIFY(rig.errorStatus.isEmpty());
+        // The window's own foot says how it ended.
+        QCOMPARE(w.stBar->currentMessage(), QString("O equipamento não respondeu."));
     }
 };
 

@@ -143,9 +143,9 @@ private Q_SLOTS:
         QTest::mouseClick(w.btnCancela, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(left.size(), 1, 8000);
         QCOMPARE(rig.written("07").size(), 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Técnico"));
+        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Técnico\nO equipamento não respondeu."));
         QVERIFY(rig.progress.isVisible());
-        QCOMPARE(rig.errorStatus, QString("Erro: 0"));
+        QCOMPARE(rig.errorStatus, QString("O equipamento não respondeu."));
         QVERIFY(!w.isVisible());
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
         w.lbOff1Click(1);
         press(w, w.btnEnvia);
         QCOMPARE(rig.written("06").size(), 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Técnico"));
+        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Técnico\nErro: 42"));
         QCOMPARE(rig.errorStatus, QString("Erro: 42"));
         QVERIFY(w.isVisible());
         QCOMPARE(w.RelayMask, quint16(1));

@@ -3,6 +3,8 @@
 #include "programming/ui/tfrmsenhafab.h"
 #include "settings/passwordini.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -42,8 +44,29 @@ private Q_SLOTS:
         QCOMPARE(p.prompt->lbCap->text(), QString("Senha de Acesso [Fábrica]"));
         p.prompt->setMode(AccessMode::Technician);
         QCOMPARE(p.prompt->lbCap->text(), QString("Senha de Acesso [Técnico]"));
+        QCOMPARE(p.prompt->windowTitle(), QString("Senha Técnico"));
         QCOMPARE(p.prompt->edtSenha->echoMode(), QLineEdit::Password);
         QCOMPARE(p.prompt->edtSenha->maxLength(), 10);
+    }
+
+    // The check is slow by design: it runs under a busy cursor, which is gone afterwards
+    // whatever the outcome.
+    void checkRunsUnderABusyCursor() {
+        Prompt p;
+        QCursor *during = nullptr;
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        QVERIFY(p.prompt->checkShowingBusy([&] {
+            during = QApplication::overrideCursor();
+            if (during)
+                shape = during->shape();
+            return true;
+        }));
+        QVERIFY(during);
+        QCOMPARE(shape, Qt::WaitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        p.type("WRONG");
+        QCOMPARE(p.boxes.errors.size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // Either code closes the prompt in either mode; the caller learns which one it was, and

@@ -50,6 +50,7 @@ private slots:
     void textsThatOtherCodeSlices_data();
     void textsThatOtherCodeSlices();
     void quotedBlanksSurvive();
+    void unitsWrittenOneWay();
     void windows1252FileReadsLikeUtf8();
 
     void languageFilePath_data();
@@ -166,10 +167,25 @@ void TestLanguage::textsThatOtherCodeSlices() {
     QCOMPARE(t.integer(Lang::Vacuo_vlHighZone), 90);
 }
 
+// The degree sign is "°", never the ordinal "º"; the vacuum unit is "uHg", never "uHG".
+void TestLanguage::unitsWrittenOneWay() {
+    QStringList wrong;
+    auto check = [&wrong](const QString &where, const QString &text) {
+        if (text.contains(u'º') || text.contains(QLatin1String("uHG")))
+            wrong << where + QLatin1String(": ") + text;
+    };
+    for (const LangKey &k : Lang::All)
+        check(QStringLiteral("built-in ") + pairOf(k), QString::fromUtf8(k.def));
+    for (const QString &file : kLanguageFiles)
+        for (const IniDocument::Entry &e : IniFile(sharePath(file)).load().entries())
+            check(file + u' ' + pairOf(e.section, e.key), e.value);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
 void TestLanguage::quotedBlanksSurvive() {
     const LanguageTexts pt = LanguageTexts::fromFile(sharePath(QStringLiteral("ptbr.ini")));
     QCOMPARE(pt.text(Lang::Main_pnBand1),
-             QStringLiteral("        ºC            Patamar     Setpoint "));
+             QStringLiteral("        °C            Patamar     Setpoint "));
     QCOMPARE(pt.text(Lang::Main_btnExplorerHint), QStringLiteral(" Aplicativo Explorer"));
     QCOMPARE(pt.text(Lang::HistGraf_titulo4QRep), QStringLiteral(" - N° de Produtos: "));
     for (const QString &file : kLanguageFiles) {

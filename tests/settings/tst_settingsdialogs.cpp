@@ -79,8 +79,8 @@ private Q_SLOTS:
         QCOMPARE(form.Edit1->text(), QString("Liofilizador %1").arg(shown));
     }
 
-    // A name typed is the equipment's name at once; Voltar keeps it in memory only, and the
-    // next rewrite of CONFIG.INI carries it.
+    // A name typed is the equipment's name at once; Voltar puts the names back as they were,
+    // on screen and for the next rewrite of CONFIG.INI alike.
     void nameEditAndVoltar() {
         Install in(3);
         ScriptedBoxes boxes;
@@ -94,12 +94,47 @@ private Q_SLOTS:
         QCOMPARE(in.settings.config().Names[1], QString("Secador B"));
         QCOMPARE(renamed.last().at(0).toInt(), 2);
         form.btnCancelarClick();
+        QCOMPARE(in.settings.config().Names[1], QString("Liofilizador 2"));
+        QCOMPARE(renamed.last().at(0).toInt(), 2); // the main window's tab follows
         QCOMPARE(in.configLines()[3], QString("Liofilizador 2"));
         ConfigData data = in.settings.config();
         data.TempScaleMax = 80;
         QVERIFY(in.settings.saveConfig(data));
-        QCOMPARE(in.configLines()[3], QString("Secador B"));
+        QCOMPARE(in.configLines()[3], QString("Liofilizador 2"));
         QCOMPARE(in.configLines()[1], QString("3"));
+    }
+
+    // The count is typed as a whole: the tabs follow it once it is committed, and no digit
+    // lands in a name.
+    void countTypedKeyByKey_data() {
+        QTest::addColumn<int>("commit"); // the key that commits, or 0: leaving the field
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("leaving the field") << 0;
+    }
+    void countTypedKeyByKey() {
+        QFETCH(int, commit);
+        Install in(3);
+        ScriptedBoxes boxes;
+        TQtdeID form(in.settings, boxes);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.SpinEdit1->setFocus();
+        form.SpinEdit1->selectAll();
+        QTest::keyClicks(form.SpinEdit1, "30");
+        QCOMPARE(form.TabControl1->count(), 3); // not yet committed
+        if (commit)
+            QTest::keyClick(form.SpinEdit1, Qt::Key(commit));
+        else
+            form.Edit1->setFocus();
+        QTRY_COMPARE(form.TabControl1->count(), 30);
+        QCOMPARE(form.SpinEdit1->value(), 30);
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(in.settings.config().Names[std::size_t(i)],
+                     QString("Liofilizador %1").arg(i + 1));
+        QCOMPARE(form.Edit1->text(), QString("Liofilizador 30"));
+        QTest::keyClick(form.SpinEdit1, Qt::Key_Down); // the arrows commit at once
+        QCOMPARE(form.TabControl1->count(), 29);
     }
 
     void countConfirmWritesAndAsksToExit() {

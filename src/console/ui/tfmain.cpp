@@ -62,8 +62,9 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     pendingRecordings_ = options_.recordAddresses;
     connect(&TimerGrava, &QTimer::timeout, this, &TFMain::TimerGravaTimer);
     TimerGrava.start();
-    connect(&link_->engine(), &TransferEngine::errorStatus, stBarPanel,
-            [this](int code) { stBarPanel->setText(QStringLiteral("Erro: %1").arg(code)); });
+    connect(&link_->engine(), &TransferEngine::errorStatus, stBarPanel, [this](int code) {
+        stBarPanel->setText(t(Lang::MSG_msgNumErro) + ' ' + QString::number(code));
+    });
     connect(&link_->engine(), &TransferEngine::statusCleared, stBarPanel, &QLabel::clear);
     // Every write to a controller, from any window, goes into the working folder's journal.
     link_->engine().setWriteRecorder(

@@ -3,6 +3,7 @@
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -46,6 +47,16 @@ AccessPrompt::AccessPrompt(const ConsoleSettings &settings, MessageBoxes &boxes,
 
 void AccessPrompt::btnCancelarClick() {
     reject();
+}
+
+bool AccessPrompt::checkShowingBusy(const std::function<bool()> &check) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The cursor and the pressed button show before the event loop is held up.
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool result = check();
+    QApplication::restoreOverrideCursor();
+    return result;
 }
 
 void AccessPrompt::addBelowEntry(QWidget *control) {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class ConsoleSettings;
 class MessageBoxes;
 class QLabel;
@@ -19,6 +21,9 @@ class AccessPrompt : public QDialog {
 public:
     virtual void btnConfirmarClick() = 0;
     void btnCancelarClick();
+    // Runs a code check, which is slow by design (a salted hash), under a busy cursor that
+    // is on screen before the check starts, so the console never looks frozen.
+    bool checkShowingBusy(const std::function<bool()> &check);
 
     QLabel *lbCap = nullptr;
     QLabel *lbSenha = nullptr;

@@ -2,11 +2,13 @@
 
 #include "link/devicelink.h"
 #include "programming/ui/tformprogress.h"
+#include "programming/ui/transferreport.h"
 #include "widgets/languagechoice.h"
 #include "widgets/messageboxes.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -44,6 +46,14 @@ void ProgrammingWindow::addButtonRow(QBoxLayout *layout) {
     connect(btnRecebe, &QPushButton::clicked, this, [this] { btnRecebeClick(); });
     connect(btnEnvia, &QPushButton::clicked, this, [this] { btnEnviaClick(); });
     connect(btnCancela, &QPushButton::clicked, this, &ProgrammingWindow::reject);
+    sendAllowed_ = false;
+    btnEnvia->setEnabled(false);
+}
+
+void ProgrammingWindow::allowSend() {
+    sendAllowed_ = true;
+    if (btnEnvia)
+        btnEnvia->setEnabled(!busy_);
 }
 
 void ProgrammingWindow::addFoot(QBoxLayout *layout, Foot foot) {
@@ -91,6 +101,8 @@ bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferText
         return false;
     }
     TFormProgress *progress = context_.progress;
+    progress->setWindowTitle(texts_.text(Lang::Progresso_titulo));
+    texts_.apply(progress->btnFechar, Lang::Progresso_btnFechar);
     progress->SetStatus(texts.running);
     progress->SetMaximum(plan.progressMaximum);
     progress->SetPosition(0);
@@ -98,27 +110,44 @@ bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferText
     setBusy(true);
     connect(job, &TransferJob::progress, progress, &TFormProgress::SetPosition);
     connect(job, &TransferJob::finished, this,
-            [this, texts, onSuccess = std::move(onSuccess),
+            [this, plan, texts, onSuccess = std::move(onSuccess),
              onEnded = std::move(onEnded)](const TransferResult &result) {
-                transferEnded(result, texts, onSuccess, onEnded);
+                transferEnded(plan, result, texts, onSuccess, onEnded);
             });
     return true;
 }
 
-void ProgrammingWindow::transferEnded(const TransferResult &result, const TransferTexts &texts,
+void ProgrammingWindow::transferEnded(const TransferPlan &plan, const TransferResult &result,
+                                      const TransferTexts &texts,
                                       const std::function<void()> &onSuccess,
                                       const std::function<void(const TransferResult &)> &onEnded) {
     setBusy(false);
     TFormProgress *progress = context_.progress;
     if (result.ok) {
         progress->hide();
+        const QString done = TransferReport::success(plan, texts_);
+        if (stBar)
+            stBar->showMessage(done);
+        if (texts.errorStatus && context_.setErrorStatus)
+            context_.setErrorStatus(done);
+        if (!TransferReport::isSend(plan))
+            allowSend();
         if (onSuccess)
             onSuccess();
     } else {
+        // The bar shows what was done, never a full bar beside a failure.
+        const int total = qMax(1, int(plan.exchanges.size()));
+        progress->SetPosition(progress->ProgressBar->maximum() * result.exchangesDone / total);
+        progress->SetStatus(texts.failure);
         progress->AddMessage(texts.failure);
+        for (const QString &line : TransferReport::failureDetails(plan, result, texts_))
+            progress->AddMessage(line);
         progress->ShowDetails();
+        const QString cause = TransferReport::cause(result, texts_);
+        if (stBar)
+            stBar->showMessage(cause);
         if (texts.errorStatus && context_.setErrorStatus)
-            context_.setErrorStatus(QStringLiteral("Erro: %1").arg(result.lastErrorCode));
+            context_.setErrorStatus(cause);
     }
     if (onEnded)
         onEnded(result);
@@ -128,7 +157,7 @@ void ProgrammingWindow::setBusy(bool busy) {
     busy_ = busy;
     for (QPushButton *b : {btnRecebe, btnEnvia, btnCancela})
         if (b)
-            b->setEnabled(!busy);
+            b->setEnabled(!busy && (b != btnEnvia || sendAllowed_));
 }
 
 void ProgrammingWindow::reject() {

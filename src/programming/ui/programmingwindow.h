@@ -23,7 +23,7 @@ struct ProgrammingContext {
     TFormProgress *progress = nullptr;
     MessageBoxes *boxes = nullptr;
     int address = 1;
-    // Panel 0 of the main window's status bar: "Erro: " and a controller's code.
+    // Panel 0 of the main window's status bar: how a transfer ended.
     std::function<void(const QString &)> setErrorStatus;
     // The main window's live display, refreshed at once (after a factory send).
     std::function<void()> refreshDisplay;
@@ -32,13 +32,21 @@ struct ProgrammingContext {
 // What every menu window does around its transfers: the port check with its box, one
 // transfer at a time (the Receive and Send buttons rest and the window cannot be closed while
 // one runs), the progress window, the controls updated only after a receive that succeeded,
-// and the failure line with the "Erro: " status where the window reports it.
+// and the outcome: a success line, or the failure line with its cause and the request it
+// stopped at, and the cause in the status bar where the window reports it.
 class ProgrammingWindow : public QDialog {
     Q_OBJECT
 public:
     ProgrammingWindow(const ProgrammingContext &context, QWidget *parent = nullptr);
 
     bool isBusy() const { return busy_; }
+    // "Enviar" works once the window holds the controller's values (a receive succeeded) or,
+    // in a recipe window, a file's: a window never writes its empty defaults to a controller.
+    bool sendAllowed() const { return sendAllowed_; }
+    // For windows whose "Enviar" writes no values of its own (the PC's clock), for a recipe
+    // read from a file, and for an operator's own values in tests; a receive that succeeded
+    // calls it itself.
+    void allowSend();
     const aparelho &equipment() const;
 
     QPushButton *btnRecebe = nullptr;
@@ -52,15 +60,18 @@ public Q_SLOTS:
 
 protected:
     struct TransferTexts {
-        QString running;         // the progress window's status
-        QString failure;         // the line left in its memo
-        bool errorStatus = true; // "Erro: " and the code in the main window's status bar
+        QString running; // the progress window's status
+        QString failure; // the line left in its memo
+        // The outcome in the main window's status bar: the success line, or the cause of a
+        // failure ("Erro: " and the code, or that the controller did not answer).
+        bool errorStatus = true;
     };
 
     // The window's language texts; call before building the button row.
     void loadTexts();
     const WindowTexts &texts() const { return texts_; }
-    // Receive, Send and Back at the foot of the window, wired to the two handlers.
+    // Receive, Send and Back at the foot of the window, wired to the two handlers. "Enviar"
+    // rests until allowSend().
     void addButtonRow(QBoxLayout *layout);
     enum class Foot { Buttons, ButtonsAndStatusBar };
     // The free space above the foot, the button row and, where the window has one, `stBar`.
@@ -90,11 +101,12 @@ protected:
 
 private:
     void setBusy(bool busy);
-    void transferEnded(const TransferResult &result, const TransferTexts &texts,
-                       const std::function<void()> &onSuccess,
+    void transferEnded(const TransferPlan &plan, const TransferResult &result,
+                       const TransferTexts &texts, const std::function<void()> &onSuccess,
                        const std::function<void(const TransferResult &)> &onEnded);
 
     ProgrammingContext context_;
     WindowTexts texts_;
     bool busy_ = false;
+    bool sendAllowed_ = true;
 };

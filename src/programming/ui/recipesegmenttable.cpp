@@ -67,7 +67,7 @@ RecipeSegmentTable::RecipeSegmentTable(QWidget *parent) : QWidget(parent) {
 
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
-    lbSetP1 = header(this, "lbSetP1", "Setpoint (ºC)");
+    lbSetP1 = header(this, "lbSetP1", "Setpoint (°C)");
     lbPot1 = header(this, "lbPot1", "Rampa (°C/min)");
     lbTempo1 = header(this, "lbTempo1", "Tempo (hh:mm)");
     grid->addWidget(lbSetP1, 0, 1);

@@ -71,7 +71,7 @@ RecipeSettingsPanel::RecipeSettingsPanel(QWidget *parent) : QWidget(parent) {
     edtcongela =
         named(new FormattedSpinBox(FormattedSpinBox::Style::ZeroPadded3, this), "edtcongela");
     lbTempDescongelam =
-        named(new QLabel(QStringLiteral("Temp. Descong. (ºC)"), this), "lbTempDescongelam");
+        named(new QLabel(QStringLiteral("Temp. Descong. (°C)"), this), "lbTempDescongelam");
     edtDescongela =
         named(new FormattedSpinBox(FormattedSpinBox::Style::Signed3, this), "edtDescongela");
     lbTempoCongelam->setBuddy(edtcongela);

@@ -43,6 +43,7 @@ void RecipeWindow::btnCarregaReceitaClick() {
         return;
     }
     stBar->showMessage(QFileInfo(path).fileName());
+    allowSend();
     if (!notice.isEmpty())
         context().boxes->warning(this, notice);
 }

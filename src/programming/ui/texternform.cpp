@@ -85,9 +85,10 @@ void TExternForm::applyTexts() {
     texts().apply({
         {this, Lang::MenuExterno_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::MenuExterno_capitulo},
-        {table->lbSetP1, Lang::MenuExterno_sept1},
+        // The column headings carry their units.
+        {table->lbSetP1, Lang::MenuExterno_graficoSetpoint},
         {table->lbPot1, Lang::MenuExterno_pot1},
-        {table->lbTempo1, Lang::MenuExterno_tempo1},
+        {table->lbTempo1, Lang::MenuExterno_tempoColuna},
         {table->ckbEnableTray, Lang::MenuExterno_tray_enable},
         {table->btCopy, Lang::MenuExterno_btCopy},
         {table->btCopy, Lang::MenuExterno_btCopyHint, WindowTexts::Use::Hint},

@@ -52,8 +52,10 @@ TFormDataHora::TFormDataHora(const ProgrammingContext &context, QWidget *parent)
     lbObs->setStyleSheet(QStringLiteral("color: #c00000;"));
     lbObs->setWordWrap(true);
     v->addWidget(lbObs);
-    v->addStretch();
-    addButtonRow(v);
+    // The foot's status bar says how a transfer ended: this window reports nothing in the
+    // main window's.
+    addFoot(v, Foot::ButtonsAndStatusBar);
+    allowSend(); // it sends the PC's clock, nothing the window holds
 
     texts().apply({
         {this, Lang::DataHora_titulo, WindowTexts::Use::Title},

@@ -70,7 +70,7 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     lbAlarmes->setObjectName(QStringLiteral("lbAlarmes"));
     right->addWidget(lbAlarmes);
     buildAlarms(lbAlarmes);
-    zones = new ZoneLimitsBox(settings, *context.boxes, "Salva Limites e Offset Condensador", this);
+    zones = new ZoneLimitsBox(settings, *context.boxes, "Salva Limites", this);
     right->addWidget(zones);
     right->addStretch();
 

@@ -29,7 +29,7 @@ TfrmSenha::TfrmSenha(const ConsoleSettings &settings, MessageBoxes &boxes, QWidg
 void TfrmSenha::btnConfirmarClick() {
     if (!settings().hasMenuPassword())
         return;
-    if (!settings().verifyMenuPassword(edtSenha->text())) {
+    if (!checkShowingBusy([this] { return settings().verifyMenuPassword(edtSenha->text()); })) {
         reportInvalid();
         edtSenha->clear();
         return;

@@ -17,12 +17,23 @@ TfrmSenhaFab::TfrmSenhaFab(const ConsoleSettings &settings, MessageBoxes &boxes,
 
 void TfrmSenhaFab::setMode(AccessMode mode) {
     mode_ = mode;
-    lbCap->setText(texts().text(mode == AccessMode::Technician ? Lang::SenhaFab_capituloTec
-                                                               : Lang::SenhaFab_capituloFab));
+    const bool technician = mode == AccessMode::Technician;
+    lbCap->setText(
+        texts().text(technician ? Lang::SenhaFab_capituloTec : Lang::SenhaFab_capituloFab));
+    if (texts().appliesTexts())
+        texts().apply(this, technician ? Lang::SenhaFab_tituloTec : Lang::SenhaFab_titulo,
+                      WindowTexts::Use::Title);
+    else
+        setWindowTitle(technician ? QStringLiteral("Senha [Técnico]")
+                                  : QStringLiteral("Senha [Fábrica]"));
 }
 
 void TfrmSenhaFab::btnConfirmarClick() {
-    const AccessCode access = CheckAccessCode(settings().passwordIniPath(), edtSenha->text());
+    AccessCode access = AccessCode::None;
+    checkShowingBusy([&] {
+        access = CheckAccessCode(settings().passwordIniPath(), edtSenha->text());
+        return access != AccessCode::None;
+    });
     forgetTyped();
     if (access == AccessCode::None) {
         reportInvalid();

@@ -28,11 +28,11 @@ ZoneLimitsBox::ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, con
       saveFailed_(QString::fromUtf8(Lang::Fabrica_msgSalvaMano.def)) {
     setObjectName(QStringLiteral("lbManoVacuo"));
     const ZoneLimits zones = settings_.zones();
-    lbLowZone = new QLabel(QStringLiteral("Limite Baixo"), this);
+    lbLowZone = new QLabel(QStringLiteral("Limite Baixo (%)"), this);
     lbLowZone->setObjectName(QStringLiteral("lbLowZone"));
     edtLowZone = percentEdit(this, "edtLowZone", zones.low);
     lbLowZone->setBuddy(edtLowZone);
-    lbHighZone = new QLabel(QStringLiteral("Limite Alto"), this);
+    lbHighZone = new QLabel(QStringLiteral("Limite Alto (%)"), this);
     lbHighZone->setObjectName(QStringLiteral("lbHighZone"));
     edtHighZone = percentEdit(this, "edtHighZone", zones.high);
     lbHighZone->setBuddy(edtHighZone);

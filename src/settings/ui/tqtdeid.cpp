@@ -19,10 +19,12 @@ TQtdeID::TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent
     setObjectName(QStringLiteral("TQtdeID"));
     setWindowTitle(QStringLiteral("Quant. e ID"));
 
-    lbCap = dialogHeading(this, "Qtde. e. ID de Equipamentos");
+    lbCap = dialogHeading(this, "Qtde. e ID de Equipamentos");
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1, MaxConfiguredEquipments);
+    // Each rebuild moves the focus to the name: at every key it would split "30" in two.
+    SpinEdit1->setKeyboardTracking(false);
     lbNumEquip = buddyLabel(this, "lbNumEquip", "Número de equipamentos:", SpinEdit1);
     TabControl1 = new QTabBar(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -74,6 +76,7 @@ int TQtdeID::selectedAddress() const {
 }
 
 void TQtdeID::FormShow() {
+    namesBefore_ = settings_.config().Names;
     const int count = qBound(1, settings_.config().EquipmentCount, MaxConfiguredEquipments);
     {
         // Set quietly, then rebuilt once: a count equal to the spin box's start value would
@@ -133,4 +136,11 @@ void TQtdeID::btnConfirmarClick() {
 
 void TQtdeID::btnCancelarClick() {
     reject();
+}
+
+void TQtdeID::reject() {
+    for (std::size_t i = 0; i < namesBefore_.size(); ++i)
+        if (settings_.config().Names[i] != namesBefore_[i])
+            settings_.setEquipmentName(int(i) + 1, namesBefore_[i]);
+    QDialog::reject();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/configfile.h"
+
 #include <QDialog>
 
 class ConsoleSettings;
@@ -11,8 +13,10 @@ class QSpinBox;
 class QTabBar;
 
 // The number of equipments and their names. A name typed here is the equipment's name at
-// once (tabs, run files); the count takes effect at the next start, so Confirmar writes
-// CONFIG.INI and asks the main window to close.
+// once (tabs, run files) until the dialog is left with Voltar, which puts the names back;
+// the count takes effect at the next start, so Confirmar writes CONFIG.INI and asks the main
+// window to close. The tabs follow the count once it is committed (Enter, the arrows,
+// leaving the field), never at each key, so "30" can be typed.
 class TQtdeID : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +40,10 @@ public:
     QPushButton *btnConfirmar = nullptr;
     QPushButton *btnCancelar = nullptr;
 
+public Q_SLOTS:
+    // Puts back the names typed since the dialog opened.
+    void reject() override;
+
 private:
     // The address of the selected tab (tab 0 is equipment 1).
     int selectedAddress() const;
@@ -43,6 +51,7 @@ private:
     ConsoleSettings &settings_;
     MessageBoxes &boxes_;
     bool exitRequested_ = false;
+    decltype(ConfigData::Names) namesBefore_{};
     QString restartText_;
     QString writeFailedText_;
 };
