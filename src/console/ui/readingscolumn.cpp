@@ -133,7 +133,7 @@ void ReadingsColumn::build(QWidget *parent) {
     PnRede = readingPanel(content, "PnRede", &lbbRede, "lbbRede", QStringLiteral("TENSÃO REDE"),
                           &lbRede, "lbRede", QStringLiteral("000"), QStringLiteral("V"));
     PnVacuo = readingPanel(content, "PnVacuo", &lbbVacuo, "lbbVacuo", QStringLiteral("VÁCUO"),
-                           &lbVacuo, "lbVacuo", QStringLiteral("0000"), QStringLiteral("uHG"));
+                           &lbVacuo, "lbVacuo", QStringLiteral("0000"), QStringLiteral("uHg"));
     pnFreezer =
         readingPanel(content, "pnFreezer", &lbbFrezer, "lbbFrezer", QStringLiteral("FREEZER"),
                      &lbFreezer, "lbFreezer", QStringLiteral("+000"), QStringLiteral("°C"));
@@ -208,7 +208,7 @@ void ReadingsColumn::build(QWidget *parent) {
     auto *productBox = new QVBoxLayout(ScrollBox2);
     productBox->setContentsMargins(4, 2, 4, 2);
     productBox->setSpacing(0);
-    pnProd = label(ScrollBox2, "pnProd", QStringLiteral("Produtos(ºC)"));
+    pnProd = label(ScrollBox2, "pnProd", QStringLiteral("Produtos(°C)"));
     pnProd->setFont(bold);
     pnProd->setAlignment(Qt::AlignCenter);
     productBox->addWidget(pnProd);
