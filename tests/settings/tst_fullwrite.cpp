@@ -74,6 +74,8 @@ private Q_SLOTS:
     void fullDiskKeepsOldFile();
     void readOnlySettingsRefused_data();
     void readOnlySettingsRefused();
+    void passwordIniOwnerOnly_data() { fullDiskKeepsOldFile_data(); }
+    void passwordIniOwnerOnly();
 };
 
 void TestFullWrite::fullDiskKeepsOldFile_data() {
@@ -187,6 +189,24 @@ void TestFullWrite::readOnlySettingsRefused() {
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0444));
+}
+
+// password.ini holds the secrets' hashes: every rewrite leaves it to its owner alone, whatever
+// mode it had.
+void TestFullWrite::passwordIniOwnerOnly() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, old);
+    QFETCH(Writer, write);
+    if (name != QLatin1String("password.ini"))
+        QSKIP("not password.ini");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, old);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+    QVERIFY(write(path));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(TestFullWrite)
