@@ -142,6 +142,8 @@ private Q_SLOTS:
                                password, QJsonDocument(menu).toJson());
         QCOMPARE(set.exitCode, exitCode);
         QVERIFY(!set.err.isEmpty());
+        // One message per bad value ("not an integer", not that and "missing" as well).
+        QVERIFY2(set.err.count("StartTemperature:") <= 1, set.err.constData());
         QVERIFY(f.journalLines().isEmpty());
         const CtlRun get = ctl(f, sim.path(), {"internal", "get", "--address", "1", "--json"});
         QCOMPARE(json(get.out)["StartTemperature"].toInt(), -35); // as the controller had it
@@ -155,6 +157,32 @@ private Q_SLOTS:
                                {"internal", "set", "--address", "1", "--file", file});
         QCOMPARE(run.exitCode, 64);
         QVERIFY2(run.err.contains("menu.json:3:"), run.err.constData());
+    }
+
+    // The parser would keep the last of two equal keys: the value sent would not be the one
+    // the user read first. Refused before any password or line, with the key named.
+    void duplicateKeyRefused() {
+        CtlFolders f;
+        const QString file = f.write(
+            "menu.json", "{\"Language\": 1,\n \"StartTemperature\": 10,\n \"StartTemperature\": 99}\n");
+        const CtlRun run = ctl(f, f.work.filePath("no-port"),
+                               {"internal", "set", "--address", "1", "--file", file}, "");
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY2(run.err.contains("menu.json:3: key \"StartTemperature\" given twice"),
+                 run.err.constData());
+    }
+
+    // An unknown key is the user's own text: it reaches the terminal escaped.
+    void unknownKeyEscaped() {
+        SimLine sim({"address=1 model=KV2101 version='Vers. 1.00'"});
+        CtlFolders f;
+        const CtlRun run = ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"},
+                               "482",
+                               "{\"Language\": 1, \"StartTemperature\": 20, \"x\\u0000\\u001b[2J\": 1}");
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY2(run.err.contains("\"x\\u0000\\u001b[2J\": not a field"), run.err.constData());
+        QVERIFY(!run.err.contains('\0'));
+        QVERIFY(!run.err.contains('\x1b'));
     }
 
     // The hub's gate: a version-1 or -2 controller keeps its internal menu closed while it
