@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 // The programming verbs of lyoctl against lyosim on a real pseudo-terminal, at the
 // console's own timings: what one writes, the next read returns.
 namespace {
@@ -163,8 +165,9 @@ private Q_SLOTS:
     // the user read first. Refused before any password or line, with the key named.
     void duplicateKeyRefused() {
         CtlFolders f;
-        const QString file = f.write(
-            "menu.json", "{\"Language\": 1,\n \"StartTemperature\": 10,\n \"StartTemperature\": 99}\n");
+        const QString file =
+            f.write("menu.json",
+                    "{\"Language\": 1,\n \"StartTemperature\": 10,\n \"StartTemperature\": 99}\n");
         const CtlRun run = ctl(f, f.work.filePath("no-port"),
                                {"internal", "set", "--address", "1", "--file", file}, "");
         QCOMPARE(run.exitCode, 64);
@@ -176,9 +179,9 @@ private Q_SLOTS:
     void unknownKeyEscaped() {
         SimLine sim({"address=1 model=KV2101 version='Vers. 1.00'"});
         CtlFolders f;
-        const CtlRun run = ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"},
-                               "482",
-                               "{\"Language\": 1, \"StartTemperature\": 20, \"x\\u0000\\u001b[2J\": 1}");
+        const CtlRun run =
+            ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"}, "482",
+                "{\"Language\": 1, \"StartTemperature\": 20, \"x\\u0000\\u001b[2J\": 1}");
         QCOMPARE(run.exitCode, 64);
         QVERIFY2(run.err.contains("\"x\\u0000\\u001b[2J\": not a field"), run.err.constData());
         QVERIFY(!run.err.contains('\0'));
@@ -250,6 +253,31 @@ private Q_SLOTS:
         const CtlRun broken = ctl(f, {}, {"journal", "verify", f.journal()});
         QCOMPARE(broken.exitCode, 1);
         QVERIFY2(broken.out.contains("line 2"), broken.out.constData());
+    }
+
+    // A crash is told apart from tampering by its own exit status; no journal in a pipe's or
+    // a device's place hangs the check or passes for an empty journal.
+    void journalTornLineAndNoRegularFile() {
+        SimLine sim({"address=1 model='L101/A'"});
+        CtlFolders f;
+        QCOMPARE(ctl(f, sim.path(), {"clock", "set", "--address", "1"}).exitCode, 0);
+        QFile file(f.journal());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("2026-12-13T01:02:03.000+01:00\toperator\tlyo"); // power cut here
+        file.close();
+        QCOMPARE(ctl(f, sim.path(), {"clock", "set", "--address", "1"}).exitCode, 0);
+        const CtlRun torn = ctl(f, {}, {"journal", "verify", f.journal()});
+        QCOMPARE(torn.exitCode, 6);
+        QVERIFY2(torn.out.contains("torn by a crash") && torn.out.contains("line 2"),
+                 torn.out.constData());
+
+        const QString fifo = f.work.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {fifo, QStringLiteral("/dev/zero")}) {
+            const CtlRun run = ctl(f, {}, {"journal", "verify", path});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("no regular file"), run.err.constData());
+        }
     }
 };
 
