@@ -34,11 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(error.isEmpty() && plain.isObject() && plain.object() == *object);
-    // What the program writes back (get --json) is read back the same.
+    // What the program writes back (get --json) reads back as the parser reads it. (Qt's
+    // writer drops a U+FEFF from keys, so two keys may become one: only then a refusal.)
+    const QByteArray written = QJsonDocument(*object).toJson();
+    const QJsonObject reread = QJsonDocument::fromJson(written).object();
     QString again;
-    FUZZ_CHECK(parseJsonObject(QJsonDocument(*object).toJson(), QStringLiteral("out.json"),
-                               &again) == object);
-
+    const auto back = parseJsonObject(written, QStringLiteral("out.json"), &again);
+    FUZZ_CHECK(back ? *back == reread : reread.size() < object->size());
     for (const QString &key : object->keys())
         FUZZ_CHECK(printable(quotedKey(key)));
     QStringList problems;
