@@ -91,8 +91,8 @@ void takeIntegers(const QJsonObject &o, const wire::Layout &layout, wire::Values
 void unknownKeys(const QJsonObject &o, const QStringList &known, QStringList *problems) {
     for (const QString &key : o.keys())
         if (!known.contains(key))
-            *problems
-                << QStringLiteral("%1: not a field of this controller's factory menu").arg(key);
+            *problems << QStringLiteral("%1: not a field of this controller's factory menu")
+                             .arg(quotedKey(key));
 }
 
 std::optional<TFactoryValues> fullFromJson(const QJsonObject &o, int version,
@@ -167,7 +167,7 @@ void print(const QJsonObject &o, bool json) {
 }
 
 int badInput(const QStringList &problems) {
-    return usageError(QStringLiteral("nothing was sent:\n  ") + problems.join("\n  "));
+    return usageError(QStringLiteral("nothing was sent:\n  ") + onePerValue(problems).join("\n  "));
 }
 } // namespace
 

@@ -49,9 +49,10 @@ wire::Values fromJson(const QJsonObject &o, const wire::Layout &layout, char fam
         known << paramKey;
     for (const QString &key : o.keys())
         if (!known.contains(key))
-            *problems << QStringLiteral("%1: not a field of this controller's menu").arg(key);
+            *problems
+                << QStringLiteral("%1: not a field of this controller's menu").arg(quotedKey(key));
     *problems << wire::checkValues(layout, values, family, version);
-    problems->removeDuplicates();
+    *problems = onePerValue(*problems);
     return values;
 }
 

@@ -3,6 +3,7 @@
 #include "link/frame.h"
 #include "link/statusdecoder.h"
 #include "programming/factoryaccess.h"
+#include "settings/guessthrottle.h"
 #include "settings/passwordini.h"
 #include "settings/paths.h"
 
@@ -84,9 +85,19 @@ std::optional<QString> askWithoutEcho(const QString &prompt) {
 }
 } // namespace
 
+namespace {
+// The check itself waits; this only says why nothing seems to happen.
+void tellWait(const QString &secret) {
+    const auto wait = GuessThrottle(secret).waitBeforeNextCheck();
+    if (wait.count() > 0)
+        QTextStream(stderr) << "lyoctl: too many wrong attempts; checking in "
+                            << (wait.count() + 999) / 1000 << " s\n";
+}
+} // namespace
+
 int checkMenuPassword(const LineOptions &line) {
-    const QString stored =
-        readMenuPassword(findFileNoCase(line.settingsDir, QStringLiteral("password.ini")));
+    const QString path = findFileNoCase(line.settingsDir, QStringLiteral("password.ini"));
+    const QString stored = readMenuPassword(path);
     if (!hasMenuPassword(stored))
         return accessError(QStringLiteral("no menu password is set; set one in the console "
                                           "under Configurar > Senha"));
@@ -100,7 +111,8 @@ int checkMenuPassword(const LineOptions &line) {
             QStringLiteral("no terminal to ask the menu password on; set LYOCTL_PASSWORD"));
     }
     // The console's prompt turns letters into capitals as they are typed.
-    if (!verifyMenuPassword(stored, typed.toUpper()))
+    tellWait(QStringLiteral("menu"));
+    if (!checkMenuPassword(stored, typed.toUpper(), path))
         return accessError(QStringLiteral("wrong menu password"));
     return ExitOk;
 }
@@ -117,6 +129,7 @@ int checkFactoryAccessCode(const LineOptions &line) {
     }
     // As the console's prompt does: capitals as typed; only the factory code opens the menu.
     const QString path = findFileNoCase(line.settingsDir, QStringLiteral("password.ini"));
+    tellWait(QStringLiteral("access"));
     if (CheckAccessCode(path, typed.toUpper()) != AccessCode::Factory)
         return accessError(QStringLiteral("wrong factory access code"));
     return ExitOk;

@@ -1,3 +1,4 @@
+#include "lyoctl_json.h"
 #include "lyoctl_program.h"
 #include "lyoctl_recipetext.h"
 
@@ -47,18 +48,14 @@ std::optional<CompactRecipe> loadCompact(const QString &path, QString *problem) 
         return std::nullopt;
     }
     if (read.bytes.trimmed().startsWith('{')) {
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(read.bytes, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-            const int line = int(read.bytes.left(parseError.offset).count('\n')) + 1;
-            *problem = QStringLiteral("line %1: %2")
-                           .arg(line)
-                           .arg(doc.isObject() ? parseError.errorString()
-                                               : QStringLiteral("one JSON object expected"));
+        QString error;
+        const auto object = parseJsonObject(read.bytes, QString(), &error);
+        if (!object) {
+            *problem = error;
             return std::nullopt;
         }
         QStringList problems;
-        const CompactRecipe r = compactRecipeFromJson(doc.object(), &problems);
+        const CompactRecipe r = compactRecipeFromJson(*object, &problems);
         if (!problems.isEmpty()) {
             *problem = problems.join("; ");
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "lyoctl_recipetext.h"
 
+#include "lyoctl_json.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -130,7 +132,8 @@ CompactRecipe compactRecipeFromJson(const QJsonObject &o, QStringList *problems)
     }
     for (const QString &key : o.keys())
         if (!known.contains(key))
-            *problems << QStringLiteral("%1: not a value of the compact external menu").arg(key);
+            *problems << QStringLiteral("%1: not a value of the compact external menu")
+                             .arg(quotedKey(key));
     if (problems->isEmpty())
         *problems << wire::checkValues(layout, values, 0, 0);
     return CompactRecipe::fromValues(values);

@@ -1,5 +1,7 @@
 #include "programming/factoryaccess.h"
 
+#include "settings/guessthrottle.h"
+
 namespace {
 bool isCompact(char family) {
     return family >= 'A' && family <= 'D';
@@ -24,7 +26,16 @@ std::optional<AccessMode> AccessModeForKey(int key, Qt::KeyboardModifiers modifi
 }
 
 AccessCode CheckAccessCode(const QString &passwordIni, const QString &typed) {
-    return matchAccessCode(passwordIni, typed);
+    if (typed.isEmpty())
+        return AccessCode::None; // nothing to check, nothing counted
+    GuessThrottle throttle(QStringLiteral("access"));
+    throttle.beginCheck();
+    const AccessCode code = matchAccessCode(passwordIni, typed);
+    if (code != AccessCode::None)
+        throttle.succeeded();
+    else
+        throttle.failed();
+    return code;
 }
 
 AccessWindow AccessWindowFor(AccessMode mode, AccessCode code, char family, int versionLevel) {

@@ -20,6 +20,9 @@ std::optional<AccessMode> AccessModeForKey(int key, Qt::KeyboardModifiers modifi
 // Which code the typed text is, checked against the salted hashes of password.ini (the
 // built-in defaults when it holds none): Factory, Technician or None for a wrong code. The
 // prompt accepts either code in either mode. Neither the typed text nor a code is kept.
+// Guesses are slowed down (guessthrottle.h): after three wrong codes the call waits before it
+// checks, longer each time, so call it off the UI thread; GuessThrottle("access")
+// .waitBeforeNextCheck() tells a prompt how long beforehand.
 AccessCode CheckAccessCode(const QString &passwordIni, const QString &typed);
 
 enum class AccessWindow {

@@ -89,7 +89,7 @@ private:
 };
 
 QStringList splitLines(const QByteArray &bytes) {
-    QStringList lines = decodeText(bytes).split('\n');
+    QStringList lines = decodeWindows1252UnlessBom(bytes).split('\n');
     for (QString &l : lines)
         if (l.endsWith('\r'))
             l.chop(1);

@@ -64,8 +64,9 @@ public:
     // [Password] Senha as stored: a legacy clear text or a hash; empty when none.
     const QString &menuPassword() const { return menuPassword_; }
     bool hasMenuPassword() const { return ::hasMenuPassword(menuPassword_); }
+    // Behind the guess throttle: may wait after three wrong passwords (see checkMenuPassword).
     bool verifyMenuPassword(const QString &typed) const {
-        return ::verifyMenuPassword(menuPassword_, typed);
+        return ::checkMenuPassword(menuPassword_, typed, passwordIniPath());
     }
     // Stores the hash; refuses an empty password or a missing password.ini.
     bool saveMenuPassword(const QString &password);

@@ -54,7 +54,14 @@ bool isPasswordHash(const QString &stored) {
     return parse(stored, parsed);
 }
 
+bool isWeakerPasswordHash(const QString &stored) {
+    ParsedHash parsed;
+    return parse(stored, parsed) && parsed.iterations < PasswordHashIterations;
+}
+
 QString hashPassword(const QString &password, int iterations) {
+    if (iterations < 1)
+        return {};
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
                                           kSaltBytes / int(sizeof(quint32)));
@@ -71,5 +78,5 @@ bool verifyPasswordHash(const QString &stored, const QString &password) {
         return false;
     const QByteArray key =
         pbkdf2HmacSha256(password.toUtf8(), parsed.salt, parsed.iterations, kKeyBytes);
-    return equalInConstantTime(key, parsed.key);
+    return !key.isEmpty() && equalInConstantTime(key, parsed.key);
 }

@@ -1,5 +1,6 @@
 #include "settings/passwordini.h"
 
+#include "settings/guessthrottle.h"
 #include "settings/inifile.h"
 #include "settings/passwordhash.h"
 
@@ -34,9 +35,16 @@ constexpr std::array<ColorRef, SeriesColorCount> kDefaultColors = {
 
 // The access codes' defaults, hashed so that the program carries no clear code.
 const QString kDefaultFactoryHash = QStringLiteral(
-    "pbkdf2-sha256$200000$XjrIIc9HVnUq/Ey7y07gmQ==$SJigzLthUJe86Z+qlIw/srN3S7tFHF7C4DKXxhd0hwE=");
+    "pbkdf2-sha256$1200000$gp2ki0Ggn73HU/vAWzsJHA==$1zi4usT5Ldnfsw/rkvIWX1MqJvl95KQtUVTG6TUpxU0=");
 const QString kDefaultTechnicianHash = QStringLiteral(
-    "pbkdf2-sha256$200000$ilTaUW/BMdjFGL1mTVMzgw==$QA593uff8MZ8yJQ82Jng0rkEFv516x6Yagyy8Uenjzo=");
+    "pbkdf2-sha256$1200000$XF/3N21F/sVjc7znr+CnvA==$BOvntOG3wurjRy2Seo7Y9COVX6PI4D74QBc+rfj3SM4=");
+
+// The file holds the secrets' hashes: whoever writes it leaves it to its owner alone.
+IniFile secretFile(const QString &passwordIni) {
+    IniFile ini(passwordIni);
+    ini.setOwnerOnly(true);
+    return ini;
+}
 
 QString seriesKey(int index) {
     return QStringLiteral("Series") + QString::number(index);
@@ -76,7 +84,7 @@ ZoneLimits readZoneLimits(const IniDocument &doc) {
 }
 
 bool writeZoneLimits(const QString &passwordIni, ZoneLimits limits) {
-    IniFile ini(passwordIni);
+    IniFile ini = secretFile(passwordIni);
     const bool low = ini.writeInteger(kLowZone, kLowZone, limits.low);
     const bool high = ini.writeInteger(kHighZone, kHighZone, limits.high);
     return low && high;
@@ -104,7 +112,7 @@ bool writeSeriesColor(const QString &passwordIni, int index, ColorRef color, QSt
     const QString text = colorToText(color);
     if (written)
         *written = text;
-    return IniFile(passwordIni).writeString(kColor, seriesKey(index), text);
+    return secretFile(passwordIni).writeString(kColor, seriesKey(index), text);
 }
 
 int readLanguageIndex(const QString &passwordIni) {
@@ -117,7 +125,7 @@ int readLanguageIndex(const IniDocument &doc) {
 }
 
 bool writeLanguageIndex(const QString &passwordIni, int index) {
-    IniFile ini(passwordIni);
+    IniFile ini = secretFile(passwordIni);
     if (!ini.exists())
         return false;
     return ini.writeInteger(kIdiomas, kLanguage, index);
@@ -132,10 +140,26 @@ QString readMenuPassword(const IniDocument &doc) {
 }
 
 bool writeMenuPassword(const QString &passwordIni, const QString &password) {
-    IniFile ini(passwordIni);
+    IniFile ini = secretFile(passwordIni);
     if (!ini.exists() || password.isEmpty())
         return false;
     return ini.writeString(kPassword, kSenha, hashPassword(password));
+}
+
+bool checkMenuPassword(const QString &stored, const QString &typed, const QString &passwordIni) {
+    if (typed.isEmpty() || stored.isEmpty())
+        return false; // nothing is checked, so nothing is counted
+    GuessThrottle throttle(QStringLiteral("menu"));
+    throttle.beginCheck();
+    if (!verifyMenuPassword(stored, typed)) {
+        throttle.failed();
+        return false;
+    }
+    throttle.succeeded();
+    // Only the hash the file still holds is replaced: another console may have set a new one.
+    if (isWeakerPasswordHash(stored) && readMenuPassword(passwordIni) == stored)
+        writeMenuPassword(passwordIni, typed);
+    return true;
 }
 
 bool hasMenuPassword(const QString &stored) {
@@ -162,7 +186,13 @@ QString readAccessCodeHash(const QString &passwordIni, AccessCode kind) {
 bool verifyAccessCode(const QString &passwordIni, AccessCode kind, const QString &typed) {
     if (kind == AccessCode::None)
         return false;
-    return verifyPasswordHash(readAccessCodeHash(passwordIni, kind), typed);
+    const QString stored = readAccessCodeHash(passwordIni, kind);
+    if (!verifyPasswordHash(stored, typed))
+        return false;
+    // The right code is known only now: the moment to bring an older hash up to today's cost.
+    if (isWeakerPasswordHash(stored))
+        writeAccessCode(passwordIni, kind, typed);
+    return true;
 }
 
 AccessCode matchAccessCode(const QString &passwordIni, const QString &typed) {
@@ -176,5 +206,5 @@ AccessCode matchAccessCode(const QString &passwordIni, const QString &typed) {
 bool writeAccessCode(const QString &passwordIni, AccessCode kind, const QString &code) {
     if (kind == AccessCode::None || code.isEmpty())
         return false;
-    return IniFile(passwordIni).writeString(kAccess, accessKey(kind), hashPassword(code));
+    return secretFile(passwordIni).writeString(kAccess, accessKey(kind), hashPassword(code));
 }

@@ -60,12 +60,17 @@ bool writeMenuPassword(const QString &passwordIni, const QString &password);
 bool hasMenuPassword(const QString &stored);
 // An empty typed password never matches. A legacy clear text compares exactly.
 bool verifyMenuPassword(const QString &stored, const QString &typed);
+// The prompts' check: as verifyMenuPassword, behind the guess throttle (guessthrottle.h: it
+// may wait, so call it off the UI thread), and a right password brings a hash of fewer
+// iterations in passwordIni up to today's count.
+bool checkMenuPassword(const QString &stored, const QString &typed, const QString &passwordIni);
 
 enum class AccessCode { None, Factory, Technician };
 
 // [Access] Factory and [Access] Technician hold salted hashes. A missing or malformed value
 // means the built-in default, which is itself kept as a hash.
 QString readAccessCodeHash(const QString &passwordIni, AccessCode kind);
+// A right code brings a stored hash of fewer iterations up to today's count.
 bool verifyAccessCode(const QString &passwordIni, AccessCode kind, const QString &typed);
 // Which code the typed text is (the prompt accepts either), or None.
 AccessCode matchAccessCode(const QString &passwordIni, const QString &typed);

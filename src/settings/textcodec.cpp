@@ -95,6 +95,24 @@ QByteArray encodeAs(QStringView text, TextEncoding encoding) {
     return text.toUtf8();
 }
 
+QString decodeWindows1252UnlessBom(QByteArrayView bytes) {
+    if (hasUtf8Bom(bytes))
+        return QString::fromUtf8(bytes.sliced(3));
+    if (bytes.size() >= 2 && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) {
+        const bool little = bytes[0] == '\xFF';
+        QString out;
+        out.reserve((bytes.size() - 2) / 2);
+        // An odd last byte is no character: dropped, as a UTF-16 reader would.
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto lo = quint8(bytes[little ? i : i + 1]);
+            const auto hi = quint8(bytes[little ? i + 1 : i]);
+            out.append(QChar(char16_t(hi << 8 | lo)));
+        }
+        return out;
+    }
+    return decodeWindows1252(bytes);
+}
+
 QString decodeText(QByteArrayView bytes, TextEncoding *detected) {
     const TextEncoding encoding = detectEncoding(bytes);
     if (detected)

@@ -32,3 +32,8 @@ QByteArray encodeAs(QStringView text, TextEncoding encoding);
 
 // A BOM is skipped; valid UTF-8 decodes as UTF-8, anything else as Windows-1252.
 QString decodeText(QByteArrayView bytes, TextEncoding *detected = nullptr);
+
+// For files that are Windows-1252 by their format (recipe files): no guessing, since
+// Windows-1252 text may well be valid UTF-8 by chance ("É’" is C9 92, which UTF-8 reads as
+// "ɒ"). Only a byte order mark (UTF-8, UTF-16 LE or BE) says otherwise; it is skipped.
+QString decodeWindows1252UnlessBom(QByteArrayView bytes);

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 // The programming verbs of lyoctl against lyosim on a real pseudo-terminal, at the
 // console's own timings: what one writes, the next read returns.
 namespace {
@@ -142,6 +144,8 @@ private Q_SLOTS:
                                password, QJsonDocument(menu).toJson());
         QCOMPARE(set.exitCode, exitCode);
         QVERIFY(!set.err.isEmpty());
+        // One message per bad value ("not an integer", not that and "missing" as well).
+        QVERIFY2(set.err.count("StartTemperature:") <= 1, set.err.constData());
         QVERIFY(f.journalLines().isEmpty());
         const CtlRun get = ctl(f, sim.path(), {"internal", "get", "--address", "1", "--json"});
         QCOMPARE(json(get.out)["StartTemperature"].toInt(), -35); // as the controller had it
@@ -155,6 +159,33 @@ private Q_SLOTS:
                                {"internal", "set", "--address", "1", "--file", file});
         QCOMPARE(run.exitCode, 64);
         QVERIFY2(run.err.contains("menu.json:3:"), run.err.constData());
+    }
+
+    // The parser would keep the last of two equal keys: the value sent would not be the one
+    // the user read first. Refused before any password or line, with the key named.
+    void duplicateKeyRefused() {
+        CtlFolders f;
+        const QString file =
+            f.write("menu.json",
+                    "{\"Language\": 1,\n \"StartTemperature\": 10,\n \"StartTemperature\": 99}\n");
+        const CtlRun run = ctl(f, f.work.filePath("no-port"),
+                               {"internal", "set", "--address", "1", "--file", file}, "");
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY2(run.err.contains("menu.json:3: key \"StartTemperature\" given twice"),
+                 run.err.constData());
+    }
+
+    // An unknown key is the user's own text: it reaches the terminal escaped.
+    void unknownKeyEscaped() {
+        SimLine sim({"address=1 model=KV2101 version='Vers. 1.00'"});
+        CtlFolders f;
+        const CtlRun run =
+            ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"}, "482",
+                "{\"Language\": 1, \"StartTemperature\": 20, \"x\\u0000\\u001b[2J\": 1}");
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY2(run.err.contains("\"x\\u0000\\u001b[2J\": not a field"), run.err.constData());
+        QVERIFY(!run.err.contains('\0'));
+        QVERIFY(!run.err.contains('\x1b'));
     }
 
     // The hub's gate: a version-1 or -2 controller keeps its internal menu closed while it
@@ -253,6 +284,31 @@ private Q_SLOTS:
         const CtlRun broken = ctl(f, {}, {"journal", "verify", f.journal()});
         QCOMPARE(broken.exitCode, 1);
         QVERIFY2(broken.out.contains("line 2"), broken.out.constData());
+    }
+
+    // A crash is told apart from tampering by its own exit status; no journal in a pipe's or
+    // a device's place hangs the check or passes for an empty journal.
+    void journalTornLineAndNoRegularFile() {
+        SimLine sim({"address=1 model='L101/A'"});
+        CtlFolders f;
+        QCOMPARE(ctl(f, sim.path(), {"clock", "set", "--address", "1"}).exitCode, 0);
+        QFile file(f.journal());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("2026-12-13T01:02:03.000+01:00\toperator\tlyo"); // power cut here
+        file.close();
+        QCOMPARE(ctl(f, sim.path(), {"clock", "set", "--address", "1"}).exitCode, 0);
+        const CtlRun torn = ctl(f, {}, {"journal", "verify", f.journal()});
+        QCOMPARE(torn.exitCode, 6);
+        QVERIFY2(torn.out.contains("torn by a crash") && torn.out.contains("line 2"),
+                 torn.out.constData());
+
+        const QString fifo = f.work.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {fifo, QStringLiteral("/dev/zero")}) {
+            const CtlRun run = ctl(f, {}, {"journal", "verify", path});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("no regular file"), run.err.constData());
+        }
     }
 };
 

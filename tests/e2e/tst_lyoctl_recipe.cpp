@@ -7,7 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 // lyoctl's recipe verbs against lyosim on a real pseudo-terminal, at the console's own
 // timings: what put sends, get reads back, byte for byte as a recipe file.
@@ -103,6 +107,28 @@ private Q_SLOTS:
                                .arg(trays)
                                .arg(sample(version).Trays[trays - 1][0].Setpoint)
                                .toLatin1());
+    }
+
+    // A disk that takes no more bytes: the old file stays and lyoctl fails (it said "ok").
+    void fullDiskKeepsTheOldFile() {
+        SimLine sim({equipment(3, 3)});
+        Folders f;
+        const QString out = f.write("c.REC", "-1\r\n2\r\n3\r\n");
+        QProcess p;
+        p.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 256; // room for the port's lock file, not for a recipe file
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        p.start(QStringLiteral(LYOCTL_PATH), f.withFolders({"recipe", "get", "--out", out, "--port",
+                                                            sim.path(), "--address", "3"}));
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == 1 && err.contains("cannot write"), err.constData());
+        QCOMPARE(f.read("c.REC"), QByteArray("-1\r\n2\r\n3\r\n"));
     }
 
     void compactRoundTrip() {

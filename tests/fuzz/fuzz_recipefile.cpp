@@ -5,9 +5,23 @@
 #include "fuzzcheck.h"
 #include "programming/recipefile.h"
 
+namespace {
+// A name as the file holds it: control characters written as blanks, no blanks at the end.
+QString shown(QString name) {
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype lines = bytes.count('\n') + 1;
+    const bool hasBom = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+                        bytes.startsWith("\xFE\xFF");
     for (int version = 0; version <= 3; ++version) {
         RecipeFileError error;
         const auto file = ParseRecipeFile(bytes, version, &error);
@@ -26,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const auto again = ParseRecipeFile(written, file->version, nullptr);
         FUZZ_CHECK(again && again->trays == file->trays);
         FUZZ_CHECK(RecipeFileBytes(again->recipe, again->version, again->trays) == written);
+        // Without a BOM the file is Windows-1252, which holds every character it decodes to:
+        // the operator's name comes back as it was read (as the file can hold it).
+        if (!hasBom)
+            FUZZ_CHECK(shown(again->recipe.OperatorName) == shown(file->recipe.OperatorName));
     }
     RecipeFileError error;
     if (const auto compact = ParseCompactRecipeFile(bytes, &error)) {

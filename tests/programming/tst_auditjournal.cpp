@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 JournalEntry entry(int n) {
     JournalEntry e;
@@ -92,6 +94,83 @@ private Q_SLOTS:
         const JournalCheck check = VerifyJournal(journal.path());
         QCOMPARE(check.status, JournalCheck::Status::Broken);
         QCOMPARE(check.brokenLine, brokenLine);
+    }
+
+    // A power cut during an append leaves a torn last line. It is no tampering: the next
+    // append closes it with a line of its own and chains on from the last whole line, so the
+    // lines after it are checked as before, and a change to them is still found.
+    void tornLineIsACrashNotABreak_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("brokenLine"); // 0: none
+        QTest::newRow("as written") << "" << 0;
+        QTest::newRow("line after the torn one edited") << "after" << 5;
+        QTest::newRow("torn bytes edited") << "torn" << 3;
+        QTest::newRow("closing line removed") << "closing" << 3;
+    }
+    void tornLineIsACrashNotABreak() {
+        QFETCH(QString, change);
+        QFETCH(int, brokenLine);
+        QTemporaryDir dir;
+        AuditJournal journal(AuditJournal::pathIn(dir.path()));
+        for (int n = 0; n < 3; ++n)
+            QVERIFY(journal.append(entry(n)));
+        // The third line was cut after 40 bytes.
+        QFile f(journal.path());
+        QVERIFY(f.resize(f.size() - (readLines(journal.path()).last().size() + 1) + 40));
+
+        JournalCheck check = VerifyJournal(journal.path());
+        QCOMPARE(check.status, JournalCheck::Status::TornLines);
+        QCOMPARE(check.tornLines, QList<int>{3});
+
+        for (int n = 3; n < 5; ++n)
+            QVERIFY(journal.append(entry(n)));
+        QList<QByteArray> lines = readLines(journal.path());
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[2].size(), 40);
+        QVERIFY2(lines[3].split('\t').value(1) == "#torn", lines[3].constData());
+        QCOMPARE(lines[3].split('\t').value(2), QByteArray("40"));
+        if (change == "after")
+            lines[4].replace("acknowledged", "no answer");
+        else if (change == "torn")
+            lines[2][0] = '1';
+        else if (change == "closing")
+            lines.removeAt(3);
+        writeLines(journal.path(), lines);
+
+        check = VerifyJournal(journal.path());
+        if (brokenLine == 0) {
+            QCOMPARE(check.status, JournalCheck::Status::TornLines);
+            QCOMPARE(check.tornLines, QList<int>{3});
+            QCOMPARE(check.lines, 6);
+            QCOMPARE(check.head, lines.last().split('\t').last());
+        } else {
+            QCOMPARE(check.status, JournalCheck::Status::Broken);
+            QCOMPARE(check.brokenLine, brokenLine);
+        }
+    }
+
+    // Cut just before its line break the last line is whole: it gets the break, no mark.
+    void lineWithoutItsBreakIsWhole() {
+        QTemporaryDir dir;
+        AuditJournal journal(AuditJournal::pathIn(dir.path()));
+        QVERIFY(journal.append(entry(0)));
+        QFile f(journal.path());
+        QVERIFY(f.resize(f.size() - 1));
+        QCOMPARE(VerifyJournal(journal.path()).status, JournalCheck::Status::Intact);
+        QVERIFY(journal.append(entry(1)));
+        QCOMPARE(readLines(journal.path()).size(), 2);
+        QCOMPARE(VerifyJournal(journal.path()).status, JournalCheck::Status::Intact);
+    }
+
+    // A pipe must not hang the check or an append, nor a device pass for a journal.
+    void onlyRegularFiles() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("journal.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QCOMPARE(VerifyJournal(fifo).status, JournalCheck::Status::NotRegular);
+        QVERIFY(!AuditJournal(fifo).append(entry(0)));
+        QCOMPARE(VerifyJournal("/dev/zero").status, JournalCheck::Status::NotRegular);
+        QCOMPARE(VerifyJournal(dir.path()).status, JournalCheck::Status::NotRegular);
     }
 
     void aJournalThatCannotBeWrittenSaysSo() {

@@ -122,6 +122,11 @@ private Q_SLOTS:
             << QStringLiteral("ABCDEFGHIJKLMNOPQRST");
         QTest::newRow("short, unpadded") << QByteArray("Rui") << QStringLiteral("Rui");
         QTest::newRow("blank") << QByteArray() << QString();
+        // Windows-1252 whose bytes happen to be valid UTF-8 too: still Windows-1252.
+        QTest::newRow("1252 that looks like UTF-8")
+            << QByteArray("JOS\xC9\x92") << QStringLiteral("JOS\u00C9\u2019");
+        QTest::newRow("UTF-8 bytes without a BOM")
+            << QByteArray("Jo\xC3\xA3o") << QStringLiteral("Jo\u00C3\u00A3o");
     }
     void operatorLine() {
         QFETCH(QByteArray, line);
@@ -200,13 +205,28 @@ private Q_SLOTS:
         QCOMPARE(RecipeFileBytes(loaded->recipe, 1, 2), version1File());
     }
 
-    // LF line ends and UTF-8 from other editors; blank lines after the tail.
+    // LF line ends and UTF-8 or UTF-16 that says so by its BOM, from other editors; blank
+    // lines after the tail.
     void otherWriters() {
         QByteArray f = version3File("Jo\xc3\xa3o").replace("\r\n", "\n") + "\n\n";
-        const auto loaded = ParseRecipeFile(f, 3, nullptr);
+        auto loaded = ParseRecipeFile("\xEF\xBB\xBF" + f, 3, nullptr);
         QVERIFY(loaded);
         QCOMPARE(loaded->recipe.OperatorName, QStringLiteral("Jo\u00e3o"));
         QCOMPARE(loaded->trays, 2);
+
+        const QString text = QStringLiteral("Jo\u00e3o \u2019");
+        const QString utf16Text = QString::fromLatin1(version3File("@")).replace("@", text);
+        QByteArray le = "\xFF\xFE";
+        QByteArray be = "\xFE\xFF";
+        for (const QChar c : utf16Text) {
+            le += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+            be += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+        }
+        for (const QByteArray &bytes : {le, be}) {
+            loaded = ParseRecipeFile(bytes, 3, nullptr);
+            QVERIFY(loaded);
+            QCOMPARE(loaded->recipe.OperatorName, text);
+        }
     }
 
     // A file of two trays on a controller of three: the trays both have, the file's tail as

@@ -64,6 +64,29 @@ using Writer = std::function<bool(const QString &path)>;
 
 Q_DECLARE_METATYPE(Writer)
 
+namespace {
+// Every writer of password.ini, for a table with the columns name, old and write.
+void addPasswordIniRows() {
+    QTest::newRow("password.ini menu password")
+        << "password.ini" << kOldPasswordIni
+        << Writer([](const QString &p) { return writeMenuPassword(p, QStringLiteral("321")); });
+    QTest::newRow("password.ini access code")
+        << "password.ini" << kOldPasswordIni << Writer([](const QString &p) {
+               return writeAccessCode(p, AccessCode::Technician, QStringLiteral("AB12"));
+           });
+    QTest::newRow("password.ini language")
+        << "password.ini" << kOldPasswordIni
+        << Writer([](const QString &p) { return writeLanguageIndex(p, 3); });
+    QTest::newRow("password.ini zones")
+        << "password.ini" << kOldPasswordIni << Writer([](const QString &p) {
+               return writeZoneLimits(p, {10, 80});
+           });
+    QTest::newRow("password.ini colour")
+        << "password.ini" << kOldPasswordIni
+        << Writer([](const QString &p) { return writeSeriesColor(p, 4, 0x123456); });
+}
+} // namespace
+
 class TestFullWrite : public QObject {
     Q_OBJECT
 
@@ -74,6 +97,13 @@ private Q_SLOTS:
     void fullDiskKeepsOldFile();
     void readOnlySettingsRefused_data();
     void readOnlySettingsRefused();
+    void passwordIniOwnerOnly_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<Writer>("write");
+        addPasswordIniRows();
+    }
+    void passwordIniOwnerOnly();
 };
 
 void TestFullWrite::fullDiskKeepsOldFile_data() {
@@ -94,23 +124,7 @@ void TestFullWrite::fullDiskKeepsOldFile_data() {
                                     s.Port = QStringLiteral("/dev/ttyUSB0");
                                     return SaveComSettings(p, s);
                                 });
-    QTest::newRow("password.ini menu password")
-        << "password.ini" << kOldPasswordIni
-        << Writer([](const QString &p) { return writeMenuPassword(p, QStringLiteral("321")); });
-    QTest::newRow("password.ini access code")
-        << "password.ini" << kOldPasswordIni << Writer([](const QString &p) {
-               return writeAccessCode(p, AccessCode::Technician, QStringLiteral("AB12"));
-           });
-    QTest::newRow("password.ini language")
-        << "password.ini" << kOldPasswordIni
-        << Writer([](const QString &p) { return writeLanguageIndex(p, 3); });
-    QTest::newRow("password.ini zones")
-        << "password.ini" << kOldPasswordIni << Writer([](const QString &p) {
-               return writeZoneLimits(p, {10, 80});
-           });
-    QTest::newRow("password.ini colour")
-        << "password.ini" << kOldPasswordIni
-        << Writer([](const QString &p) { return writeSeriesColor(p, 4, 0x123456); });
+    addPasswordIniRows();
     QTest::newRow("recipe file") << "A.REC" << QByteArray("Ver.3.x\r\n1\r\n2\r\n")
                                  << Writer([](const QString &p) {
                                         return SaveRecipeFile(p, RecipeFileBytes(Recipe{}, 3, 2)) ==
@@ -187,6 +201,22 @@ void TestFullWrite::readOnlySettingsRefused() {
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0444));
+}
+
+// password.ini holds the secrets' hashes: every rewrite leaves it to its owner alone, whatever
+// mode it had.
+void TestFullWrite::passwordIniOwnerOnly() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, old);
+    QFETCH(Writer, write);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, old);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+    QVERIFY(write(path));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(TestFullWrite)

@@ -1,0 +1,119 @@
+#include "settings/guessthrottle.h"
+
+#include "settings/inifile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+const QString kFileName = QStringLiteral("guesses.ini");
+
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+GuessThrottle::GuessThrottle(const QString &secret, const QString &stateDir)
+    : m_secret(secret),
+      m_file(QDir(stateDir.isEmpty() ? stateFolder() : stateDir).filePath(kFileName)) {}
+
+QString GuessThrottle::stateFolder() {
+    const QString forced = qEnvironmentVariable("LYO_STATE_DIR");
+    if (!forced.isEmpty())
+        return forced;
+#ifdef Q_OS_UNIX
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/lyoconsole");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/lyoconsole");
+#endif
+}
+
+std::chrono::milliseconds GuessThrottle::waitAfter(int failures) {
+    if (failures < FreeChecks)
+        return std::chrono::milliseconds(0);
+    const int doublings = failures - FreeChecks;
+    // Past this many doublings the longest wait is reached anyway (and the shift stays safe).
+    if (doublings >= 20)
+        return LongestWait;
+    return std::min<std::chrono::milliseconds>(FirstWait * (qint64(1) << doublings), LongestWait);
+}
+
+GuessThrottle::State GuessThrottle::read() const {
+    const IniDocument doc = IniFile(m_file).load();
+    State state;
+    state.failures = qMax(
+        0, parseDecimalInt(doc.value(m_secret, QStringLiteral("Failures"), QString())).value_or(0));
+    state.lastMs = doc.value(m_secret, QStringLiteral("Last"), QString()).toLongLong();
+    return state;
+}
+
+bool GuessThrottle::write(const State &state) const {
+    IniFile ini(m_file);
+    ini.setOwnerOnly(true);
+    return ini.writeValues(m_secret, {{QStringLiteral("Failures"), QString::number(state.failures)},
+                                      {QStringLiteral("Last"), QString::number(state.lastMs)}});
+}
+
+std::chrono::milliseconds GuessThrottle::remaining(const State &state, qint64 now) const {
+    const qint64 wait = waitAfter(state.failures).count();
+    // A clock set back must not make the wait longer than the wait itself.
+    const qint64 elapsed = qMax<qint64>(0, now - state.lastMs);
+    return std::chrono::milliseconds(qMax<qint64>(0, wait - elapsed));
+}
+
+std::chrono::milliseconds GuessThrottle::waitBeforeNextCheck() const {
+    return remaining(read(), nowMs());
+}
+
+void GuessThrottle::beginCheck() {
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    QLockFile lock(m_file + QStringLiteral(".lock"));
+    for (;;) {
+        // A state folder that cannot be locked (or written) slows nobody down: the wait is a
+        // brake on guessing, the slow hash and the file's mode are the protection.
+        const bool locked = lock.tryLock(5000);
+        State state = read();
+        const std::chrono::milliseconds wait = remaining(state, nowMs());
+        if (wait.count() == 0) {
+            state.failures += 1;
+            state.lastMs = nowMs();
+            write(state);
+            if (locked)
+                lock.unlock();
+            return;
+        }
+        if (locked)
+            lock.unlock();
+        QThread::msleep(static_cast<unsigned long>(wait.count()));
+    }
+}
+
+void GuessThrottle::failed() {
+    QLockFile lock(m_file + QStringLiteral(".lock"));
+    const bool locked = lock.tryLock(5000);
+    State state = read();
+    if (state.failures > 0) {
+        state.lastMs = qMax(state.lastMs, nowMs());
+        write(state);
+    }
+    if (locked)
+        lock.unlock();
+}
+
+void GuessThrottle::succeeded() {
+    QLockFile lock(m_file + QStringLiteral(".lock"));
+    const bool locked = lock.tryLock(5000);
+    if (read().failures != 0)
+        write(State{});
+    if (locked)
+        lock.unlock();
+}
