@@ -112,6 +112,32 @@ private Q_SLOTS:
         other.show();
         QVERIFY(!other.lbSemSenha->isVisible());
     }
+
+    // After three wrong passwords the prompt says how long to wait and checks nothing, not
+    // even the right password, instead of holding the console up for the wait.
+    void guessingIsToldToWait() {
+        QTemporaryDir state;
+        const QByteArray before = qgetenv("LYO_STATE_DIR");
+        qputenv("LYO_STATE_DIR", state.path().toUtf8());
+        Stored s("Senha=AB12");
+        ScriptedBoxes boxes;
+        TfrmSenha prompt(s.settings, boxes);
+        prompt.show();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClicks(prompt.edtSenha, "AB13");
+            QTest::keyClick(prompt.edtSenha, Qt::Key_Return);
+        }
+        QCOMPARE(boxes.errors, QStringList(3, "Senha Inválida"));
+        QTest::keyClicks(prompt.edtSenha, "AB12");
+        QTest::keyClick(prompt.edtSenha, Qt::Key_Return);
+        QVERIFY(prompt.isVisible());
+        QVERIFY(prompt.result() != QDialog::Accepted);
+        QCOMPARE(boxes.errors.size(), 4);
+        QVERIFY2(boxes.errors.last().startsWith("Muitas senhas erradas. Aguarde "),
+                 qPrintable(boxes.errors.last()));
+        QVERIFY(prompt.edtSenha->text().isEmpty());
+        qputenv("LYO_STATE_DIR", before);
+    }
 };
 
 QTEST_MAIN(TestTfrmSenha)

@@ -1,5 +1,6 @@
 #include "programming/ui/accessprompt.h"
 
+#include "settings/guessthrottle.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 
@@ -57,6 +58,17 @@ bool AccessPrompt::checkShowingBusy(const std::function<bool()> &check) {
     const bool result = check();
     QApplication::restoreOverrideCursor();
     return result;
+}
+
+bool AccessPrompt::toldToWait(const QString &secret) {
+    const auto wait = GuessThrottle(secret).waitBeforeNextCheck();
+    if (wait.count() <= 0)
+        return false;
+    const qint64 seconds = (wait.count() + 999) / 1000;
+    boxes_.error(this, QString(), texts_.text(Lang::MSG_msgAguardeSenha).arg(seconds));
+    edtSenha->setText(QString());
+    edtSenha->setFocus();
+    return true;
 }
 
 void AccessPrompt::addBelowEntry(QWidget *control) {

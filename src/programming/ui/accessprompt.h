@@ -24,6 +24,9 @@ public:
     // Runs a code check, which is slow by design (a salted hash), under a busy cursor that
     // is on screen before the check starts, so the console never looks frozen.
     bool checkShowingBusy(const std::function<bool()> &check);
+    // After three wrong answers the next check of `secret` must wait: rather than hold the
+    // console up for it, say how long and check nothing. True when the operator was told.
+    bool toldToWait(const QString &secret);
 
     QLabel *lbCap = nullptr;
     QLabel *lbSenha = nullptr;

@@ -27,7 +27,7 @@ TfrmSenha::TfrmSenha(const ConsoleSettings &settings, MessageBoxes &boxes, QWidg
 }
 
 void TfrmSenha::btnConfirmarClick() {
-    if (!settings().hasMenuPassword())
+    if (!settings().hasMenuPassword() || toldToWait(QStringLiteral("menu")))
         return;
     if (!checkShowingBusy([this] { return settings().verifyMenuPassword(edtSenha->text()); })) {
         reportInvalid();

@@ -29,6 +29,8 @@ void TfrmSenhaFab::setMode(AccessMode mode) {
 }
 
 void TfrmSenhaFab::btnConfirmarClick() {
+    if (toldToWait(QStringLiteral("access")))
+        return;
     AccessCode access = AccessCode::None;
     checkShowingBusy([&] {
         access = CheckAccessCode(settings().passwordIniPath(), edtSenha->text());

@@ -1,6 +1,7 @@
 #include "settings/ui/tfaltsenha.h"
 
 #include "settings/consolesettings.h"
+#include "settings/guessthrottle.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/windowtexts.h"
@@ -55,6 +56,7 @@ TFAltSenha::TFAltSenha(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *
         {btnCancelar, Lang::Botoes_btnCancelar},
     });
     invalidText_ = texts.text(Lang::MSG_msg3);
+    waitText_ = texts.text(Lang::MSG_msgAguardeSenha);
     newInvalidText_ = texts.text(Lang::MSG_msg5);
     missingFileText_ = texts.text(Lang::AltSenha_msgSemArquivo);
     writeFailedText_ = texts.text(Lang::AltSenha_msgGravaFalha);
@@ -82,12 +84,26 @@ bool TFAltSenha::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool TFAltSenha::toldToWait() {
+    // After three wrong passwords the next check must wait: say how long instead of holding
+    // the console up for it.
+    const auto wait = GuessThrottle(QStringLiteral("menu")).waitBeforeNextCheck();
+    if (wait.count() <= 0)
+        return false;
+    boxes_.error(this, QString(), waitText_.arg((wait.count() + 999) / 1000));
+    edtSenha->setText(QString());
+    edtSenha->setFocus();
+    return true;
+}
+
 bool TFAltSenha::currentAccepted() const {
     return !settings_.hasMenuPassword() || settings_.verifyMenuPassword(edtSenha->text());
 }
 
 void TFAltSenha::edtSenhaExit() {
     if (edtSenha->text().isEmpty())
+        return;
+    if (toldToWait())
         return;
     if (!settings_.verifyMenuPassword(edtSenha->text())) {
         boxes_.error(this, QString(), invalidText_);
@@ -123,6 +139,8 @@ void TFAltSenha::btnConfirmarClick() {
         return;
     }
     // Checked again here: leaving the current-password edit empty skips its own check.
+    if (settings_.hasMenuPassword() && toldToWait())
+        return;
     if (!currentAccepted()) {
         boxes_.error(this, QString(), invalidText_);
         edtSenha->clear();

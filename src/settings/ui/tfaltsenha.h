@@ -38,10 +38,12 @@ protected:
 private:
     // True when the typed current password opens the menu, or when none is stored yet.
     bool currentAccepted() const;
+    bool toldToWait();
 
     ConsoleSettings &settings_;
     MessageBoxes &boxes_;
     QString invalidText_;
+    QString waitText_;
     QString newInvalidText_;
     QString missingFileText_;
     QString writeFailedText_;
