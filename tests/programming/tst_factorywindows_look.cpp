@@ -112,7 +112,7 @@ private Q_SLOTS:
             TFormTechnical w(technical.context, relays);
             look(w, "TFormTechnical", language);
             if (language == 3)
-                QCOMPARE(w.lbBandeja[9]->text(), QString("Shelf 10"));
+                QCOMPARE(w.lbBandeja[9]->text().remove(u'&'), QString("Shelf 10"));
         }
         QVERIFY(full.boxes.errors.isEmpty());
     }
