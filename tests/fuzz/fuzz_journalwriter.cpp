@@ -1,8 +1,9 @@
 // The audit journal's writer on any entries, as the console and lyoctl write it: the input is
 // cut into entries at 0x1E and each entry into its texts at 0x1F (user, program, equipment,
-// model, action, body, outcome), with any bytes in them. Whatever they hold, every entry
-// becomes one line of ten tab-separated fields starting with its time, the verifier finds the
-// journal whole, and any one line altered or taken out is found (journalcheck.h).
+// model, action, body, outcome), with any bytes in them; the first byte of an entry also
+// picks its time zone and address. Whatever they hold, every entry becomes one line of ten
+// tab-separated fields starting with its time, the verifier finds the journal whole, and any
+// one line altered or taken out is found (journalcheck.h).
 
 #include "journalcheck.h"
 #include "tempfile.h"
