@@ -1,4 +1,5 @@
 #include "lyoctl_json.h"
+#include "lyoctl_menujson.h"
 #include "lyoctl_program.h"
 
 #include "programming/factorymenu.h"
@@ -9,145 +10,6 @@
 #include <QTextStream>
 
 namespace {
-const QString traysKey = QStringLiteral("TrayMaxTemp");
-
-// The five option boxes, by their names in TFactoryValues and the JSON.
-struct Option {
-    const char *name;
-    int bit;
-};
-const Option options[] = {
-    {"FreezingEnabled", OptionFreezing},      {"IsolationValve", OptionIsolationValve},
-    {"VialClosing", OptionVialClosing},       {"DoorClosing", OptionDoorClosing},
-    {"TwoVacuumPumps", OptionTwoVacuumPumps},
-};
-
-bool isOptionField(const QString &name) {
-    return name == QLatin1String("OptionsHigh") || name == QLatin1String("OptionsLow");
-}
-
-// The fields of the full-size menu in wire order, the option characters as the
-// five boxes.
-QJsonObject fullToJson(const TFactoryValues &v, int version) {
-    const wire::Values values = v.toValues();
-    QJsonObject o;
-    for (const wire::Field &f : wire::applying(TFactoryValues::layout(), 0, version)) {
-        if (isOptionField(f.name))
-            continue;
-        o.insert(f.name, values.value(f.name));
-    }
-    for (const Option &opt : options)
-        o.insert(QLatin1String(opt.name), (v.optionBits() & opt.bit) != 0);
-    o.insert(QStringLiteral("AlarmMinVacuum"), v.AlarmMinVacuum);
-    o.insert(QStringLiteral("AlarmCondenserTemp"), v.AlarmCondenserTemp);
-    QJsonArray trays;
-    for (int t : v.TrayMaxTemp)
-        trays.append(t);
-    o.insert(traysKey, trays);
-    return o;
-}
-
-QJsonObject compactToJson(const CompactFactoryValues &v) {
-    const wire::Values values = v.toValues();
-    QJsonObject o;
-    for (const wire::Field &f : CompactFactoryValues::layout())
-        o.insert(f.name, values.value(f.name));
-    return o;
-}
-
-// Integer fields of a layout from the object into values; every problem is
-// added.
-void takeIntegers(const QJsonObject &o, const wire::Layout &layout, wire::Values *values,
-                  QStringList *known, QStringList *problems) {
-    for (const wire::Field &f : layout) {
-        if (isOptionField(f.name))
-            continue;
-        *known << f.name;
-        if (!o.contains(f.name))
-            continue; // reported as missing by the limits check
-        if (f.repeat == 1) {
-            if (const auto v = jsonInteger(o.value(f.name)))
-                values->set(f.name, *v);
-            else
-                *problems << QStringLiteral("%1: not an integer").arg(f.name);
-            continue;
-        }
-        const QJsonArray list = o.value(f.name).toArray();
-        if (!o.value(f.name).isArray() || list.size() != f.repeat) {
-            *problems
-                << QStringLiteral("%1: a list of %2 integers expected").arg(f.name).arg(f.repeat);
-            values->setList(f.name, QList<int>(f.repeat, 0)); // not "missing" as well
-            continue;
-        }
-        for (int i = 0; i < f.repeat; ++i) {
-            if (const auto v = jsonInteger(list.at(i)))
-                values->set(f.name, *v, i);
-            else
-                *problems << QStringLiteral("%1: item %2 is not an integer").arg(f.name).arg(i + 1);
-        }
-    }
-}
-
-void unknownKeys(const QJsonObject &o, const QStringList &known, QStringList *problems) {
-    for (const QString &key : o.keys())
-        if (!known.contains(key))
-            *problems << QStringLiteral("%1: not a field of this controller's factory menu")
-                             .arg(quotedKey(key));
-}
-
-std::optional<TFactoryValues> fullFromJson(const QJsonObject &o, int version,
-                                           QStringList *problems) {
-    const wire::Layout menu = wire::applying(TFactoryValues::layout(), 0, version);
-    const wire::Layout alarms = TFactoryValues::alarmLayout();
-    wire::Values values;
-    QStringList known;
-    takeIntegers(o, menu, &values, &known, problems);
-    takeIntegers(o, alarms, &values, &known, problems);
-    int bits = 0;
-    for (const Option &opt : options) {
-        const QString name = QLatin1String(opt.name);
-        known << name;
-        const QJsonValue v = o.value(name);
-        std::optional<bool> on;
-        if (v.isBool())
-            on = v.toBool();
-        else if (const auto n = jsonInteger(v); n == 0 || n == 1)
-            on = n == 1;
-        if (v.isUndefined())
-            *problems << QStringLiteral("%1: missing").arg(name);
-        else if (!on)
-            *problems << QStringLiteral("%1: true or false").arg(name);
-        else if (*on)
-            bits |= opt.bit;
-    }
-    unknownKeys(o, known, problems);
-    // The option characters come from the five boxes, not from the object.
-    values.set(QStringLiteral("OptionsHigh"), 0);
-    values.set(QStringLiteral("OptionsLow"), 0);
-    for (const wire::Layout &layout : {menu, alarms})
-        *problems << wire::checkValues(layout, values, 0, version);
-    problems->removeDuplicates();
-    if (!problems->isEmpty())
-        return std::nullopt;
-    TFactoryValues v;
-    v.takeValues(values);
-    v.setOptionBits(bits);
-    return v;
-}
-
-std::optional<CompactFactoryValues> compactFromJson(const QJsonObject &o, QStringList *problems) {
-    const wire::Layout &layout = CompactFactoryValues::layout();
-    wire::Values values;
-    QStringList known;
-    takeIntegers(o, layout, &values, &known, problems);
-    unknownKeys(o, known, problems);
-    *problems << wire::checkValues(layout, values, 0, 0);
-    problems->removeDuplicates();
-    if (!problems->isEmpty())
-        return std::nullopt;
-    return CompactFactoryValues::fromValues(values);
-}
-
 // One JSON line, or one "Name: value" line per field.
 void print(const QJsonObject &o, bool json) {
     QTextStream out(stdout);
@@ -217,7 +79,7 @@ int runFactory(const QStringList &arguments) {
     if (e.isCompact()) {
         if (call.set) {
             QStringList problems;
-            const auto values = compactFromJson(*input, &problems);
+            const auto values = compactFactoryFromJson(*input, &problems);
             if (!values)
                 return badInput(problems);
             const TransferPlan plan = CompactFactorySendPlan(a, *values);
@@ -229,12 +91,12 @@ int runFactory(const QStringList &arguments) {
         if (const int status = reportTransfer(r, QStringLiteral("factory menu request"), target);
             status != ExitOk)
             return status;
-        print(compactToJson(rx), target.json);
+        print(compactFactoryToJson(rx), target.json);
         return ExitOk;
     }
     if (call.set) {
         QStringList problems;
-        const auto values = fullFromJson(*input, version, &problems);
+        const auto values = factoryFromJson(*input, version, &problems);
         if (!values)
             return badInput(problems);
         const TransferPlan plan = FactorySendPlan(a, version, *values);
@@ -246,6 +108,6 @@ int runFactory(const QStringList &arguments) {
     if (const int status = reportTransfer(r, QStringLiteral("factory menu request"), target);
         status != ExitOk)
         return status;
-    print(fullToJson(rx, version), target.json);
+    print(factoryToJson(rx, version), target.json);
     return ExitOk;
 }

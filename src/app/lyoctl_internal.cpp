@@ -1,4 +1,5 @@
 #include "lyoctl_json.h"
+#include "lyoctl_menujson.h"
 #include "lyoctl_program.h"
 
 #include "programming/internalmenu.h"
@@ -9,89 +10,6 @@
 #include <QTextStream>
 
 namespace {
-const QString paramKey = QStringLiteral("ParamTable");
-
-// The layout of the equipment's internal menu and its values as one JSON object.
-QJsonObject toJson(const wire::Layout &layout, const wire::Values &values, char family,
-                   int version) {
-    QJsonObject o;
-    for (const wire::Field &f : wire::applying(layout, family, version))
-        o.insert(f.name, values.value(f.name));
-    return o;
-}
-
-QJsonArray tableToJson(const ParamTableArray &table) {
-    QJsonArray rows;
-    for (const auto &row : table) {
-        QJsonArray r;
-        for (int v : row)
-            r.append(v);
-        rows.append(r);
-    }
-    return rows;
-}
-
-// The values of the object for the layout; every problem is added to problems.
-wire::Values fromJson(const QJsonObject &o, const wire::Layout &layout, char family, int version,
-                      QStringList *problems) {
-    wire::Values values;
-    QStringList known;
-    for (const wire::Field &f : wire::applying(layout, family, version)) {
-        known << f.name;
-        if (!o.contains(f.name))
-            continue; // reported as missing by the limits check
-        if (const auto v = jsonInteger(o.value(f.name)))
-            values.set(f.name, *v);
-        else
-            *problems << QStringLiteral("%1: not an integer").arg(f.name);
-    }
-    if (version == 2)
-        known << paramKey;
-    for (const QString &key : o.keys())
-        if (!known.contains(key))
-            *problems
-                << QStringLiteral("%1: not a field of this controller's menu").arg(quotedKey(key));
-    *problems << wire::checkValues(layout, values, family, version);
-    *problems = onePerValue(*problems);
-    return values;
-}
-
-bool tableFromJson(const QJsonValue &value, ParamTableArray *table, QStringList *problems) {
-    const wire::Limits limits = wire::limitsOf(FullInternalMenu::columnLayout(), "Column");
-    const QJsonArray rows = value.toArray();
-    if (!value.isArray() || rows.size() != ParamRows) {
-        *problems << QStringLiteral("%1: %2 rows of %3 integers expected")
-                         .arg(paramKey)
-                         .arg(ParamRows)
-                         .arg(ParamColumns);
-        return false;
-    }
-    for (int r = 0; r < ParamRows; ++r) {
-        const QJsonArray row = rows.at(r).toArray();
-        if (!rows.at(r).isArray() || row.size() != ParamColumns) {
-            *problems << QStringLiteral("%1: row %2 needs %3 integers")
-                             .arg(paramKey)
-                             .arg(r + 1)
-                             .arg(ParamColumns);
-            return false;
-        }
-        for (int c = 0; c < ParamColumns; ++c) {
-            const auto v = jsonInteger(row.at(c));
-            if (!v || *v < limits.min || *v > limits.max) {
-                *problems << QStringLiteral("%1: row %2 column %3 must be an integer %4..%5")
-                                 .arg(paramKey)
-                                 .arg(r + 1)
-                                 .arg(c + 1)
-                                 .arg(limits.min)
-                                 .arg(limits.max);
-                return false;
-            }
-            (*table)[r][c] = *v;
-        }
-    }
-    return true;
-}
-
 // One JSON line, or one "Name: value" line per field (a table row per line).
 void print(QTextStream &out, const QJsonObject &o, bool json) {
     if (json) {
@@ -177,7 +95,7 @@ int runInternal(const QStringList &arguments) {
         const wire::Layout &layout = CompactInternalMenu::layout();
         if (set) {
             QStringList problems;
-            const wire::Values values = fromJson(*input, layout, family, 0, &problems);
+            const wire::Values values = internalFromJson(*input, layout, family, 0, &problems);
             if (!problems.isEmpty())
                 return badInput(problems);
             const TransferPlan plan =
@@ -190,16 +108,16 @@ int runInternal(const QStringList &arguments) {
         if (const int status = reportTransfer(r, QStringLiteral("internal menu request"), target);
             status != ExitOk)
             return status;
-        print(out, toJson(layout, rx.toValues(), family, 0), target.json);
+        print(out, internalToJson(layout, rx.toValues(), family, 0), target.json);
         return ExitOk;
     }
     const wire::Layout &layout = FullInternalMenu::layout();
     if (set) {
         QStringList problems;
         FullInternalMenu menu;
-        menu.takeValues(fromJson(*input, layout, family, version, &problems));
+        menu.takeValues(internalFromJson(*input, layout, family, version, &problems));
         if (version == 2)
-            tableFromJson(input->value(paramKey), &menu.ParamTable, &problems);
+            paramTableFromJson(input->value(ParamTableKey), &menu.ParamTable, &problems);
         if (!problems.isEmpty())
             return badInput(problems);
         const TransferPlan plan = FullInternalSendPlan(a, family, version, menu);
@@ -211,9 +129,9 @@ int runInternal(const QStringList &arguments) {
     if (const int status = reportTransfer(r, QStringLiteral("internal menu request"), target);
         status != ExitOk)
         return status;
-    QJsonObject o = toJson(layout, rx.toValues(), family, version);
+    QJsonObject o = internalToJson(layout, rx.toValues(), family, version);
     if (version == 2)
-        o.insert(paramKey, tableToJson(rx.ParamTable));
+        o.insert(ParamTableKey, paramTableToJson(rx.ParamTable));
     print(out, o, target.json);
     return ExitOk;
 }
