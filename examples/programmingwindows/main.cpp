@@ -17,6 +17,7 @@
 #include "widgets/windowtexts.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 int main(int argc, char *argv[]) {
@@ -99,6 +100,9 @@ int main(int argc, char *argv[]) {
     }
     {
         const WindowTexts texts = WindowTexts::load(nullptr, boxes);
+        // As a menu window dresses it when it starts a transfer.
+        progress.setWindowTitle(texts.text(Lang::Progresso_titulo));
+        texts.apply(progress.btnFechar, Lang::Progresso_btnFechar);
         progress.SetStatus(texts.text(Lang::MenuInterno_msg19));
         progress.SetMaximum(7);
         progress.SetPosition(3);
