@@ -26,6 +26,13 @@ QByteArray readAll(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return mode_t(-1);
+    return st.st_mode & 07777;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -198,9 +205,7 @@ void TestFullWrite::readOnlySettingsRefused() {
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
     QVERIFY(!write(path));
     QCOMPARE(readAll(path), old);
-    struct stat st {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    QCOMPARE(modeOf(path), mode_t(0444));
 }
 
 // password.ini holds the secrets' hashes: every rewrite leaves it to its owner alone, whatever
@@ -214,9 +219,7 @@ void TestFullWrite::passwordIniOwnerOnly() {
     writeFile(path, old);
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
     QVERIFY(write(path));
-    struct stat st {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QCOMPARE(modeOf(path), mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(TestFullWrite)
