@@ -14,7 +14,7 @@
 #include "settings/language.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "../examplewindows.h"
 #include "link/ui/tformcom.h"
 #include "link/ui/tformprocura.h"
-#include "settings/ui/tconfigsys.h"
+#include "console/ui/tconfigsys.h"
 #include "settings/ui/tfaltsenha.h"
 #include "settings/ui/tformcores.h"
 #include "settings/ui/tformescala.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/comsettings.h"
+#include "settings/comsettings.h"
 #include "settings/configfile.h"
 #include "settings/passwordini.h"
 

@@ -22,7 +22,7 @@
 #include "recording/ui/tformcharthist.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
-#include "settings/ui/tconfigsys.h"
+#include "console/ui/tconfigsys.h"
 #include "settings/ui/tfaltsenha.h"
 #include "settings/ui/tformcores.h"
 #include "settings/ui/tformescala.h"

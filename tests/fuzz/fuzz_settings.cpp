@@ -2,7 +2,7 @@
 // gauge zones, colours, menu password, access codes), COM.INI and CONFIG.INI. The first
 // input byte picks the file; the rest is its content.
 
-#include "link/comsettings.h"
+#include "settings/comsettings.h"
 #include "settings/configfile.h"
 #include "settings/passwordhash.h"
 #include "settings/passwordini.h"

@@ -1,4 +1,4 @@
-#include "link/comsettings.h"
+#include "settings/comsettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

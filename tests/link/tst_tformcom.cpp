@@ -1,5 +1,5 @@
 #include "../support/scriptedboxes.h"
-#include "link/comsettings.h"
+#include "settings/comsettings.h"
 #include "link/ui/tformcom.h"
 #include "pty.h"
 #include "settings/consolesettings.h"

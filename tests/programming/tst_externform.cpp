@@ -8,7 +8,7 @@
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformexternpq.h"
 #include "widgets/formattedspinbox.h"
-#include "widgets/qcolor.h"
+#include "settings/ui/qcolor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

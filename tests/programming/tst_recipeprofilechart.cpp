@@ -2,7 +2,7 @@
 // share it, so no tray seems to be missing from the picture.
 
 #include "programming/ui/recipeprofilechart.h"
-#include "recording/ui/charttools.h"
+#include "widgets/charthelpers.h"
 
 #include <QLineSeries>
 #include <QTest>

@@ -3,7 +3,7 @@
 // limit with SIGXFSZ ignored makes writes fail with EFBIG as a full disk does with ENOSPC,
 // without needing root or a small file system.
 
-#include "link/comsettings.h"
+#include "settings/comsettings.h"
 #include "programming/recipefile.h"
 #include "recording/runfile.h"
 #include "settings/configfile.h"

@@ -1,4 +1,4 @@
-#include "link/comsettings.h"
+#include "settings/comsettings.h"
 #include "settings/configfile.h"
 #include "settings/inifile.h"
 #include "settings/language.h"

@@ -1,5 +1,5 @@
 #include "../support/scriptedboxes.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QAction>
 #include <QFile>

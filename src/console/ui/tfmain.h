@@ -8,7 +8,7 @@
 #include "settings/configfile.h"
 #include "settings/language.h"
 #include "widgets/mnemonic.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QMainWindow>
 #include <QPointer>

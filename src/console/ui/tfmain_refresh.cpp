@@ -7,7 +7,7 @@
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
-#include "widgets/qcolor.h"
+#include "settings/ui/qcolor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "link/portlist.h"
 #include "link/ui/tformprocura.h"
 #include "settings/consolesettings.h"
-#include "settings/ui/tconfigsys.h"
+#include "console/ui/tconfigsys.h"
 #include "settings/ui/tformescala.h"
 #include "settings/ui/tformsobre.h"
 #include "widgets/messageboxes.h"

@@ -4,7 +4,7 @@
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QDialog>
 

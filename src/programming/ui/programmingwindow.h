@@ -2,7 +2,7 @@
 
 #include "link/devicelink.h"
 #include "link/transfer.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QDialog>
 

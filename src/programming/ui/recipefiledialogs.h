@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programming/recipefile.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "programming/ui/recipeprofilechart.h"
 
-#include "recording/ui/charttools.h"
+#include "widgets/charthelpers.h"
 #include "settings/consolesettings.h"
-#include "widgets/qcolor.h"
+#include "settings/ui/qcolor.h"
 
 #include <QChart>
 #include <QLineSeries>

@@ -7,7 +7,7 @@
 #include "programming/ui/tforminternal.h"
 #include "programming/ui/tforminternopq.h"
 #include "programming/ui/tfrmsenha.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

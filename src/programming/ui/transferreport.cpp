@@ -1,7 +1,7 @@
 #include "programming/ui/transferreport.h"
 
 #include "link/frame.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QRegularExpression>
 

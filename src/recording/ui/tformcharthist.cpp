@@ -6,7 +6,7 @@
 #include "settings/consolesettings.h"
 #include "settings/paths.h"
 #include "widgets/messageboxes.h"
-#include "widgets/qcolor.h"
+#include "settings/ui/qcolor.h"
 
 #include <QAction>
 #include <QChart>

@@ -5,7 +5,7 @@
 #include "recording/runfileloader.h"
 #include "recording/ui/histplot.h"
 #include "settings/language.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "recording/wallclock.h"
 #include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
-#include "widgets/qcolor.h"
+#include "settings/ui/qcolor.h"
 
 #include <QAction>
 #include <QChart>

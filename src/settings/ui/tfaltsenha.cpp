@@ -4,7 +4,7 @@
 #include "settings/guessthrottle.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QApplication>
 #include <QFileInfo>

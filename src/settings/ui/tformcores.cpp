@@ -3,8 +3,8 @@
 #include "settings/consolesettings.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
-#include "widgets/qcolor.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/qcolor.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QColorDialog>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "settings/consolesettings.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

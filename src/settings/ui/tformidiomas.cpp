@@ -4,7 +4,7 @@
 #include "widgets/dialogparts.h"
 #include "widgets/languagechoice.h"
 #include "widgets/messageboxes.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QFileInfo>
 #include <QLabel>

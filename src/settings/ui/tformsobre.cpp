@@ -2,7 +2,7 @@
 
 #include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QAction>
 #include <QCoreApplication>

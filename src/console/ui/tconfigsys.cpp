@@ -1,4 +1,4 @@
-#include "settings/ui/tconfigsys.h"
+#include "console/ui/tconfigsys.h"
 
 #include "settings/consolesettings.h"
 #include "settings/ui/tfaltsenha.h"
@@ -7,7 +7,7 @@
 #include "settings/ui/tformidiomas.h"
 #include "settings/ui/tqtdeid.h"
 #include "widgets/messageboxes.h"
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QGridLayout>
 #include <QPushButton>

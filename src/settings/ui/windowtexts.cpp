@@ -1,4 +1,4 @@
-#include "widgets/windowtexts.h"
+#include "settings/ui/windowtexts.h"
 
 #include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
