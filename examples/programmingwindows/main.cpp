@@ -12,9 +12,9 @@
 #include "programming/ui/tfrmsenha.h"
 #include "programming/ui/transferreport.h"
 #include "settings/language.h"
+#include "settings/ui/windowtexts.h"
 #include "widgets/formattedspinbox.h"
 #include "widgets/languagechoice.h"
-#include "settings/ui/windowtexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,9 +3,9 @@
 // Usage: example_settingsdialogs OUTPUT_DIR LANGUAGE(1 pt, 2 es, 3 en) SHARE_DIR [PORT...]
 
 #include "../examplewindows.h"
+#include "console/ui/tconfigsys.h"
 #include "link/ui/tformcom.h"
 #include "link/ui/tformprocura.h"
-#include "console/ui/tconfigsys.h"
 #include "settings/ui/tfaltsenha.h"
 #include "settings/ui/tformcores.h"
 #include "settings/ui/tformescala.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "settings/comsettings.h"
 #include "link/equipment.h"
 #include "link/linkport.h"
 #include "link/linktimings.h"
 #include "link/poller.h"
 #include "link/transfer.h"
+#include "settings/comsettings.h"
 
 #include <QObject>
 #include <QSerialPort>

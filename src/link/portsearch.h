@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/comsettings.h"
 #include "link/linkport.h"
 #include "link/linktimings.h"
+#include "settings/comsettings.h"
 
 #include <QList>
 #include <QObject>

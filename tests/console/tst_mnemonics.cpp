@@ -4,6 +4,7 @@
 
 #include "../support/consolefolders.h"
 #include "../support/scriptedboxes.h"
+#include "console/ui/tconfigsys.h"
 #include "console/ui/tfmain.h"
 #include "link/ui/tformcom.h"
 #include "link/ui/tformprocura.h"
@@ -22,7 +23,6 @@
 #include "recording/ui/tformcharthist.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
-#include "console/ui/tconfigsys.h"
 #include "settings/ui/tfaltsenha.h"
 #include "settings/ui/tformcores.h"
 #include "settings/ui/tformescala.h"

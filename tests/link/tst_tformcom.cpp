@@ -1,7 +1,7 @@
 #include "../support/scriptedboxes.h"
-#include "settings/comsettings.h"
 #include "link/ui/tformcom.h"
 #include "pty.h"
+#include "settings/comsettings.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
 

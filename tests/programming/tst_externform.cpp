@@ -7,8 +7,8 @@
 #include "programming/ui/recipesettingspanel.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformexternpq.h"
-#include "widgets/formattedspinbox.h"
 #include "settings/ui/qcolor.h"
+#include "widgets/formattedspinbox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

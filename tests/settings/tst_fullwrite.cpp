@@ -3,9 +3,9 @@
 // limit with SIGXFSZ ignored makes writes fail with EFBIG as a full disk does with ENOSPC,
 // without needing root or a small file system.
 
-#include "settings/comsettings.h"
 #include "programming/recipefile.h"
 #include "recording/runfile.h"
+#include "settings/comsettings.h"
 #include "settings/configfile.h"
 #include "settings/passwordini.h"
 

@@ -1,7 +1,7 @@
 #include "../support/scriptedboxes.h"
+#include "console/ui/tconfigsys.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
-#include "console/ui/tconfigsys.h"
 #include "settings/ui/tfaltsenha.h"
 #include "settings/ui/tformcores.h"
 #include "settings/ui/tformescala.h"

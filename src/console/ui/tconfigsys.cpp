@@ -6,8 +6,8 @@
 #include "settings/ui/tformescala.h"
 #include "settings/ui/tformidiomas.h"
 #include "settings/ui/tqtdeid.h"
-#include "widgets/messageboxes.h"
 #include "settings/ui/windowtexts.h"
+#include "widgets/messageboxes.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "recording/recorder.h"
 #include "settings/configfile.h"
 #include "settings/language.h"
-#include "widgets/mnemonic.h"
 #include "settings/ui/windowtexts.h"
+#include "widgets/mnemonic.h"
 
 #include <QMainWindow>
 #include <QPointer>

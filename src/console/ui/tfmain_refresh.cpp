@@ -4,10 +4,10 @@
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
 #include "settings/paths.h"
+#include "settings/ui/qcolor.h"
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
-#include "settings/ui/qcolor.h"
 
 #include <QDir>
 #include <QFileInfo>

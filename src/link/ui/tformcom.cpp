@@ -2,9 +2,9 @@
 
 #include "link/portlist.h"
 #include "settings/consolesettings.h"
+#include "settings/ui/windowtexts.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
-#include "settings/ui/windowtexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

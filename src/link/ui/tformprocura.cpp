@@ -1,10 +1,10 @@
 #include "link/ui/tformprocura.h"
 
 #include "settings/consolesettings.h"
+#include "settings/ui/windowtexts.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
-#include "settings/ui/windowtexts.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "programming/ui/recipeprofilechart.h"
 
-#include "widgets/charthelpers.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/qcolor.h"
+#include "widgets/charthelpers.h"
 
 #include <QChart>
 #include <QLineSeries>

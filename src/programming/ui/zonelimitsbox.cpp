@@ -1,8 +1,8 @@
 #include "programming/ui/zonelimitsbox.h"
 
 #include "settings/consolesettings.h"
-#include "widgets/messageboxes.h"
 #include "settings/ui/windowtexts.h"
+#include "widgets/messageboxes.h"
 
 #include <QGridLayout>
 #include <QLabel>

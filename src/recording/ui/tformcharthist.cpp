@@ -5,8 +5,8 @@
 #include "settings/configfile.h"
 #include "settings/consolesettings.h"
 #include "settings/paths.h"
-#include "widgets/messageboxes.h"
 #include "settings/ui/qcolor.h"
+#include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QChart>

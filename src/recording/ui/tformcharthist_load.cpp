@@ -3,8 +3,8 @@
 #include "recording/ui/charttools.h"
 #include "recording/wallclock.h"
 #include "settings/consolesettings.h"
-#include "widgets/messageboxes.h"
 #include "settings/ui/qcolor.h"
+#include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QChart>

@@ -2,9 +2,9 @@
 
 #include "settings/consolesettings.h"
 #include "settings/guessthrottle.h"
+#include "settings/ui/windowtexts.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
-#include "settings/ui/windowtexts.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "settings/ui/tformcores.h"
 
 #include "settings/consolesettings.h"
-#include "widgets/dialogparts.h"
-#include "widgets/messageboxes.h"
 #include "settings/ui/qcolor.h"
 #include "settings/ui/windowtexts.h"
+#include "widgets/dialogparts.h"
+#include "widgets/messageboxes.h"
 
 #include <QColorDialog>
 #include <QGridLayout>

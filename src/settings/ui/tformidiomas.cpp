@@ -1,10 +1,10 @@
 #include "settings/ui/tformidiomas.h"
 
 #include "settings/consolesettings.h"
+#include "settings/ui/windowtexts.h"
 #include "widgets/dialogparts.h"
 #include "widgets/languagechoice.h"
 #include "widgets/messageboxes.h"
-#include "settings/ui/windowtexts.h"
 
 #include <QFileInfo>
 #include <QLabel>

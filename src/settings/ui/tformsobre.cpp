@@ -1,8 +1,8 @@
 #include "settings/ui/tformsobre.h"
 
 #include "settings/consolesettings.h"
-#include "widgets/messageboxes.h"
 #include "settings/ui/windowtexts.h"
+#include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QCoreApplication>

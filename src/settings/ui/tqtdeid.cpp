@@ -1,9 +1,9 @@
 #include "settings/ui/tqtdeid.h"
 
 #include "settings/consolesettings.h"
+#include "settings/ui/windowtexts.h"
 #include "widgets/dialogparts.h"
 #include "widgets/messageboxes.h"
-#include "settings/ui/windowtexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
