@@ -88,10 +88,8 @@ std::optional<QString> askWithoutEcho(const QString &prompt) {
 namespace {
 // The check itself waits; this only says why nothing seems to happen.
 void tellWait(const QString &secret) {
-    const auto wait = GuessThrottle(secret).waitBeforeNextCheck();
-    if (wait.count() > 0)
-        QTextStream(stderr) << "lyoctl: too many wrong attempts; checking in "
-                            << (wait.count() + 999) / 1000 << " s\n";
+    if (const qint64 seconds = GuessThrottle(secret).secondsBeforeNextCheck(); seconds > 0)
+        QTextStream(stderr) << "lyoctl: too many wrong attempts; checking in " << seconds << " s\n";
 }
 } // namespace
 

@@ -20,6 +20,8 @@ public:
 
     // How long the next check must wait from now; zero when it may run at once.
     std::chrono::milliseconds waitBeforeNextCheck() const;
+    // The same in whole seconds, rounded up, as the operator is told it; zero: no wait.
+    qint64 secondsBeforeNextCheck() const { return (waitBeforeNextCheck().count() + 999) / 1000; }
     // Waits out that time (blocking: call it off the UI thread), then counts the check as
     // failed until succeeded() says otherwise.
     void beginCheck();

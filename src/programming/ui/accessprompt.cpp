@@ -61,10 +61,9 @@ bool AccessPrompt::checkShowingBusy(const std::function<bool()> &check) {
 }
 
 bool AccessPrompt::toldToWait(const QString &secret) {
-    const auto wait = GuessThrottle(secret).waitBeforeNextCheck();
-    if (wait.count() <= 0)
+    const qint64 seconds = GuessThrottle(secret).secondsBeforeNextCheck();
+    if (seconds <= 0)
         return false;
-    const qint64 seconds = (wait.count() + 999) / 1000;
     boxes_.error(this, QString(), texts_.text(Lang::MSG_msgAguardeSenha).arg(seconds));
     edtSenha->setText(QString());
     edtSenha->setFocus();

@@ -87,10 +87,10 @@ bool TFAltSenha::eventFilter(QObject *watched, QEvent *event) {
 bool TFAltSenha::toldToWait() {
     // After three wrong passwords the next check must wait: say how long instead of holding
     // the console up for it.
-    const auto wait = GuessThrottle(QStringLiteral("menu")).waitBeforeNextCheck();
-    if (wait.count() <= 0)
+    const qint64 seconds = GuessThrottle(QStringLiteral("menu")).secondsBeforeNextCheck();
+    if (seconds <= 0)
         return false;
-    boxes_.error(this, QString(), waitText_.arg((wait.count() + 999) / 1000));
+    boxes_.error(this, QString(), waitText_.arg(seconds));
     edtSenha->setText(QString());
     edtSenha->setFocus();
     return true;
