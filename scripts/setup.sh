@@ -25,14 +25,23 @@ lyo_install_missing() {
   fi
 }
 
+# Optimised, without debug information: that roughly halves the time to build and link.
+# LYO_CXX_FLAGS="-O2 -g" (or any flags) builds a tree to debug in.
+LYO_CXX_FLAGS="${LYO_CXX_FLAGS:--O2}"
+
 # Extra arguments go to cmake when it configures the tree.
 lyo_build() {
-  # ccache is optional: it only makes rebuilds of an unchanged tree quick.
+  # ccache is optional: it only makes rebuilds of an unchanged tree quick. The precompiled
+  # headers need the sloppiness: their time stamps and macros differ from tree to tree.
   local launcher=()
   if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$LYO_ROOT" CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
+  cmake -S "$LYO_ROOT" -B "$LYO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="$LYO_CXX_FLAGS -DNDEBUG" "${launcher[@]}" "$@" >/dev/null
+  local start=$SECONDS
   cmake --build "$LYO_BUILD" -j "$(nproc)"
+  echo "Built $LYO_BUILD in $((SECONDS - start)) s"
 }
