@@ -1,44 +1,11 @@
 #include "lyoctl_recipetext.h"
 
 #include "lyoctl_json.h"
+#include "programming/recipeshape.h"
 
 #include <QJsonArray>
 
 #include <cmath>
-
-namespace {
-struct SegmentColumn {
-    const char *name;
-    int RecipeSegment::*field;
-};
-
-// The segment fields a version keeps, in the order of its file.
-QList<SegmentColumn> columnsOf(int version) {
-    if (version == 2)
-        return {{"Setpoint", &RecipeSegment::Setpoint},
-                {"Ramp", &RecipeSegment::Ramp},
-                {"Time", &RecipeSegment::Time},
-                {"Power", &RecipeSegment::Power}};
-    return {{"Setpoint", &RecipeSegment::Setpoint},
-            {"Time", &RecipeSegment::Time},
-            {"Power", &RecipeSegment::Power}};
-}
-
-int segmentsOf(int version) {
-    return version == 1 ? 2 : RecipeSegments;
-}
-
-// Version 1 keeps no time for its second segment.
-bool kept(int version, int segment, const SegmentColumn &c) {
-    return !(version == 1 && segment == 1 && c.field == &RecipeSegment::Time);
-}
-
-QString hoursMinutes(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-} // namespace
 
 QList<RecipeField> recipeFields(const Recipe &r, int version, int trays) {
     QList<RecipeField> out;
@@ -54,9 +21,9 @@ QList<RecipeField> recipeFields(const Recipe &r, int version, int trays) {
     for (int t = 0; t < trays; ++t) {
         if (version == 3)
             add(QStringLiteral("tray %1 Enabled").arg(t + 1), r.TrayEnabled[t] ? "1" : "0");
-        for (int s = 0; s < segmentsOf(version); ++s)
-            for (const SegmentColumn &c : columnsOf(version))
-                if (kept(version, s, c))
+        for (int s = 0; s < RecipeSegmentsOf(version); ++s)
+            for (const RecipeColumn &c : RecipeColumnsOf(version))
+                if (RecipeKeeps(version, s, c.block))
                     add(QStringLiteral("tray %1 segment %2 %3").arg(t + 1).arg(s + 1).arg(c.name),
                         QString::number(r.Trays[t][s].*c.field));
     }
@@ -93,10 +60,10 @@ QJsonObject recipeToJson(const Recipe &r, int version, int trays) {
         if (version == 3)
             tray.insert("Enabled", r.TrayEnabled[t]);
         QJsonArray segments;
-        for (int s = 0; s < segmentsOf(version); ++s) {
+        for (int s = 0; s < RecipeSegmentsOf(version); ++s) {
             QJsonObject seg;
-            for (const SegmentColumn &c : columnsOf(version))
-                if (kept(version, s, c))
+            for (const RecipeColumn &c : RecipeColumnsOf(version))
+                if (RecipeKeeps(version, s, c.block))
                     seg.insert(c.name, r.Trays[t][s].*c.field);
             segments.append(seg);
         }
@@ -141,22 +108,21 @@ CompactRecipe compactRecipeFromJson(const QJsonObject &o, QStringList *problems)
 
 QString recipeTable(const Recipe &r, int version, int trays) {
     QString out;
-    const QList<SegmentColumn> columns = columnsOf(version);
+    const QList<RecipeColumn> columns = RecipeColumnsOf(version);
     for (int t = 0; t < trays; ++t) {
         out += QStringLiteral("Tray %1").arg(t + 1);
         if (version == 3)
             out += r.TrayEnabled[t] ? QStringLiteral(" (enabled)") : QStringLiteral(" (disabled)");
         out += "\n  segment";
-        for (const SegmentColumn &c : columns)
+        for (const RecipeColumn &c : columns)
             out += QStringLiteral("%1").arg(QString::fromLatin1(c.name), 10);
         out += "\n";
-        for (int s = 0; s < segmentsOf(version); ++s) {
+        for (int s = 0; s < RecipeSegmentsOf(version); ++s) {
             out += QStringLiteral("  %1     ").arg(s + 1, 2);
-            for (const SegmentColumn &c : columns) {
+            for (const RecipeColumn &c : columns) {
                 const int v = r.Trays[t][s].*c.field;
-                QString cell =
-                    c.field == &RecipeSegment::Time ? hoursMinutes(v) : QString::number(v);
-                if (!kept(version, s, c))
+                QString cell = c.block == BlockTime ? RecipeDurationText(v) : QString::number(v);
+                if (!RecipeKeeps(version, s, c.block))
                     cell = QStringLiteral("-");
                 out += QStringLiteral("%1").arg(cell, 10);
             }

@@ -1,37 +1,26 @@
 #include "programming/recipe.h"
 
 #include "link/frame.h"
+#include "programming/recipeshape.h"
 #include "settings/textcodec.h"
 
 namespace {
 using wire::Format;
 
-const QString segmentFieldNames[RecipeBlockCount] = {QStringLiteral("Setpoint"),
-                                                     QStringLiteral("Ramp"), QStringLiteral("Time"),
-                                                     QStringLiteral("Power")};
-
 wire::Field segmentField(int block) {
+    const QString name = QString::fromLatin1(RecipeColumnOf(RecipeBlock(block)).name);
     for (const wire::Field &f : Recipe::segmentLayout())
-        if (f.name == segmentFieldNames[block])
+        if (f.name == name)
             return f;
     return Recipe::segmentLayout().first();
 }
 
 int &segmentValue(RecipeSegment &s, int block) {
-    switch (block) {
-    case BlockSetpoint:
-        return s.Setpoint;
-    case BlockRamp:
-        return s.Ramp;
-    case BlockTime:
-        return s.Time;
-    default:
-        return s.Power;
-    }
+    return s.*RecipeColumnOf(RecipeBlock(block)).field;
 }
 
 int segmentValue(const RecipeSegment &s, int block) {
-    return segmentValue(const_cast<RecipeSegment &>(s), block);
+    return s.*RecipeColumnOf(RecipeBlock(block)).field;
 }
 
 QByteArray encodeField(const wire::Layout &layout, const QString &name, int value) {
@@ -45,14 +34,12 @@ QByteArray digit(int n) {
     return QByteArray(1, char('0' + qBound(0, n, 9)));
 }
 
-// The version-1 frame of one tray: setpoint, power, time of segment 1, setpoint and power of
-// segment 2 (whose time the controller does not have).
-struct V1Field {
-    int segment;
-    int block;
-};
-constexpr V1Field v1Fields[] = {{0, BlockSetpoint}, {0, BlockPower}, {0, BlockTime},
-                                {1, BlockSetpoint}, {1, BlockPower}, {1, BlockTime}};
+// The version-1 frame of one tray: the recipe's cells, then a duration for segment 2 that
+// the recipe does not keep (written as "00001", read into its place all the same).
+const QList<RecipeCell> &v1Frame() {
+    static const QList<RecipeCell> cells = Version1TrayCells() + QList<RecipeCell>{{1, BlockTime}};
+    return cells;
+}
 } // namespace
 
 const wire::Layout &Recipe::segmentLayout() {
@@ -109,16 +96,16 @@ bool OnRecipeBlockAnswer(const QByteArray &body, int version, Recipe *rx) {
     RecipeTray &tray = rx->Trays[body.at(0) - '0'];
     if (version == 1) {
         FieldReader reader(body, 1);
-        int values[6];
-        for (int i = 0; i < 6; ++i) {
-            const auto v = reader.number(wire::width(segmentField(v1Fields[i].block).format));
+        QList<int> values;
+        for (const RecipeCell &c : v1Frame()) {
+            const auto v = reader.number(wire::width(segmentField(c.block).format));
             if (!v)
                 return false;
-            values[i] = *v;
+            values << *v;
         }
         tray = RecipeTray{};
-        for (int i = 0; i < 6; ++i)
-            segmentValue(tray[v1Fields[i].segment], v1Fields[i].block) = values[i];
+        for (qsizetype i = 0; i < values.size(); ++i)
+            segmentValue(tray[v1Frame()[i].segment], v1Frame()[i].block) = values[i];
         return true;
     }
     if (body.size() < 2 || body.at(1) < '0' || body.at(1) > '3')
@@ -233,9 +220,8 @@ QByteArray RecipeBlockBody(const Recipe &recipe, int version, int tray, int bloc
     const RecipeTray &t = recipe.Trays[qBound(0, tray, RecipeTrays - 1)];
     QByteArray body = digit(tray);
     if (version == 1) {
-        for (int i = 0; i < 5; ++i)
-            body += wire::encode(segmentField(v1Fields[i].block).format,
-                                 segmentValue(t[v1Fields[i].segment], v1Fields[i].block));
+        for (const RecipeCell &c : Version1TrayCells())
+            body += wire::encode(segmentField(c.block).format, segmentValue(t[c.segment], c.block));
         // The controller's second segment has no time of its own.
         return body + "00001";
     }
@@ -258,17 +244,15 @@ QString outside(const QString &where, int value, wire::Limits l) {
 
 QStringList CheckRecipe(const Recipe &recipe, int version, int trays) {
     QStringList problems;
-    const QList<int> blocks =
-        version == 1 ? QList<int>{BlockSetpoint, BlockTime, BlockPower} : RecipeBlocksOf(version);
-    const int segments = version == 1 ? 2 : RecipeSegments;
+    const int layout = RecipeLayoutOf(version);
     for (int t = 0; t < qMin(trays, RecipeTrays); ++t)
-        for (int s = 0; s < segments; ++s)
-            for (int b : blocks) {
-                if (version == 1 && s == 1 && b == BlockTime)
+        for (int s = 0; s < RecipeSegmentsOf(layout); ++s)
+            for (const RecipeColumn &c : RecipeColumnsOf(layout)) {
+                if (!RecipeKeeps(layout, s, c.block))
                     continue;
-                const QString name = segmentFieldNames[b];
+                const QString name = QString::fromLatin1(c.name);
                 const wire::Limits l = wire::limitsOf(Recipe::segmentLayout(), name);
-                const int v = segmentValue(recipe.Trays[t][s], b);
+                const int v = recipe.Trays[t][s].*c.field;
                 if (v < l.min || v > l.max)
                     problems << outside(
                         QStringLiteral("tray %1 segment %2 %3").arg(t + 1).arg(s + 1).arg(name), v,

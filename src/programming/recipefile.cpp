@@ -1,5 +1,6 @@
 #include "programming/recipefile.h"
 
+#include "programming/recipeshape.h"
 #include "settings/filewrite.h"
 #include "settings/paths.h"
 #include "settings/smallfile.h"
@@ -17,6 +18,11 @@ QByteArray signed3(int v) {
 }
 QByteArray digits(int v, int width) {
     return QString::asprintf("%0*d", width, v).toLatin1();
+}
+// One number of a segment line: a setpoint as "+000", the others zero-padded to their width.
+QByteArray columnNumber(RecipeBlock block, int v) {
+    static const int widths[RecipeBlockCount] = {0, 4, 5, 3};
+    return block == BlockSetpoint ? signed3(v) : digits(v, widths[block]);
 }
 
 QByteArray joinLines(const QList<QByteArray> &lines) {
@@ -99,38 +105,41 @@ QStringList splitLines(const QByteArray &bytes) {
     return lines;
 }
 
-bool readSegment(LineReader &in, int version, RecipeSegment *s) {
-    const wire::Layout &layout = Recipe::segmentLayout();
-    if (version == 2) {
-        const auto n = in.numbers(4);
-        if (!n)
-            return false;
-        *s = {n->at(0), n->at(1), n->at(2), n->at(3)};
-        return in.within(layout, "Setpoint", s->Setpoint) && in.within(layout, "Ramp", s->Ramp) &&
-               in.within(layout, "Time", s->Time) && in.within(layout, "Power", s->Power);
-    }
-    const auto n = in.numbers(3);
+// A line of numbers, each in its place of the recipe and within its editor's limits.
+struct Place {
+    int *value;
+    const char *name;
+};
+bool readLine(LineReader &in, const QList<Place> &places) {
+    const auto n = in.numbers(int(places.size()));
     if (!n)
         return false;
-    *s = {n->at(0), 0, n->at(1), n->at(2)};
-    return in.within(layout, "Setpoint", s->Setpoint) && in.within(layout, "Time", s->Time) &&
-           in.within(layout, "Power", s->Power);
+    for (qsizetype i = 0; i < places.size(); ++i)
+        *places[i].value = n->at(i);
+    for (const Place &p : places)
+        if (!in.within(Recipe::segmentLayout(), QString::fromLatin1(p.name), *p.value))
+            return false;
+    return true;
+}
+
+bool readSegment(LineReader &in, int version, RecipeSegment *s) {
+    *s = {};
+    QList<Place> places;
+    for (const RecipeColumn &c : RecipeColumnsOf(version))
+        places << Place{&(s->*c.field), c.name};
+    return readLine(in, places);
 }
 
 bool readTray(LineReader &in, int version, RecipeFile *file, int t) {
     RecipeTray &tray = file->recipe.Trays[t];
-    const wire::Layout &layout = Recipe::segmentLayout();
     if (version == 1) {
-        const auto n = in.numbers(5);
-        if (!n)
-            return false;
-        tray[0] = {n->at(0), 0, n->at(2), n->at(1)};
-        tray[1] = {n->at(3), 0, 0, n->at(4)};
-        return in.within(layout, "Setpoint", tray[0].Setpoint) &&
-               in.within(layout, "Power", tray[0].Power) &&
-               in.within(layout, "Time", tray[0].Time) &&
-               in.within(layout, "Setpoint", tray[1].Setpoint) &&
-               in.within(layout, "Power", tray[1].Power);
+        tray[0] = tray[1] = {};
+        QList<Place> places;
+        for (const RecipeCell &c : Version1TrayCells()) {
+            const RecipeColumn &column = RecipeColumnOf(c.block);
+            places << Place{&(tray[c.segment].*column.field), column.name};
+        }
+        return readLine(in, places);
     }
     if (version == 3) {
         const auto enable = in.numbers(1);
@@ -173,10 +182,6 @@ int fixedLines(int version, bool tagged) {
     return (tagged ? 1 : 0) + (version == 1 ? 0 : 1) + 3;
 }
 } // namespace
-
-int RecipeLayoutOf(int versionLevel) {
-    return versionLevel == 1 || versionLevel == 2 ? versionLevel : 3;
-}
 
 std::optional<RecipeFile> ParseRecipeFile(const QByteArray &bytes, int equipmentVersion,
                                           RecipeFileError *error) {
@@ -267,19 +272,19 @@ QByteArray RecipeFileBytes(const Recipe &recipe, int version, int trays) {
     for (int t = 0; t < trays; ++t) {
         const RecipeTray &tray = recipe.Trays[t];
         if (version == 1) {
-            lines << signed3(tray[0].Setpoint) + " " + digits(tray[0].Power, 3) + " " +
-                         digits(tray[0].Time, 5) + " " + signed3(tray[1].Setpoint) + " " +
-                         digits(tray[1].Power, 3);
+            QList<QByteArray> numbers;
+            for (const RecipeCell &c : Version1TrayCells())
+                numbers << columnNumber(c.block, tray[c.segment].*RecipeColumnOf(c.block).field);
+            lines << numbers.join(' ');
             continue;
         }
         if (version == 3)
             lines << (recipe.TrayEnabled[t] ? "1" : "0");
         for (const RecipeSegment &s : tray) {
-            if (version == 2)
-                lines << signed3(s.Setpoint) + " " + digits(s.Ramp, 4) + " " + digits(s.Time, 5) +
-                             " " + digits(s.Power, 3);
-            else
-                lines << signed3(s.Setpoint) + " " + digits(s.Time, 5) + " " + digits(s.Power, 3);
+            QList<QByteArray> numbers;
+            for (const RecipeColumn &c : RecipeColumnsOf(version))
+                numbers << columnNumber(c.block, s.*c.field);
+            lines << numbers.join(' ');
         }
     }
     lines << (recipe.FreezeEnabled == 1 ? "1" : "0") << digits(recipe.FreezeHours, 3)

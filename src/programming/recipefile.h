@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programming/recipe.h"
+#include "programming/recipeshape.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,9 +37,6 @@ struct RecipeFile {
     int trays = 0;      // the file's tray count, 0..10
     Recipe recipe;      // its trays and settings; the trays it does not have are as new
 };
-
-// The equipment's version as a layout: 1, 2, or 3 for any other.
-int RecipeLayoutOf(int versionLevel);
 
 // equipmentVersion 0 takes the layout from the tag (an unknown first line: untagged
 // version 1); otherwise the tag must fit that version.

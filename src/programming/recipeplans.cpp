@@ -2,16 +2,13 @@
 
 #include "link/frame.h"
 #include "programming/planparts.h"
+#include "programming/recipeshape.h"
 
 namespace {
 constexpr int BlockAnswerMinLength = 30;
 constexpr int SettingsAnswerMinLength = 17;
 constexpr int CompactAnswerMinLength = 18;
 constexpr int ProgressPerTray = 12;
-
-int levelOf(int version) {
-    return version == 1 || version == 2 ? version : 3;
-}
 
 int trayCount(int trays) {
     return qBound(0, trays, RecipeTrays);
@@ -28,7 +25,7 @@ QByteArray traySelector(int version, int tray, int block) {
 
 TransferPlan RecipeReceivePlan(int address, int version, int trays, const LinkTimings &timings,
                                Recipe *rx) {
-    version = levelOf(version);
+    version = RecipeLayoutOf(version);
     trays = trayCount(trays);
     TransferPlan plan = receivePlan(timings);
     plan.progressMaximum = ProgressPerTray * trays + 3;
@@ -72,7 +69,7 @@ Exchange RecipeEndExchange(int address, const LinkTimings &timings) {
 
 TransferPlan RecipeSendPlan(int address, int version, int trays, const Recipe &recipe,
                             const LinkTimings &timings) {
-    version = levelOf(version);
+    version = RecipeLayoutOf(version);
     trays = trayCount(trays);
     TransferPlan plan = sendPlan();
     Exchange settings =

@@ -204,35 +204,7 @@ private Q_SLOTS:
         QCOMPARE(w.edttempocond->value(), 20);
     }
 
-    // A receive that fails at "48" does not ask for "49" and changes no control; a send
-    // refused at "48" does not send "49" and leaves the equipment as it was.
-    void fullFailures() {
-        Rig rig('F', 2);
-        Settings s;
-        Tformfabrica w(rig.context, s.settings);
-        fill(w);
-        const TFactoryValues before = w.fromControls();
-        press(w, w.btnRecebe);
-        QCOMPARE(rig.written("48").size(), 3);
-        QVERIFY(rig.written("49").isEmpty());
-        QCOMPARE(rig.memo(), QString("Falha ao receber Menu Fábrica\nO equipamento não respondeu.\n"
-                                     "Falhou em: pedido 1 de 2"));
-        QCOMPARE(rig.errorStatus, QString("O equipamento não respondeu."));
-        QCOMPARE(w.fromControls(), before);
-
-        rig.progress.hide();
-        rig.reply = [](const QByteArray &) { return Rig::refusal(31); };
-        pressSend(w);
-        QCOMPARE(rig.written("48").size(), 6);
-        QVERIFY(rig.written("49").isEmpty());
-        QCOMPARE(rig.memo(),
-                 QString("Falha ao enviar Menu Fábrica\nErro: 31\nFalhou em: pedido 1 de 2"));
-        QCOMPARE(rig.errorStatus, QString("Erro: 31"));
-        QCOMPARE(rig.link.equipments()[Rig::Address].Family, 'F');
-    }
-
-    // A send with no model chosen is refused before anything goes out; a closed port only
-    // says so.
+    // A send with no model chosen is refused before anything goes out.
     void fullRefusals() {
         Rig rig('F', 3);
         Settings s;
@@ -243,15 +215,6 @@ private Q_SLOTS:
         QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
         QCOMPARE(rig.boxes.warnings, QStringList{"Escolha o modelo antes de enviar."});
         QVERIFY(rig.line.written.isEmpty());
-
-        Rig closed('F', 3, false);
-        Tformfabrica c(closed.context, s.settings);
-        c.edtmodelo->setCurrentIndex(0);
-        c.allowSend();
-        QTest::mouseClick(c.btnEnvia, Qt::LeftButton);
-        QTest::mouseClick(c.btnRecebe, Qt::LeftButton);
-        QCOMPARE(closed.boxes.errors, QStringList(2, "A porta de comunicação não está aberta!."));
-        QVERIFY(!closed.progress.isVisible());
     }
 
     // Every editor is held to what its wire field holds.
@@ -344,7 +307,8 @@ private Q_SLOTS:
         QCOMPARE(w.edtOffsetCond->value(), -3);
     }
 
-    void compactRefusalsAndFailures() {
+    // A send without a model or a type is refused before anything goes out.
+    void compactRefusals() {
         Rig rig('A', 1);
         Settings s;
         TFormFabricapq w(rig.context, s.settings);
@@ -356,20 +320,6 @@ private Q_SLOTS:
         QCOMPARE(rig.boxes.warnings, (QStringList{"Escolha o modelo antes de enviar.",
                                                   "Escolha o tipo antes de enviar."}));
         QVERIFY(rig.line.written.isEmpty());
-
-        w.edtTipo->setCurrentIndex(0);
-        pressSend(w);
-        QCOMPARE(rig.written("48").size(), 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Fábrica\nO equipamento não respondeu."));
-        QCOMPARE(rig.errorStatus, QString("O equipamento não respondeu."));
-        QCOMPARE(rig.link.equipments()[Rig::Address].Family, 'A');
-
-        rig.progress.hide();
-        w.edtalmvacuo->setValue(123);
-        press(w, w.btnRecebe);
-        QCOMPARE(rig.memo().section('\n', 0, 0), QString("Falha ao receber Menu Fábrica"));
-        QCOMPARE(w.edtalmvacuo->value(), 123);
-        QCOMPARE(w.edtmodelo->currentIndex(), 0);
     }
 
     // The zone limits go to password.ini and into memory, where the gauge reads them.

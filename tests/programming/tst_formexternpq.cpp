@@ -51,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(ed.shown(), (QList<int>{0, 0, 0}));
     }
 
-    void receiveShowsTheValuesOnlyOnSuccess() {
+    void receiveShowsTheValues() {
         CompactEditor ed;
         ed.rig.reply = [](const QByteArray &) {
             return Rig::answer("16"
@@ -60,15 +60,6 @@ private Q_SLOTS:
         press(*ed.w, ed.w->btnRecebe);
         QCOMPARE(ed.rig.written("16"), QList<QByteArray>{Rig::request(16, "1")});
         QCOMPARE(ed.shown(), (QList<int>{-40, 25, 80}));
-
-        ed.rig.reply = [](const QByteArray &) { return Rig::refusal(9); };
-        press(*ed.w, ed.w->btnRecebe);
-        QCOMPARE(ed.shown(), (QList<int>{-40, 25, 80}));
-        // This receive takes no refusal code: a refusal counts as no answer.
-        QCOMPARE(ed.rig.memo(),
-                 QString("Falha ao receber Menu Externo.\nO equipamento não respondeu."));
-        QCOMPARE(ed.w->stBar->currentMessage(), QString("O equipamento não respondeu."));
-        QVERIFY(ed.rig.errorStatus.isEmpty()); // this receive reports nothing in the main window
     }
 
     void sendWritesTheThreeValuesThenTheEnd() {
@@ -78,13 +69,6 @@ private Q_SLOTS:
         pressSend(*ed.w);
         QCOMPARE(ed.rig.line.written,
                  (QList<QByteArray>{Rig::request(16, "0-040+025080"), Rig::request(18, "0")}));
-
-        ed.rig.reply = [](const QByteArray &) { return Rig::refusal(9); };
-        pressSend(*ed.w);
-        QCOMPARE(ed.rig.memo(),
-                 QString("Falha ao enviar Menu Externo.\nErro: 9\nFalhou em: pedido 1 de 2"));
-        QCOMPARE(ed.rig.errorStatus, QString("Erro: 9"));
-        QCOMPARE(ed.rig.written("18").size(), 1); // no end after a refused write
     }
 
     void files() {

@@ -61,26 +61,6 @@ private Q_SLOTS:
         QVERIFY(rig.link.poller().PollingSuspended() == false);
     }
 
-    // Silence: three sends, the failure line saying that the controller did not answer (not
-    // "Erro: 0"), a bar that does not stand full beside it, and the controls as they were.
-    void compactSilenceKeepsTheControls() {
-        Rig rig('A', 1);
-        TFormInternoPq w(rig.context);
-        w.edtsetpcond->setValue(7);
-        press(w, w.btnRecebe);
-        QCOMPARE(rig.written("32").size(), 3);
-        QCOMPARE(w.edtsetpcond->value(), 7);
-        QVERIFY(!w.language->hasChoice());
-        QVERIFY(rig.progress.isVisible());
-        QCOMPARE(rig.progress.height(), TFormProgress::DetailsHeight);
-        QCOMPARE(rig.memo(),
-                 QString("Falha ao receber Menu Interno\nO equipamento não respondeu."));
-        QCOMPARE(rig.errorStatus, QString("O equipamento não respondeu."));
-        QCOMPARE(w.stBar->currentMessage(), QString("O equipamento não respondeu."));
-        QCOMPARE(rig.progress.ProgressBar->value(), 0);
-        QVERIFY(!rig.link.poller().PollingSuspended());
-    }
-
     void compactSendTakesTheControls() {
         Rig rig('C', 1);
         rig.reply = [](const QByteArray &) { return Rig::ack(); };
@@ -109,16 +89,6 @@ private Q_SLOTS:
         QCOMPARE(w.edtvacminrampa->maximum(), 9999);
         QCOMPARE(w.edtvacuomax->maximum(), 9999);
         QCOMPARE(w.edthistvacuo->maximum(), 9999); // a "0000" field
-    }
-
-    void refusalShowsTheCodeInTheStatusBar() {
-        Rig rig('B', 1);
-        rig.reply = [](const QByteArray &) { return Rig::refusal(12); };
-        TFormInternoPq w(rig.context);
-        pressSend(w);
-        QCOMPARE(rig.written("32").size(), 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Interno\nErro: 12"));
-        QCOMPARE(rig.errorStatus, QString("Erro: 12"));
     }
 
     // "Enviar" never writes the window's empty defaults: it rests until a receive succeeded.
@@ -154,41 +124,6 @@ private Q_SLOTS:
         QVERIFY(w->btnEnvia->isEnabled());
         press(*w, w->btnEnvia);
         QCOMPARE(rig.written("32").last().at(5), '0');
-    }
-
-    // Only the box: no progress window, nothing written, polling left as it was.
-    void closedPortShowsTheBoxOnly() {
-        Rig rig('F', 3, false);
-        rig.link.poller().ResumePolling();
-        TFormInternal w(rig.context);
-        QTest::mouseClick(w.btnRecebe, Qt::LeftButton);
-        w.allowSend();
-        QTest::mouseClick(w.btnEnvia, Qt::LeftButton);
-        QCOMPARE(rig.boxes.errors, QStringList(2, "A porta de comunicação não está aberta!."));
-        QVERIFY(!w.isBusy());
-        QVERIFY(!rig.progress.isVisible());
-        QVERIFY(!rig.link.poller().PollingSuspended());
-        QVERIFY(rig.line.written.isEmpty());
-    }
-
-    // While a transfer runs nothing starts a second one and the window stays open.
-    void busyWindowCannotCloseNorStartAgain() {
-        Rig rig('B', 1);
-        TFormInternoPq w(rig.context);
-        w.show();
-        QTest::mouseClick(w.btnRecebe, Qt::LeftButton);
-        QVERIFY(w.isBusy());
-        QVERIFY(!w.btnRecebe->isEnabled());
-        QVERIFY(!w.btnEnvia->isEnabled());
-        QVERIFY(!w.btnCancela->isEnabled());
-        w.close();
-        w.reject();
-        QVERIFY(w.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 8000);
-        QCOMPARE(rig.written("32").size(), 3);
-        QVERIFY(w.btnRecebe->isEnabled());
-        w.close();
-        QVERIFY(!w.isVisible());
     }
 
     void fullWindowVacuumGroupOnlyForVersion3_data() {

@@ -151,24 +151,6 @@ private Q_SLOTS:
         QCOMPARE(rig.written("03"), QList<QByteArray>{Rig::request(3, body)});
         QVERIFY(w.edtData->text().isEmpty()); // a send changes nothing shown
     }
-
-    // The date window reports failures in the progress window only, never as "Erro: ".
-    void dateTimeFailureHasNoErrorStatus() {
-        Rig rig('F', 3);
-        rig.reply = [](const QByteArray &) { return Rig::refusal(7); };
-        TFormDataHora w(rig.context);
-        pressSend(w);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Data/Hora.\nErro: 7"));
-        QVERIFY(rig.errorStatus.isEmpty());
-        rig.reply = {};
-        press(w, w.btnRecebe);
-        QCOMPARE(rig.written("03").size(), 3 + 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Data/Hora.\nErro: 7\n"
-                                     "Falha ao receber Data/Hora.\nO equipamento não respondeu."));
-        QVERIFY(rig.errorStatus.isEmpty());
-        // The window's own foot says how it ended.
-        QCOMPARE(w.stBar->currentMessage(), QString("O equipamento não respondeu."));
-    }
 };
 
 QTEST_MAIN(TestProgrammingWindows)

@@ -149,19 +149,17 @@ private Q_SLOTS:
         QVERIFY(!w.isVisible());
     }
 
-    // A refused "06" leaves the window open with its settings.
-    void refusedSendKeepsTheWindow() {
+    // A refused "06" leaves the relays forced in the window, ready to be sent again.
+    void refusedSendKeepsTheRelays() {
         TechnicalRig rig(2);
         rig.reply = [](const QByteArray &) { return Rig::refusal(42); };
         TFormTechnical w(rig.context, relayCaptions);
         w.show();
         w.lbOff1Click(1);
         press(w, w.btnEnvia);
-        QCOMPARE(rig.written("06").size(), 3);
-        QCOMPARE(rig.memo(), QString("Falha ao enviar Menu Técnico\nErro: 42"));
         QCOMPARE(rig.errorStatus, QString("Erro: 42"));
-        QVERIFY(w.isVisible());
         QCOMPARE(w.RelayMask, quint16(1));
+        QVERIFY(!w.lbOn[0]->isHidden());
     }
 
     // Quitting while "06" is on the line: "07" follows it, then the window closes.

@@ -1,5 +1,6 @@
 #include "programming/ui/recipesegmenttable.h"
 
+#include "programming/recipeshape.h"
 #include "widgets/formattedspinbox.h"
 
 #include <QCheckBox>
@@ -119,7 +120,5 @@ RecipeSegmentTable::RecipeSegmentTable(QWidget *parent) : QWidget(parent) {
 }
 
 QString RecipeSegmentTable::durationText(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return RecipeDurationText(minutes);
 }

@@ -4,6 +4,7 @@
 #include "programming/recipefile.h"
 #include "programming/recipeplans.h"
 #include "programming/recipeprofile.h"
+#include "programming/recipeshape.h"
 #include "programming/ui/menufields.h"
 #include "programming/ui/recipeprofilechart.h"
 #include "programming/ui/recipesegmenttable.h"
@@ -166,7 +167,7 @@ void TExternForm::selectTray(int index) {
 }
 
 bool TExternForm::secondColumnIsRamp() const {
-    return version_ == 2 && settings->controlMode() == ControlPid;
+    return RecipeHasColumn(version_, BlockRamp) && settings->controlMode() == ControlPid;
 }
 
 Recipe TExternForm::fromControls() const {
@@ -182,7 +183,6 @@ Recipe TExternForm::fromControls() const {
 
 void TExternForm::ShowTray() {
     const int t = shownTray();
-    const bool v1 = version_ == 1;
     const bool v2 = version_ == 2;
     const bool v3 = version_ == 3;
     RecipeSettingsPanel *s = settings;
@@ -210,22 +210,23 @@ void TExternForm::ShowTray() {
     const wire::Limits second = segmentLimits(ramp ? "Ramp" : "Power");
     for (int r = 0; r < RecipeSegmentTable::Rows; ++r) {
         const std::size_t i = std::size_t(r);
-        // Version 1 has two segments, and only the first has a duration.
-        bool rowOn = t >= 0 && !(v1 && r >= 2);
+        const bool kept = r < RecipeSegmentsOf(version_);
+        const bool timeKept = RecipeKeeps(version_, r, BlockTime);
+        bool rowOn = t >= 0 && kept;
         if (v3)
             rowOn = rowOn && table->ckbEnableTray->isChecked();
-        const bool timeOn = rowOn && !(v1 && r >= 1);
-        table->lbsegm[i]->setEnabled(!(v1 && r >= 2));
+        const bool timeOn = rowOn && timeKept;
+        table->lbsegm[i]->setEnabled(kept);
         table->edtSetp[i]->setEnabled(rowOn);
         table->edtPot[i]->setEnabled(rowOn);
         table->EdtTmp[i]->setEnabled(timeOn);
         table->edtPot[i]->setRange(second.min, second.max);
-        // Version 1's rows 3 to 10 are no part of its recipe: they show nothing.
+        // Rows the layout does not keep (version 1's rows 3 to 10) show nothing.
         const RecipeSegment seg =
-            t >= 0 && !(v1 && r >= 2) ? recipe_.Trays[std::size_t(t)][i] : RecipeSegment{};
+            t >= 0 && kept ? recipe_.Trays[std::size_t(t)][i] : RecipeSegment{};
         table->edtSetp[i]->setValue(seg.Setpoint);
         table->edtPot[i]->setValue(ramp ? seg.Ramp : seg.Power);
-        table->EdtTmp[i]->setText(RecipeSegmentTable::durationText(v1 && r >= 1 ? 0 : seg.Time));
+        table->EdtTmp[i]->setText(RecipeDurationText(timeKept ? seg.Time : 0));
     }
     showing_ = false;
     updateChart();
@@ -254,22 +255,17 @@ bool TExternForm::durationExit(int row) {
     if (showing_ || t < 0)
         return true;
     RecipeSegment &seg = recipe_.Trays[std::size_t(t)][std::size_t(row)];
-    const QString text = edit->displayText();
-    bool hoursOk = false;
-    bool minutesOk = false;
-    const int hours = text.mid(0, 2).toInt(&hoursOk);
-    const int minutes = text.mid(3, 2).toInt(&minutesOk);
-    if (!hoursOk || !minutesOk) {
+    const std::optional<int> typed = ParseRecipeDuration(edit->displayText());
+    if (!typed) {
         // The field shows the duration that stays stored, so what the operator sees is what
         // a send writes.
-        edit->setText(RecipeSegmentTable::durationText(seg.Time));
+        edit->setText(RecipeDurationText(seg.Time));
         edit->setModified(false);
         context().boxes->warning(this, texts().text(Lang::MenuExterno_msgTempoInvalido));
         edit->setFocus();
         return false;
     }
-    // Minutes above 59 are carried into the hours.
-    int total = hours * 60 + minutes;
+    int total = *typed;
     const int longest = segmentLimits("Time").max;
     if (total > longest) {
         context().boxes->warning(this, texts().text(Lang::MenuExterno_msgTempoGrande) +
@@ -312,7 +308,7 @@ void TExternForm::updateChart() {
     ProfileRamp ramp = ProfileRamp::Step;
     if (secondColumnIsRamp())
         ramp = settings->rampType() == RampTime ? ProfileRamp::Minutes : ProfileRamp::RatePerMinute;
-    const int segments = version_ == 1 ? 2 : RecipeSegments;
+    const int segments = RecipeSegmentsOf(version_);
     std::array<QList<QPointF>, RecipeProfileChart::Trays> profiles;
     for (int t = 0; t < trays_; ++t) {
         const RecipeTray &tray = recipe_.Trays[std::size_t(t)];
