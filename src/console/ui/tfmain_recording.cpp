@@ -13,7 +13,7 @@ void TFMain::showRecordButton(bool recording) {
         return;
     recordButtonShows_ = int(recording);
     btnGravacao->setText(
-        withMnemonic(t(recording ? Lang::MSG_msgPararGravar : Lang::MSG_msgGravar)));
+        withMnemonic(t(recording ? lang::MSG_msgPararGravar : lang::MSG_msgGravar)));
     assignMnemonics(this);
     setButtonPicture(btnGravacao,
                      recording ? QStringLiteral("btnParar.bmp") : QStringLiteral("btnGravar.bmp"));
@@ -31,7 +31,7 @@ void TFMain::btnGravacaoClick() {
         return;
     showRecordButton(done == RecordSwitch::On);
     // The model line may have changed ("/" is written "-" from now on): rebuild the tab.
-    lbModelo->setText(t(Lang::MSG_msgModelo) + " " + link_->equipments()[selectedAddress_].Model);
+    lbModelo->setText(t(lang::MSG_msgModelo) + " " + link_->equipments()[selectedAddress_].Model);
     showSelectedSeries();
     GeralTimer();
 }
@@ -41,7 +41,7 @@ void TFMain::TimerGravaTimer() {
     const RecordTick tick = recorder_.AppendRunRecords(now);
     for (const RecordFailure &failure : tick.failures) {
         const QString text = QStringLiteral("%1: %2 (%3)")
-                                 .arg(t(Lang::MSG_msgGravaErro),
+                                 .arg(t(lang::MSG_msgGravaErro),
                                       QDir::toNativeSeparators(failure.path), failure.error);
         statusBar()->showMessage(text);
         // Once per failure streak: the status bar keeps telling it every tick after that.
@@ -65,7 +65,7 @@ void TFMain::switchPendingRecordings() {
         if (!e.Recording && recorder_.SwitchRecording(*it, now) == RecordSwitch::On &&
             *it == selectedAddress_) {
             showRecordButton(true);
-            lbModelo->setText(t(Lang::MSG_msgModelo) + " " + e.Model);
+            lbModelo->setText(t(lang::MSG_msgModelo) + " " + e.Model);
             showSelectedSeries();
         }
         it = pendingRecordings_.erase(it);

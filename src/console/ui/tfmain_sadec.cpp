@@ -39,7 +39,7 @@ void TFMain::startSearch() {
     link_->poller().SuspendPolling();
     link_->ClosePort();
     search_ = new PortSearch(options, this);
-    statusBar()->showMessage(t(Lang::Procura_capitulo) + "...");
+    statusBar()->showMessage(t(lang::Procura_capitulo) + "...");
     connect(search_, &PortSearch::finished, this, [this] {
         QString found;
         for (const PortProbe &probe : search_->results()) {
@@ -55,7 +55,7 @@ void TFMain::startSearch() {
         if (found.isEmpty()) {
             link_->OpenPort(consoleSettings().com());
             showPortStatus();
-            statusBar()->showMessage(t(Lang::MSG_msgSadecNada).arg(QDir::toNativeSeparators(old)));
+            statusBar()->showMessage(t(lang::MSG_msgSadecNada).arg(QDir::toNativeSeparators(old)));
             return;
         }
         ComSettings chosen = consoleSettings().com();
@@ -63,10 +63,10 @@ void TFMain::startSearch() {
         IniFile::WriteError error;
         // The settings object tells this window, which opens the line on the new port.
         const bool saved = consoleSettings().saveCom(chosen, &error);
-        QString text = t(Lang::MSG_msgSadec)
+        QString text = t(lang::MSG_msgSadec)
                            .arg(QDir::toNativeSeparators(old), QDir::toNativeSeparators(found));
         if (!saved)
-            text += "  " + t(Lang::Comunic_msgGravaFalha)
+            text += "  " + t(lang::Comunic_msgGravaFalha)
                                .arg(consoleSettings().comIniPath(), error.systemText);
         statusBar()->showMessage(text);
     });

@@ -41,19 +41,19 @@ bool TFMain::applyPortSettings(const ComSettings &settings) {
     const auto result = link_->OpenPort(settings);
     using Outcome = DeviceLink::OpenResult::Outcome;
     if (result.outcome == Outcome::AlreadyOpen) {
-        col_.lbStatusPorta->setText(t(Lang::Comunic_statusSerial) + " " + settings.Port);
+        col_.lbStatusPorta->setText(t(lang::Comunic_statusSerial) + " " + settings.Port);
         return true;
     }
     if (result.outcome == Outcome::Opened) {
         col_.lbStatusPorta->setText(
-            (wasOpen ? t(Lang::Comunic_statusSerial) : t(Lang::MSG_msgStatusPorta)) + " " +
+            (wasOpen ? t(lang::Comunic_statusSerial) : t(lang::MSG_msgStatusPorta)) + " " +
             settings.Port);
         statusBar()->clearMessage();
         return true;
     }
-    QString text = t(Lang::MSG_msgPortaErro) + "\n" +
-                   (result.outcome == Outcome::NotFound ? t(Lang::Comunic_msgPortaNaoEncontrada)
-                                                        : t(Lang::Comunic_msgPortaFalha))
+    QString text = t(lang::MSG_msgPortaErro) + "\n" +
+                   (result.outcome == Outcome::NotFound ? t(lang::Comunic_msgPortaNaoEncontrada)
+                                                        : t(lang::Comunic_msgPortaFalha))
                        .arg(settings.Port);
     if (!result.systemText.isEmpty())
         text += "\n" + result.systemText;
@@ -61,7 +61,7 @@ bool TFMain::applyPortSettings(const ComSettings &settings) {
     // Polling goes on where it was rather than on no line at all.
     const ComSettings &inUse = consoleSettings().com();
     if (wasOpen && link_->OpenPort(inUse).isOpen())
-        col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + inUse.Port);
+        col_.lbStatusPorta->setText(t(lang::MSG_msgStatusPorta) + " " + inUse.Port);
     else
         col_.lbStatusPorta->setText(QStringLiteral("---"));
     return false;
@@ -76,13 +76,13 @@ void TFMain::onEquipmentNameChanged(int address) {
 
 void TFMain::showPortStatus() {
     if (link_->isOpen())
-        col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + link_->portName());
+        col_.lbStatusPorta->setText(t(lang::MSG_msgStatusPorta) + " " + link_->portName());
 }
 
 void TFMain::retranslate() {
     installQtTranslations(consoleSettings().languageIndex());
     loadLanguageTexts();
-    recorder_.setTitle(t(Lang::MSG_msgArq));
+    recorder_.setTitle(t(lang::MSG_msgArq));
     showPortStatus();
     // Captions chosen by state are shown again in the new language.
     startButtonShows_ = -1;
@@ -134,7 +134,7 @@ void TFMain::reportPortFailure(const QString &text) {
 }
 
 void TFMain::offerPortSearch(const QString &failure) {
-    if (!boxes_->confirm(this, failure + "\n\n" + t(Lang::Procura_oferta)))
+    if (!boxes_->confirm(this, failure + "\n\n" + t(lang::Procura_oferta)))
         return;
     ComSettings chosen = consoleSettings().com();
     const QString port = searchPorts(this, chosen);
@@ -146,7 +146,7 @@ void TFMain::offerPortSearch(const QString &failure) {
     if (!consoleSettings().saveCom(chosen, &error))
         boxes_->warning(this,
                         error.kind == IniFile::WriteError::Kind::ReadOnly
-                            ? t(Lang::Comunic_msgSomenteLeitura).arg(consoleSettings().comIniPath())
-                            : t(Lang::Comunic_msgGravaFalha)
+                            ? t(lang::Comunic_msgSomenteLeitura).arg(consoleSettings().comIniPath())
+                            : t(lang::Comunic_msgGravaFalha)
                                   .arg(consoleSettings().comIniPath(), error.systemText));
 }
