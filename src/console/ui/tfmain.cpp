@@ -3,6 +3,7 @@
 #include "console/ui/lamp.h"
 #include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
+#include "console/ui/portcontrol.h"
 #include "programming/auditjournal.h"
 #include "programming/ui/tformprogress.h"
 #include "settings/consolesettings.h"
@@ -47,6 +48,13 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     stBarPanel->setObjectName(QStringLiteral("stBarPanel"));
     statusBar()->setObjectName(QStringLiteral("stBar"));
     statusBar()->addWidget(stBarPanel, 1);
+    PortControl::Options portOptions;
+    portOptions.offerPortSearch = options_.offerPortSearch;
+    portOptions.startSearchWaitMs = options_.sadecWaitMs;
+    portOptions.searchPorts = options_.searchPorts;
+    port_ = new PortControl(*link_, texts_, *boxes_, this, col_.lbStatusPorta, statusBar(),
+                            portOptions);
+    connect(port_, &PortControl::lineLost, this, &TFMain::GeralTimer);
 
     loadLanguageTexts();
     FormCreate();
@@ -78,13 +86,11 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     // The window follows the settings dialogs: a new scale shows at once, new port settings
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);
-    connect(&settings, &ConsoleSettings::comChanged, this, &TFMain::OpenPort);
+    connect(&settings, &ConsoleSettings::comChanged, port_, &PortControl::OpenPort);
     connect(&settings, &ConsoleSettings::equipmentNameChanged, this,
             &TFMain::onEquipmentNameChanged);
     connect(&settings, &ConsoleSettings::seriesColorsChanged, this, &TFMain::applySeriesColors);
     connect(&settings, &ConsoleSettings::languageIndexChanged, this, &TFMain::retranslate);
-    connect(link_, &DeviceLink::lineLost, this, &TFMain::onLineLost);
-    connect(link_, &DeviceLink::lineReopened, this, &TFMain::onLineReopened);
     // The factory and technician keys work whichever control has the focus.
     qApp->installEventFilter(this);
 }
@@ -242,11 +248,8 @@ void TFMain::FormCreate() {
     gauge->setShowTicksScale(true);
 
     link_->poller().setEquipmentCount(config.EquipmentCount);
-    if (options_.openPort) {
-        startingUp_ = true;
-        OpenPort();
-        startingUp_ = false;
-    }
+    if (options_.openPort)
+        port_->openAtStart();
     link_->poller().ResumePolling();
 }
 
@@ -254,40 +257,4 @@ void TFMain::applyChartScales() {
     const ConfigData &config = consoleSettings().config();
     charts_->applyTemperatureScale(config.TempScaleMin, config.TempScaleMax);
     charts_->applyVacuumScale(config.VacuumScaleMin, config.VacuumScaleMax);
-}
-
-void TFMain::OpenPort() {
-    const ComSettings &com = consoleSettings().com();
-    const auto result = link_->OpenPort(com);
-    const QString name = com.Port;
-    using Outcome = DeviceLink::OpenResult::Outcome;
-    switch (result.outcome) {
-    case Outcome::Opened:
-        col_.lbStatusPorta->setText(t(lang::MSG_msgStatusPorta) + " " + name);
-        statusBar()->clearMessage();
-        if (startingUp_ && config().SadecOnStart)
-            armStartSearch(QString());
-        break;
-    case Outcome::AlreadyOpen:
-        break;
-    case Outcome::NotFound:
-        reportPortFailure(t(lang::MSG_msgPortaErro) + "\n" +
-                          t(lang::Comunic_msgPortaNaoEncontrada).arg(name));
-        break;
-    case Outcome::OpenFailed:
-        reportPortFailure(t(lang::MSG_msgPortaErro) + "\n" +
-                          t(lang::Comunic_msgPortaFalha).arg(name));
-        break;
-    }
-}
-
-void TFMain::onLineLost() {
-    col_.lbStatusPorta->setText(QStringLiteral("---"));
-    statusBar()->showMessage(t(lang::MSG_msgLinhaPerdida).arg(consoleSettings().com().Port));
-    GeralTimer(); // every reading greys now, not at the next second
-}
-
-void TFMain::onLineReopened() {
-    col_.lbStatusPorta->setText(t(lang::MSG_msgStatusPorta) + " " + consoleSettings().com().Port);
-    statusBar()->clearMessage();
 }

@@ -18,7 +18,7 @@
 #include <array>
 
 class LiveCharts;
-class PortSearch;
+class PortControl;
 class Lamp;
 class MessageBoxes;
 class QLabel;
@@ -83,14 +83,8 @@ public:
     // The recorder's tick: one line per recorded equipment, then the chart points.
     void TimerGravaTimer();
     RunRecorder &recorder() { return recorder_; }
-    // Opens the port of COM.INI; reports a failure in the port error boxes.
-    void OpenPort();
-    // Puts the line on new settings (the serial settings window); reports a failure and
-    // goes back to the settings in use. True when the port is open with the new ones.
-    bool applyPortSettings(const ComSettings &settings);
-    // Looks for the controllers on every port (the line is let go meanwhile and taken up
-    // again); the port the operator took, or empty.
-    QString searchPorts(QWidget *parent, const ComSettings &settings);
+    // The serial line: opening, new settings, port search, status texts.
+    PortControl &port() { return *port_; }
     // Opens the settings hub; the help window.
     void btnConfigClick();
     void Ajuda1Click();
@@ -125,19 +119,11 @@ private:
     void showStartButton(bool running);
     void setButtonPicture(QToolButton *button, const QString &file);
     void onStartStopFinished(bool start, const TransferResult &result);
-    void onLineLost();
-    void onLineReopened();
     void setTransferBusy(bool busy);
     void showRecordButton(bool recording);
     void showSelectedSeries();
     void applySeriesColors();
     void onEquipmentNameChanged(int address);
-    void showPortStatus();
-    void reportPortFailure(const QString &text);
-    void offerPortSearch(const QString &failure);
-    // An empty failure: the port opened, the search follows when nothing answers on it.
-    void armStartSearch(const QString &failure);
-    void startSearch();
     bool FormCloseQuery();
     void openAccess(AccessMode mode);
     void openTechnical();
@@ -148,7 +134,6 @@ private:
     DeviceLink *link_;
     int selectedAddress_ = 1;
     bool closing_ = false;
-    bool startingUp_ = false;
     bool skipCloseQuestions_ = false;
     // The technical window while it is open, and whether the console waits for its "07"
     // to close.
@@ -160,7 +145,7 @@ private:
     QList<int> pendingRecordings_;
     // The selected equipment was last shown as not answering: its return rebuilds the tab.
     bool selectedShownOffline_ = false;
-    PortSearch *search_ = nullptr;
+    PortControl *port_ = nullptr;
 
     QTimer Geral;
     QTimer TimerGrava;
