@@ -26,7 +26,7 @@
 TFMain::TFMain(const Options &options, QWidget *parent)
     : QMainWindow(parent), options_(options),
       boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()),
-      link_(new DeviceLink(options.timings, this)), recorder_(link_->equipments()) {
+      link_(new DeviceLink(options.timings, this)), pictures_(options.workDir, *boxes_, this) {
     setObjectName(QStringLiteral("TFMain"));
     // Every settings file is read once, here or by the program before; windows opened later
     // take the values held.
@@ -64,12 +64,18 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     Geral.setInterval(1000);
     connect(&Geral, &QTimer::timeout, this, &TFMain::GeralTimer);
     Geral.start();
-    recorder_.setWorkFolder(options_.workDir);
-    recorder_.setTitle(t(lang::MSG_msgArq));
-    TimerGrava.setInterval(options_.recordIntervalMs);
-    pendingRecordings_ = options_.recordAddresses;
-    connect(&TimerGrava, &QTimer::timeout, this, &TFMain::TimerGravaTimer);
-    TimerGrava.start();
+    RecordingControl::Options recordOptions;
+    recordOptions.workDir = options_.workDir;
+    recordOptions.intervalMs = options_.recordIntervalMs;
+    recordOptions.recordAddresses = options_.recordAddresses;
+    recording_ =
+        std::make_unique<RecordingControl>(link_->equipments(), texts_, *boxes_, this, btnGravacao,
+                                           pictures_, statusBar(), recordOptions);
+    // An equipment that is not answering keeps its curves; the tick drew its gap.
+    connect(recording_.get(), &RecordingControl::pointsAdded, this, [this] {
+        if (link_->equipments()[selectedAddress_].Recording)
+            showSelectedSeries();
+    });
     connect(&link_->engine(), &TransferEngine::errorStatus, stBarPanel, [this](int code) {
         stBarPanel->setText(t(lang::MSG_msgNumErro) + ' ' + QString::number(code));
     });

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "console/ui/buttonpictures.h"
 #include "console/ui/readingscolumn.h"
+#include "console/ui/recordingcontrol.h"
 #include "link/devicelink.h"
 #include "programming/factoryaccess.h"
 #include "programming/ui/programmingwindow.h"
-#include "recording/recorder.h"
 #include "settings/configfile.h"
 #include "settings/language.h"
 #include "settings/ui/windowtexts.h"
@@ -12,10 +13,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class LiveCharts;
 class PortControl;
@@ -81,8 +82,8 @@ public:
     // The one progress window of the programming transfers.
     TFormProgress *progress() { return progress_; }
     // The recorder's tick: one line per recorded equipment, then the chart points.
-    void TimerGravaTimer();
-    RunRecorder &recorder() { return recorder_; }
+    void TimerGravaTimer() { recording_->tick(); }
+    RunRecorder &recorder() { return recording_->recorder(); }
     // The serial line: opening, new settings, port search, status texts.
     PortControl &port() { return *port_; }
     // Opens the settings hub; the help window.
@@ -113,14 +114,11 @@ private:
     void buildTabArea();
     void buildLampStrip(QWidget *parent);
     void offlineReset(const aparelho &e);
-    void switchPendingRecordings();
     void showLampCaptions(bool compact);
     void showLamps(const aparelho &e);
     void showStartButton(bool running);
-    void setButtonPicture(QToolButton *button, const QString &file);
     void onStartStopFinished(bool start, const TransferResult &result);
     void setTransferBusy(bool busy);
-    void showRecordButton(bool recording);
     void showSelectedSeries();
     void applySeriesColors();
     void onEquipmentNameChanged(int address);
@@ -139,17 +137,12 @@ private:
     // to close.
     QPointer<TFormTechnical> technical_;
     bool closeAfterTechnical_ = false;
-    int startButtonShows_ = -1;  // -1 unknown, 0 "Iniciar", 1 "Parar"
-    int recordButtonShows_ = -1; // -1 unknown, 0 "Gravar", 1 "Parar"
-    QSet<QString> reportedMissingPictures_;
-    QList<int> pendingRecordings_;
+    int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
     // The selected equipment was last shown as not answering: its return rebuilds the tab.
     bool selectedShownOffline_ = false;
     PortControl *port_ = nullptr;
 
     QTimer Geral;
-    QTimer TimerGrava;
-    RunRecorder recorder_;
     QTabBar *TabControl1 = nullptr;
     LiveCharts *charts_ = nullptr;
     ReadingsColumn col_;
@@ -172,4 +165,7 @@ private:
     QToolButton *btnExplorer = nullptr;
     QToolButton *btnAjuda = nullptr;
     QToolButton *btnSair = nullptr;
+
+    ButtonPictures pictures_;
+    std::unique_ptr<RecordingControl> recording_;
 };

@@ -3,14 +3,10 @@
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
-#include "settings/paths.h"
 #include "settings/ui/qcolor.h"
 #include "widgets/analogmeter.h"
-#include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -32,30 +28,13 @@ void setText(QLabel *label, const QString &text) {
 }
 } // namespace
 
-void TFMain::setButtonPicture(QToolButton *button, const QString &file) {
-    const QString path = findFileNoCase(options_.workDir, file);
-    QPixmap picture;
-    if (QFileInfo::exists(path) && picture.load(path)) {
-        button->setIcon(QIcon(picture));
-        return;
-    }
-    // Reported once per file: the refresh would otherwise ask the operator every time the
-    // button changes.
-    if (!reportedMissingPictures_.contains(path)) {
-        reportedMissingPictures_.insert(path);
-        boxes_->error(this, QString(),
-                      QStringLiteral("Não foi possível carregar a figura %1.")
-                          .arg(QDir::toNativeSeparators(path)));
-    }
-}
-
 void TFMain::showStartButton(bool running) {
     const int shows = running ? 1 : 0;
     if (startButtonShows_ == shows)
         return;
     startButtonShows_ = shows;
     btnStart->setText(withMnemonic(t(running ? lang::MSG_msgBtnIni1 : lang::MSG_msgBtnIni0)));
-    setButtonPicture(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
+    pictures_.set(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
     assignMnemonics(this);
 }
 
@@ -134,12 +113,15 @@ void TFMain::offlineReset(const aparelho &e) {
     if (e.Recording && e.isCompact())
         setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(lang::MSG_msgDias)));
     showLampCaptions(e.isCompact());
-    showRecordButton(e.Recording);
+    recording_->showButton(e.Recording);
 }
 
 void TFMain::GeralTimer() {
-    switchPendingRecordings();
     const aparelho &e = link_->equipments()[selectedAddress_];
+    if (recording_->switchPending(selectedAddress_)) {
+        lbModelo->setText(t(lang::MSG_msgModelo) + " " + e.Model);
+        showSelectedSeries();
+    }
     if (!e.Online) {
         offlineReset(e);
         return;

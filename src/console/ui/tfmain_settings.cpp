@@ -42,11 +42,10 @@ void TFMain::onEquipmentNameChanged(int address) {
 void TFMain::retranslate() {
     installQtTranslations(consoleSettings().languageIndex());
     loadLanguageTexts();
-    recorder_.setTitle(t(lang::MSG_msgArq));
+    recording_->retranslate();
     port_->showPortStatus();
     // Captions chosen by state are shown again in the new language.
     startButtonShows_ = -1;
-    recordButtonShows_ = -1;
     TabControl1Change();
     GeralTimer();
     assignMnemonics(this);

@@ -30,7 +30,7 @@ void TFMain::TabControl1Change() {
     }
 
     showStartButton(e.Running);
-    showRecordButton(e.Recording);
+    recording_->showButton(e.Recording);
     charts_->arrangeFor(e);
 
     const int trays = e.hasKnownFamily() ? e.TrayCount : 0;
