@@ -4,6 +4,7 @@
 #include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/portcontrol.h"
+#include "console/ui/technicalsession.h"
 #include "programming/auditjournal.h"
 #include "programming/ui/tformprogress.h"
 #include "settings/consolesettings.h"
@@ -55,6 +56,7 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     port_ = new PortControl(*link_, texts_, *boxes_, this, col_.lbStatusPorta, statusBar(),
                             portOptions);
     connect(port_, &PortControl::lineLost, this, &TFMain::GeralTimer);
+    technical_ = new TechnicalSession(this);
 
     loadLanguageTexts();
     FormCreate();

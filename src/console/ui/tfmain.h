@@ -12,7 +12,6 @@
 #include "widgets/mnemonic.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -25,7 +24,7 @@ class MessageBoxes;
 class QLabel;
 class TFormEscala;
 class TFormProgress;
-class TFormTechnical;
+class TechnicalSession;
 class QTabBar;
 class QToolButton;
 
@@ -133,10 +132,7 @@ private:
     int selectedAddress_ = 1;
     bool closing_ = false;
     bool skipCloseQuestions_ = false;
-    // The technical window while it is open, and whether the console waits for its "07"
-    // to close.
-    QPointer<TFormTechnical> technical_;
-    bool closeAfterTechnical_ = false;
+    TechnicalSession *technical_ = nullptr;
     int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
     // The selected equipment was last shown as not answering: its return rebuilds the tab.
     bool selectedShownOffline_ = false;

@@ -1,6 +1,6 @@
+#include "console/ui/technicalsession.h"
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
-#include "programming/ui/tformtechnical.h"
 #include "widgets/messageboxes.h"
 
 #include <QCloseEvent>
@@ -78,11 +78,9 @@ void TFMain::closeWithoutAsking() {
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
-    if (technical_ && !technical_->hasLeft()) {
-        // Forced outputs must not outlive the console: the technical window sends "07" first
-        // and closes once it was acknowledged or given up; openTechnical() then closes again.
-        closeAfterTechnical_ = true;
-        technical_->leaveForExit();
+    // Forced outputs must not outlive the console: the technical window leaves first, and
+    // the close comes again once it has.
+    if (technical_->holdClose()) {
         event->ignore();
         return;
     }
