@@ -163,5 +163,7 @@ private:
     QToolButton *btnSair = nullptr;
 
     ButtonPictures pictures_;
+    // Last, so it goes first, while the link's equipment table its recorder refers to is
+    // still there.
     std::unique_ptr<RecordingControl> recording_;
 };
