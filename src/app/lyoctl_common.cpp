@@ -70,7 +70,7 @@ bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString
         *error = QStringLiteral("working folder %1 does not exist").arg(out->workDir);
         return false;
     }
-    out->com = LoadComSettings(findFileNoCase(out->settingsDir, ComIniName));
+    out->com = loadComSettings(findFileNoCase(out->settingsDir, ComIniName));
     if (parser.isSet("port"))
         out->com.Port = parser.value("port");
     if (parser.isSet("baud")) {

@@ -112,16 +112,16 @@ void writeJson(const RunFileData &d, Writer &w) {
         b += r == 0 ? "\n    {\"time\": \"" : ",\n    {\"time\": \"";
         appendTime(b, t.x(r), 'T');
         b += "\", \"vacuum\": ";
-        appendNumber(b, t.value(ChartColumn::Vacuum, r));
+        appendNumber(b, t.value(chartcolumn::Vacuum, r));
         b += ", \"condenser\": ";
-        appendNumber(b, t.value(ChartColumn::Condenser, r));
+        appendNumber(b, t.value(chartcolumn::Condenser, r));
         b += ", \"freezer\": ";
-        appendNumber(b, t.value(ChartColumn::Freezer, r));
+        appendNumber(b, t.value(chartcolumn::Freezer, r));
         b += ", \"slots\": [";
         for (int n = 1; n <= 10; ++n) {
             if (n > 1)
                 b += ", ";
-            appendNumber(b, t.value(ChartColumn::Temp(n), r));
+            appendNumber(b, t.value(chartcolumn::Temp(n), r));
         }
         b += ']';
         if (powers) {
@@ -129,7 +129,7 @@ void writeJson(const RunFileData &d, Writer &w) {
             for (int n = 1; n <= d.powerCount(); ++n) {
                 if (n > 1)
                     b += ", ";
-                appendNumber(b, t.value(ChartColumn::Power(n), r));
+                appendNumber(b, t.value(chartcolumn::Power(n), r));
             }
             b += ']';
         }
@@ -145,17 +145,17 @@ void writeCsv(const RunFileData &d, Writer &w) {
     const SeriesTable &t = d.records;
     for (qsizetype r = 0; r < t.rowCount(); ++r) {
         appendTime(b, t.x(r), ' ');
-        for (int c : {ChartColumn::Vacuum, ChartColumn::Condenser, ChartColumn::Freezer}) {
+        for (int c : {chartcolumn::Vacuum, chartcolumn::Condenser, chartcolumn::Freezer}) {
             b += ',';
             appendNumber(b, t.value(c, r));
         }
         for (int n = 1; n <= 10; ++n) {
             b += ',';
-            appendNumber(b, t.value(ChartColumn::Temp(n), r));
+            appendNumber(b, t.value(chartcolumn::Temp(n), r));
         }
         for (int n = 1; n <= d.powerCount(); ++n) {
             b += ',';
-            appendNumber(b, t.value(ChartColumn::Power(n), r));
+            appendNumber(b, t.value(chartcolumn::Power(n), r));
         }
         b += '\n';
         w.maybeFlush();

@@ -99,6 +99,6 @@ int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link
     const LanguageTexts texts =
         LanguageTexts::fromFile(LanguageFilePath(settingsDir, readLanguageIndex(passwordIni)));
     new HeadlessRecorder(link, count, folder, int(std::lround(seconds * 1000)),
-                         texts.text(Lang::MSG_msgArq));
+                         texts.text(lang::MSG_msgArq));
     return ExitOk;
 }

@@ -9,7 +9,7 @@ long long roundAway(double v) {
 }
 } // namespace
 
-namespace text {
+namespace readingsformat {
 
 // The sign follows the value, not its rounding: -0.04 reads -000.0, as a reading just
 // below zero should.
@@ -36,7 +36,7 @@ QString FormatZeroPadded(double value, int width) {
     return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
 }
 
-} // namespace text
+} // namespace readingsformat
 
 StateTextRef StateTextFor(const aparelho &e) {
     StateTextRef ref;

@@ -7,14 +7,14 @@
 // The texts of the readings column, apart from any widget, so they can be checked as text.
 
 // The display formats: a shown value is never clamped, wider values print in full.
-namespace text {
+namespace readingsformat {
 // "+000.0;-000.0": sign, three integer digits, one decimal.
 QString FormatTenths(double value);
 // "+000;-000": sign and three digits.
 QString FormatSigned3(double value);
 // "000", "0000": zero padded, no sign.
 QString FormatZeroPadded(double value, int width);
-} // namespace text
+} // namespace readingsformat
 
 // Which state text a state code shows: index into "msgOrbe" (compact) or "msgKV"
 // (full-size) texts, or -1 for an empty state line.

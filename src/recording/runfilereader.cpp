@@ -278,7 +278,7 @@ private:
     }
 
     void readRecords() {
-        std::array<float, ChartColumn::Count> row;
+        std::array<float, chartcolumn::Count> row;
         nextReport_ = (p_ - begin_) + step_;
         // As many rows as lines like the first fit in the file, and a tenth more.
         if (const char *firstEnd = findLineEnd(p_, end_)) {
@@ -335,13 +335,13 @@ private:
     static int columnOf(int k) {
         switch (k) {
         case 0:
-            return ChartColumn::Vacuum;
+            return chartcolumn::Vacuum;
         case 1:
-            return ChartColumn::Condenser;
+            return chartcolumn::Condenser;
         case 2:
-            return ChartColumn::Freezer;
+            return chartcolumn::Freezer;
         default:
-            return k < FixedNumbers ? ChartColumn::Temp(k - 2) : ChartColumn::Power(k - 12);
+            return k < FixedNumbers ? chartcolumn::Temp(k - 2) : chartcolumn::Power(k - 12);
         }
     }
 

@@ -36,7 +36,7 @@ struct RunFileData {
     // One row per record; x in wall-clock milliseconds (see wallclock.h). Columns as the
     // stored chart series: condenser, vacuum and freezer as read, ten temperature slots,
     // and at level 3 the powers of trays 1..min(T, 10).
-    SeriesTable records{ChartColumn::Count};
+    SeriesTable records{chartcolumn::Count};
     RunFileStatus status = RunFileStatus::Ok;
     qint64 errorLine = 0; // 1-based line of the bad text
     QByteArray badText;   // the offending time stamp or number, as it stands in the file

@@ -10,14 +10,14 @@ void StoredSeries::AddChartPoints(const aparelho &e, qint64 x) {
         appendGap(x);
         return;
     }
-    std::array<float, ChartColumn::Count> v;
+    std::array<float, chartcolumn::Count> v;
     v.fill(std::numeric_limits<float>::quiet_NaN());
-    v[ChartColumn::Condenser] = float(e.Condenser);
-    v[ChartColumn::Vacuum] = float(e.Vacuum);
+    v[chartcolumn::Condenser] = float(e.Condenser);
+    v[chartcolumn::Vacuum] = float(e.Vacuum);
     switch (e.Family) {
     case 'A':
     case 'B':
-        v[ChartColumn::Temp(1)] = float(e.Trays[0].Temperature);
+        v[chartcolumn::Temp(1)] = float(e.Trays[0].Temperature);
         break;
     case 'C':
     case 'D':
@@ -25,16 +25,16 @@ void StoredSeries::AddChartPoints(const aparelho &e, qint64 x) {
     case 'F':
     case 'X': {
         if (e.Family == 'F')
-            v[ChartColumn::Freezer] = float(e.Freezer);
+            v[chartcolumn::Freezer] = float(e.Freezer);
         const int trays = e.TrayCount;
         const int used = qMin(trays + int(e.ProductCount), MaxTrays);
         for (int n = 1; n <= used; ++n) {
             if (n <= trays) {
-                v[ChartColumn::Temp(n)] = float(e.Trays[std::size_t(n - 1)].Temperature);
+                v[chartcolumn::Temp(n)] = float(e.Trays[std::size_t(n - 1)].Temperature);
                 if (e.VersionLevel == 3)
-                    v[ChartColumn::Power(n)] = float(e.Trays[std::size_t(n - 1)].PowerV3);
+                    v[chartcolumn::Power(n)] = float(e.Trays[std::size_t(n - 1)].PowerV3);
             } else {
-                v[ChartColumn::Temp(n)] = float(e.Products[std::size_t(n - trays - 1)].Temperature);
+                v[chartcolumn::Temp(n)] = float(e.Products[std::size_t(n - trays - 1)].Temperature);
             }
         }
         break;
@@ -45,8 +45,8 @@ void StoredSeries::AddChartPoints(const aparelho &e, qint64 x) {
     appendRow(x, v);
     if (e.Family == 'D') {
         for (int n = 1; n <= MaxTrays; ++n)
-            clearColumn(ChartColumn::Temp(n));
+            clearColumn(chartcolumn::Temp(n));
     }
     if (e.Family == 'X')
-        clearColumn(ChartColumn::Freezer);
+        clearColumn(chartcolumn::Freezer);
 }

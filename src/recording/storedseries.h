@@ -6,7 +6,7 @@
 // The 23 stored chart series of one equipment, as columns of one table: condenser,
 // vacuum, freezer, temperature slots 1..10 (trays first, then product probes) and the
 // powers of trays 1..10. Run data files read back into the same columns.
-namespace ChartColumn {
+namespace chartcolumn {
 inline constexpr int Condenser = 0;
 inline constexpr int Vacuum = 1;
 inline constexpr int Freezer = 2;
@@ -18,11 +18,11 @@ constexpr int Temp(int n) {
 constexpr int Power(int n) {
     return 12 + n;
 }
-} // namespace ChartColumn
+} // namespace chartcolumn
 
 class StoredSeries : public SeriesTable {
 public:
-    StoredSeries() : SeriesTable(ChartColumn::Count) {}
+    StoredSeries() : SeriesTable(chartcolumn::Count) {}
 
     // One recorder tick at x for this equipment. Nothing while it is not recorded; a gap
     // while it is recorded but its readings are not fresh (offline, or back without every

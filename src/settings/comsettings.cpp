@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-const QStringList &BaudTexts() {
+const QStringList &baudTexts() {
     static const QStringList texts = {"Custom", "110",    "300",    "600",   "1200",  "2400",
                                       "4800",   "9600",   "14400",  "19200", "38400", "56000",
                                       "57600",  "115200", "128000", "256000"};
@@ -17,7 +17,7 @@ qint32 ComSettings::baudRate() const {
     return BaudText.toInt();
 }
 
-void ApplyComValue(ComSettings &s, const QString &key, const QString &text) {
+void applyComValue(ComSettings &s, const QString &key, const QString &text) {
     const QString k = key.toLower();
     const QString v = text.trimmed();
     auto is = [&v](const char *t) { return v.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
@@ -25,7 +25,7 @@ void ApplyComValue(ComSettings &s, const QString &key, const QString &text) {
         s.Port = v;
     } else if (k == "baudrate") {
         s.BaudText = QStringLiteral("9600");
-        for (const QString &t : BaudTexts())
+        for (const QString &t : baudTexts())
             if (is(t.toLatin1().constData()))
                 s.BaudText = t;
     } else if (k == "custombaudrate") {
@@ -61,38 +61,38 @@ void ApplyComValue(ComSettings &s, const QString &key, const QString &text) {
     }
 }
 
-ComSettings LoadComSettings(const QString &comIniPath, ComSettings current) {
+ComSettings loadComSettings(const QString &comIniPath, ComSettings current) {
     const IniDocument doc = IniFile(comIniPath).load();
     for (const char *key : {"Port", "BaudRate", "StopBits", "DataBits", "Parity", "FlowControl"}) {
         if (const auto value = doc.value(ComIniSection, QString::fromLatin1(key)))
-            ApplyComValue(current, QString::fromLatin1(key), *value);
+            applyComValue(current, QString::fromLatin1(key), *value);
     }
     // The custom rate only counts with a "Custom" baud text.
     if (current.BaudText == QLatin1String("Custom")) {
         if (const auto value = doc.value(ComIniSection, QStringLiteral("CustomBaudRate")))
-            ApplyComValue(current, QStringLiteral("CustomBaudRate"), *value);
+            applyComValue(current, QStringLiteral("CustomBaudRate"), *value);
     }
     return current;
 }
 
-bool SaveComSettings(const QString &comIniPath, const ComSettings &s, IniFile::WriteError *error) {
+bool saveComSettings(const QString &comIniPath, const ComSettings &s, IniFile::WriteError *error) {
     QList<IniFile::KeyValue> values = {{QStringLiteral("Port"), s.Port},
-                                       {QStringLiteral("BaudRate"), BaudTextOf(s)}};
+                                       {QStringLiteral("BaudRate"), baudTextOf(s)}};
     if (s.BaudText.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0)
         values.append({QStringLiteral("CustomBaudRate"), QString::number(s.CustomBaudRate)});
-    values.append({QStringLiteral("StopBits"), StopBitsText(s.StopBits)});
-    values.append({QStringLiteral("DataBits"), DataBitsText(s.DataBits)});
-    values.append({QStringLiteral("Parity"), ParityText(s.Parity)});
-    values.append({QStringLiteral("FlowControl"), FlowControlText(s)});
+    values.append({QStringLiteral("StopBits"), stopBitsText(s.StopBits)});
+    values.append({QStringLiteral("DataBits"), dataBitsText(s.DataBits)});
+    values.append({QStringLiteral("Parity"), parityText(s.Parity)});
+    values.append({QStringLiteral("FlowControl"), flowControlText(s)});
     // One write for every key: a port name without its speed would open the wrong line.
     return IniFile(comIniPath).writeValues(ComIniSection, values, error);
 }
 
-QString BaudTextOf(const ComSettings &s) {
+QString baudTextOf(const ComSettings &s) {
     return s.BaudText;
 }
 
-QString StopBitsText(QSerialPort::StopBits v) {
+QString stopBitsText(QSerialPort::StopBits v) {
     switch (v) {
     case QSerialPort::OneAndHalfStop:
         return QStringLiteral("1.5");
@@ -103,11 +103,11 @@ QString StopBitsText(QSerialPort::StopBits v) {
     }
 }
 
-QString DataBitsText(QSerialPort::DataBits v) {
+QString dataBitsText(QSerialPort::DataBits v) {
     return QString::number(int(v));
 }
 
-QString ParityText(QSerialPort::Parity v) {
+QString parityText(QSerialPort::Parity v) {
     switch (v) {
     case QSerialPort::OddParity:
         return QStringLiteral("Odd");
@@ -122,7 +122,7 @@ QString ParityText(QSerialPort::Parity v) {
     }
 }
 
-QString FlowControlText(const ComSettings &s) {
+QString flowControlText(const ComSettings &s) {
     if (s.CustomFlow)
         return QStringLiteral("Custom");
     switch (s.FlowControl) {

@@ -24,25 +24,25 @@ inline const QString ComIniName = QStringLiteral("COM.INI");
 
 // Applies one COM.INI value to the settings. Texts compare without regard to case; an
 // unrecognised text gives 9600 baud, 1 stop bit, 8 data bits, no parity or "Custom" flow.
-void ApplyComValue(ComSettings &s, const QString &key, const QString &text);
+void applyComValue(ComSettings &s, const QString &key, const QString &text);
 
 // Reads every key of COM.INI present in the file over the given settings: a missing key
 // keeps what the settings had.
-ComSettings LoadComSettings(const QString &comIniPath, ComSettings current = {});
+ComSettings loadComSettings(const QString &comIniPath, ComSettings current = {});
 
 // Writes every key of the section from the settings ("CustomBaudRate" only with a
 // "Custom" rate), keeping every other line of the file, all in one step: the file holds
 // either every new value or the old ones. False when it could not be written (a read-only
 // file is refused); `error` says why.
-bool SaveComSettings(const QString &comIniPath, const ComSettings &s,
+bool saveComSettings(const QString &comIniPath, const ComSettings &s,
                      IniFile::WriteError *error = nullptr);
 
 // The texts the settings are written back with.
-QString BaudTextOf(const ComSettings &s);
-QString StopBitsText(QSerialPort::StopBits v);
-QString DataBitsText(QSerialPort::DataBits v);
-QString ParityText(QSerialPort::Parity v);
-QString FlowControlText(const ComSettings &s);
+QString baudTextOf(const ComSettings &s);
+QString stopBitsText(QSerialPort::StopBits v);
+QString dataBitsText(QSerialPort::DataBits v);
+QString parityText(QSerialPort::Parity v);
+QString flowControlText(const ComSettings &s);
 
 // The rates offered, "Custom" first.
-const QStringList &BaudTexts();
+const QStringList &baudTexts();

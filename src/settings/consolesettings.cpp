@@ -39,7 +39,7 @@ QString ConsoleSettings::configIniPath() const {
 void ConsoleSettings::load() {
     config_ = ConfigData{};
     configFailedLine_ = LoadConfigFile(configIniPath(), config_);
-    com_ = LoadComSettings(comIniPath());
+    com_ = loadComSettings(comIniPath());
     // Once for all its readers: a large or slow password.ini costs one read, and the values
     // all come from the same state of the file.
     const IniDocument passwordIni = IniFile(passwordIniPath()).load();
@@ -69,7 +69,7 @@ void ConsoleSettings::setEquipmentName(int address, const QString &name) {
 
 bool ConsoleSettings::saveCom(const ComSettings &settings, IniFile::WriteError *error) {
     com_ = settings;
-    const bool ok = SaveComSettings(comIniPath(), settings, error);
+    const bool ok = saveComSettings(comIniPath(), settings, error);
     Q_EMIT comChanged();
     return ok;
 }

@@ -19,8 +19,8 @@ qint64 nowMs() {
 } // namespace
 
 GuessThrottle::GuessThrottle(const QString &secret, const QString &stateDir)
-    : m_secret(secret),
-      m_file(QDir(stateDir.isEmpty() ? stateFolder() : stateDir).filePath(kFileName)) {}
+    : secret_(secret),
+      file_(QDir(stateDir.isEmpty() ? stateFolder() : stateDir).filePath(kFileName)) {}
 
 QString GuessThrottle::stateFolder() {
     const QString forced = qEnvironmentVariable("LYO_STATE_DIR");
@@ -48,19 +48,19 @@ std::chrono::milliseconds GuessThrottle::waitAfter(int failures) {
 }
 
 GuessThrottle::State GuessThrottle::read() const {
-    const IniDocument doc = IniFile(m_file).load();
+    const IniDocument doc = IniFile(file_).load();
     State state;
     state.failures = qMax(
-        0, parseDecimalInt(doc.value(m_secret, QStringLiteral("Failures"), QString())).value_or(0));
-    state.lastMs = doc.value(m_secret, QStringLiteral("Last"), QString()).toLongLong();
+        0, parseDecimalInt(doc.value(secret_, QStringLiteral("Failures"), QString())).value_or(0));
+    state.lastMs = doc.value(secret_, QStringLiteral("Last"), QString()).toLongLong();
     return state;
 }
 
 bool GuessThrottle::write(const State &state) const {
-    IniFile ini(m_file);
+    IniFile ini(file_);
     ini.setOwnerOnly(true);
-    return ini.writeValues(m_secret, {{QStringLiteral("Failures"), QString::number(state.failures)},
-                                      {QStringLiteral("Last"), QString::number(state.lastMs)}});
+    return ini.writeValues(secret_, {{QStringLiteral("Failures"), QString::number(state.failures)},
+                                     {QStringLiteral("Last"), QString::number(state.lastMs)}});
 }
 
 std::chrono::milliseconds GuessThrottle::remaining(const State &state, qint64 now) const {
@@ -75,8 +75,8 @@ std::chrono::milliseconds GuessThrottle::waitBeforeNextCheck() const {
 }
 
 void GuessThrottle::beginCheck() {
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
-    QLockFile lock(m_file + QStringLiteral(".lock"));
+    QDir().mkpath(QFileInfo(file_).absolutePath());
+    QLockFile lock(file_ + QStringLiteral(".lock"));
     for (;;) {
         // A state folder that cannot be locked (or written) slows nobody down: the wait is a
         // brake on guessing, the slow hash and the file's mode are the protection.
@@ -98,7 +98,7 @@ void GuessThrottle::beginCheck() {
 }
 
 void GuessThrottle::failed() {
-    QLockFile lock(m_file + QStringLiteral(".lock"));
+    QLockFile lock(file_ + QStringLiteral(".lock"));
     const bool locked = lock.tryLock(5000);
     State state = read();
     if (state.failures > 0) {
@@ -110,7 +110,7 @@ void GuessThrottle::failed() {
 }
 
 void GuessThrottle::succeeded() {
-    QLockFile lock(m_file + QStringLiteral(".lock"));
+    QLockFile lock(file_ + QStringLiteral(".lock"));
     const bool locked = lock.tryLock(5000);
     if (read().failures != 0)
         write(State{});

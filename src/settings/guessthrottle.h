@@ -48,6 +48,6 @@ private:
     bool write(const State &state) const;
     std::chrono::milliseconds remaining(const State &state, qint64 nowMs) const;
 
-    QString m_secret;
-    QString m_file;
+    QString secret_;
+    QString file_;
 };

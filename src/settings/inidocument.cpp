@@ -47,10 +47,10 @@ QStringView trimBlanks(QStringView text) {
 
 IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
     IniDocument doc;
-    doc.m_encoding = detectEncoding(bytes);
+    doc.encoding_ = detectEncoding(bytes);
     QByteArrayView rest(bytes);
     if (hasUtf8Bom(rest)) {
-        doc.m_bom = bytes.left(3);
+        doc.bom_ = bytes.left(3);
         rest = rest.sliced(3);
     }
     bool eolSeen = false;
@@ -66,27 +66,27 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
                 line.eol = "\n";
             }
             if (!eolSeen) {
-                doc.m_eol = line.eol;
+                doc.eol_ = line.eol;
                 eolSeen = true;
             }
         }
         line.content = content.toByteArray();
         doc.parseLine(line);
-        doc.m_lines.append(line);
+        doc.lines_.append(line);
         rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
     }
     return doc;
 }
 
 QByteArray IniDocument::toBytes() const {
-    QByteArray out = m_bom;
-    for (const Line &line : m_lines)
+    QByteArray out = bom_;
+    for (const Line &line : lines_)
         out += line.content + line.eol;
     return out;
 }
 
 QString IniDocument::decode(QByteArrayView bytes) const {
-    return decodeAs(bytes, m_encoding);
+    return decodeAs(bytes, encoding_);
 }
 
 void IniDocument::parseLine(Line &line) const {
@@ -118,8 +118,8 @@ void IniDocument::parseLine(Line &line) const {
 }
 
 int IniDocument::findSection(QStringView section, int from) const {
-    for (int i = from; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, section))
+    for (int i = from; i < lines_.size(); ++i) {
+        if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, section))
             return i;
     }
     return -1;
@@ -127,7 +127,7 @@ int IniDocument::findSection(QStringView section, int from) const {
 
 int IniDocument::sectionEnd(int headerIndex) const {
     int i = headerIndex + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
+    while (i < lines_.size() && lines_[i].kind != Kind::Section)
         ++i;
     return i;
 }
@@ -136,7 +136,7 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     for (int s = findSection(section, 0); s >= 0; s = findSection(section, sectionEnd(s))) {
         const int end = sectionEnd(s);
         for (int i = s + 1; i < end; ++i) {
-            const Line &line = m_lines[i];
+            const Line &line = lines_[i];
             if (line.kind == Kind::Key && sameName(line.name, key))
                 return unquote(decode(QByteArrayView(line.content).sliced(line.valueAt)));
         }
@@ -150,7 +150,7 @@ QString IniDocument::value(QStringView section, QStringView key, const QString &
 
 QStringList IniDocument::sections() const {
     QStringList out;
-    for (const Line &line : m_lines) {
+    for (const Line &line : lines_) {
         if (line.kind == Kind::Section && !out.contains(line.name, Qt::CaseInsensitive))
             out.append(line.name);
     }
@@ -161,7 +161,7 @@ QList<IniDocument::Entry> IniDocument::entries() const {
     QList<Entry> out;
     QString section;
     bool inSection = false;
-    for (const Line &line : m_lines) {
+    for (const Line &line : lines_) {
         if (line.kind == Kind::Section) {
             section = line.name;
             inSection = true;
@@ -178,7 +178,7 @@ QStringList IniDocument::keys(QStringView section) const {
     for (int s = findSection(section, 0); s >= 0; s = findSection(section, sectionEnd(s))) {
         const int end = sectionEnd(s);
         for (int i = s + 1; i < end; ++i) {
-            const Line &line = m_lines[i];
+            const Line &line = lines_[i];
             if (line.kind == Kind::Key && !out.contains(line.name, Qt::CaseInsensitive))
                 out.append(line.name);
         }
@@ -187,18 +187,17 @@ QStringList IniDocument::keys(QStringView section) const {
 }
 
 QByteArray IniDocument::encodeValue(const QString &text) {
-    if (m_encoding == TextEncoding::Ascii && !isAscii(text)) {
+    if (encoding_ == TextEncoding::Ascii && !isAscii(text)) {
         const bool fits1252 = canEncodeWindows1252(text);
-        m_encoding = m_preferred == TextEncoding::Windows1252 && fits1252
-                         ? TextEncoding::Windows1252
-                         : TextEncoding::Utf8;
+        encoding_ = preferred_ == TextEncoding::Windows1252 && fits1252 ? TextEncoding::Windows1252
+                                                                        : TextEncoding::Utf8;
     }
-    return encodeAs(text, m_encoding);
+    return encodeAs(text, encoding_);
 }
 
 void IniDocument::ensureLastLineEnds() {
-    if (!m_lines.isEmpty() && m_lines.last().eol.isEmpty())
-        m_lines.last().eol = m_eol;
+    if (!lines_.isEmpty() && lines_.last().eol.isEmpty())
+        lines_.last().eol = eol_;
 }
 
 void IniDocument::setValue(const QString &section, const QString &key, const QString &value) {
@@ -209,7 +208,7 @@ void IniDocument::setValue(const QString &section, const QString &key, const QSt
     for (int s = findSection(section, 0); s >= 0; s = findSection(section, sectionEnd(s))) {
         const int end = sectionEnd(s);
         for (int i = s + 1; i < end; ++i) {
-            Line &line = m_lines[i];
+            Line &line = lines_[i];
             if (line.kind != Kind::Key || !sameName(line.name, key))
                 continue;
             // Keep the key as spelt and the blanks that followed '='.
@@ -224,7 +223,7 @@ void IniDocument::setValue(const QString &section, const QString &key, const QSt
 
     Line added;
     added.content = encodeValue(key) + '=' + encodeValue(stored);
-    added.eol = m_eol;
+    added.eol = eol_;
     parseLine(added);
 
     const int header = findSection(section, 0);
@@ -232,25 +231,25 @@ void IniDocument::setValue(const QString &section, const QString &key, const QSt
         const int end = sectionEnd(header);
         int after = header;
         for (int i = header + 1; i < end; ++i) {
-            if (m_lines[i].kind == Kind::Key)
+            if (lines_[i].kind == Kind::Key)
                 after = i;
         }
-        if (after == m_lines.size() - 1)
+        if (after == lines_.size() - 1)
             ensureLastLineEnds();
-        m_lines.insert(after + 1, added);
+        lines_.insert(after + 1, added);
         return;
     }
 
     ensureLastLineEnds();
-    if (!m_lines.isEmpty() && !trimBlanks(decode(m_lines.last().content)).isEmpty()) {
+    if (!lines_.isEmpty() && !trimBlanks(decode(lines_.last().content)).isEmpty()) {
         Line blank;
-        blank.eol = m_eol;
-        m_lines.append(blank);
+        blank.eol = eol_;
+        lines_.append(blank);
     }
     Line header2;
     header2.content = '[' + encodeValue(section) + ']';
-    header2.eol = m_eol;
+    header2.eol = eol_;
     parseLine(header2);
-    m_lines.append(header2);
-    m_lines.append(added);
+    lines_.append(header2);
+    lines_.append(added);
 }

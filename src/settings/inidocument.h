@@ -19,11 +19,11 @@ public:
     static IniDocument fromBytes(const QByteArray &bytes);
     QByteArray toBytes() const;
 
-    bool isEmpty() const { return m_lines.isEmpty() && m_bom.isEmpty(); }
-    TextEncoding encoding() const { return m_encoding; }
+    bool isEmpty() const { return lines_.isEmpty() && bom_.isEmpty(); }
+    TextEncoding encoding() const { return encoding_; }
     // What a document of plain ASCII becomes when a value needs more: Windows-1252 when the
     // value fits it (what the plant's older PCs read), else UTF-8.
-    void setPreferredEncoding(TextEncoding encoding) { m_preferred = encoding; }
+    void setPreferredEncoding(TextEncoding encoding) { preferred_ = encoding; }
 
     std::optional<QString> value(QStringView section, QStringView key) const;
     QString value(QStringView section, QStringView key, const QString &def) const;
@@ -61,11 +61,11 @@ private:
     int sectionEnd(int headerIndex) const;
     void ensureLastLineEnds();
 
-    QByteArray m_bom;
-    QList<Line> m_lines;
-    TextEncoding m_encoding = TextEncoding::Ascii;
-    TextEncoding m_preferred = TextEncoding::Windows1252;
-    QByteArray m_eol = "\r\n";
+    QByteArray bom_;
+    QList<Line> lines_;
+    TextEncoding encoding_ = TextEncoding::Ascii;
+    TextEncoding preferred_ = TextEncoding::Windows1252;
+    QByteArray eol_ = "\r\n";
 };
 
 // Trims blanks and tabs only: other white space (a non-breaking space) is part of a text.

@@ -36,14 +36,14 @@ std::optional<int> parseDecimalInt(QStringView text) {
     return int(value);
 }
 
-IniFile::IniFile(const QString &path) : m_path(path) {}
+IniFile::IniFile(const QString &path) : path_(path) {}
 
 bool IniFile::exists() const {
-    return QFileInfo(m_path).isFile();
+    return QFileInfo(path_).isFile();
 }
 
 std::optional<IniDocument> IniFile::tryLoad() const {
-    const SmallFileRead read = readSmallFile(m_path);
+    const SmallFileRead read = readSmallFile(path_);
     if (!read.ok())
         return std::nullopt;
     return IniDocument::fromBytes(read.bytes);
@@ -76,20 +76,20 @@ bool IniFile::writeValues(const QString &section, const QList<KeyValue> &values,
             *error = {kind, why};
         return false;
     };
-    const QFileInfo info(m_path);
+    const QFileInfo info(path_);
     QByteArray original;
     if (info.exists()) {
         if (!(info.permissions() &
               (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
             return fail(Kind::ReadOnly);
         // Never replace a file we could not read: that would lose every other key.
-        SmallFileRead read = readSmallFile(m_path);
+        SmallFileRead read = readSmallFile(path_);
         if (!read.ok())
             return fail(Kind::Unreadable);
         original = std::move(read.bytes);
     }
     IniDocument doc = IniDocument::fromBytes(original);
-    doc.setPreferredEncoding(m_preferred);
+    doc.setPreferredEncoding(preferred_);
     for (const KeyValue &kv : values)
         doc.setValue(section, kv.first, kv.second);
     const QByteArray updated = doc.toBytes();
@@ -97,8 +97,8 @@ bool IniFile::writeValues(const QString &section, const QList<KeyValue> &values,
         return true;
 
     FileWriteOptions options;
-    options.ownerOnly = m_ownerOnly;
-    const FileWriteResult written = writeWholeFile(m_path, updated, options);
+    options.ownerOnly = ownerOnly_;
+    const FileWriteResult written = writeWholeFile(path_, updated, options);
     switch (written.status) {
     case FileWriteResult::Written:
         return true;

@@ -35,21 +35,21 @@ public:
                      WriteError *error = nullptr);
     bool exists() const;
 
-    QString path() const { return m_path; }
+    QString path() const { return path_; }
     // The whole file, for readers of many keys. Empty when missing or unreadable, and when it
     // is no regular file or larger than any settings file (see smallfile.h).
     IniDocument load() const;
     // Same; nullopt when the file could not be read as a settings file.
     std::optional<IniDocument> tryLoad() const;
     // Encoding of a new or plain-ASCII file when a value needs more than ASCII.
-    void setPreferredEncoding(TextEncoding encoding) { m_preferred = encoding; }
+    void setPreferredEncoding(TextEncoding encoding) { preferred_ = encoding; }
     // Every write leaves the file readable and writable by its owner only (for secrets).
-    void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
+    void setOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
 
 private:
-    QString m_path;
-    TextEncoding m_preferred = TextEncoding::Windows1252;
-    bool m_ownerOnly = false;
+    QString path_;
+    TextEncoding preferred_ = TextEncoding::Windows1252;
+    bool ownerOnly_ = false;
 };
 
 // A trimmed decimal integer with an optional sign; nullopt for anything else.

@@ -19,15 +19,15 @@ LanguageTexts LanguageTexts::fromFile(const QString &path) {
         return texts;
     for (const IniDocument::Entry &entry : doc->entries()) {
         const QString k = lookupKey(entry.section, entry.key);
-        if (!texts.m_texts.contains(k))
-            texts.m_texts.insert(k, entry.value);
+        if (!texts.texts_.contains(k))
+            texts.texts_.insert(k, entry.value);
     }
-    texts.m_hasFile = true;
+    texts.hasFile_ = true;
     return texts;
 }
 
 QString LanguageTexts::text(const QString &section, const QString &key, const QString &def) const {
-    return m_texts.value(lookupKey(section, key), def);
+    return texts_.value(lookupKey(section, key), def);
 }
 
 QString LanguageTexts::text(const LangKey &key) const {

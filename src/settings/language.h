@@ -13,7 +13,7 @@ public:
     // A missing or unreadable file gives the defaults.
     static LanguageTexts fromFile(const QString &path);
 
-    bool hasFile() const { return m_hasFile; }
+    bool hasFile() const { return hasFile_; }
     QString text(const LangKey &key) const;
     QString text(const QString &section, const QString &key, const QString &def) const;
     // For the few numbers kept in a language file ([Vacuo] vlLowZone, vlHighZone); a value
@@ -21,8 +21,8 @@ public:
     int integer(const LangKey &key) const;
 
 private:
-    QHash<QString, QString> m_texts; // "section\nkey" in lower case -> first text
-    bool m_hasFile = false;
+    QHash<QString, QString> texts_; // "section\nkey" in lower case -> first text
+    bool hasFile_ = false;
 };
 
 // "ptbr.ini", "spn.ini" or "enus.ini" for 1, 2, 3; empty for any other number.

@@ -10,7 +10,7 @@ struct LangKey {
     const char *def;
 };
 
-namespace Lang {
+namespace lang {
 
 #define LYO_LANG(id, section, key, def) inline constexpr LangKey id{section, key, def};
 #include "settings/languagekeys.def"
@@ -39,4 +39,4 @@ inline constexpr std::array<LangKey, 10> FabricaTrays = {
     Fabrica_band1, Fabrica_band2, Fabrica_band3, Fabrica_band4, Fabrica_band5,
     Fabrica_band6, Fabrica_band7, Fabrica_band8, Fabrica_band9, Fabrica_band10};
 
-} // namespace Lang
+} // namespace lang

@@ -15,23 +15,23 @@
 // value) into one.
 class TAnalogMeter::Batch {
 public:
-    explicit Batch(TAnalogMeter *meter) : m_meter(meter) { ++m_meter->m_batchDepth; }
+    explicit Batch(TAnalogMeter *meter) : meter_(meter) { ++meter_->batchDepth_; }
     ~Batch() {
-        if (--m_meter->m_batchDepth > 0)
+        if (--meter_->batchDepth_ > 0)
             return;
-        const bool full = m_meter->m_pendingFull;
-        const bool dynamic = m_meter->m_pendingDynamic;
-        m_meter->m_pendingFull = m_meter->m_pendingDynamic = false;
+        const bool full = meter_->pendingFull_;
+        const bool dynamic = meter_->pendingDynamic_;
+        meter_->pendingFull_ = meter_->pendingDynamic_ = false;
         if (full)
-            m_meter->requestFull();
+            meter_->requestFull();
         else if (dynamic)
-            m_meter->requestDynamic();
+            meter_->requestDynamic();
     }
     Batch(const Batch &) = delete;
     Batch &operator=(const Batch &) = delete;
 
 private:
-    TAnalogMeter *m_meter;
+    TAnalogMeter *meter_;
 };
 
 namespace {
@@ -49,14 +49,14 @@ TAnalogMeter::TAnalogMeter(QWidget *parent) : QWidget(parent) {
     setMinimumSize(MinimumWidth, MinimumHeight);
 
     const QPalette &pal = palette();
-    m_lowZoneColor = QColor(Qt::yellow);
-    m_okZoneColor = pal.color(QPalette::Midlight);
-    m_highZoneColor = QColor(Qt::red);
-    m_tickColor = QColor(Qt::black);
-    m_color = pal.color(QPalette::Button);
-    m_caption = QStringLiteral("mV");
+    lowZoneColor_ = QColor(Qt::yellow);
+    okZoneColor_ = pal.color(QPalette::Midlight);
+    highZoneColor_ = QColor(Qt::red);
+    tickColor_ = QColor(Qt::black);
+    color_ = pal.color(QPalette::Button);
+    caption_ = QStringLiteral("mV");
     // A Qt widget always carries a font, so the line height is measured from the start.
-    m_lineHeight = QFontMetrics(font()).height();
+    lineHeight_ = QFontMetrics(font()).height();
 
     resize(121, 117);
     layoutGeometry();
@@ -65,17 +65,17 @@ TAnalogMeter::TAnalogMeter(QWidget *parent) : QWidget(parent) {
 TAnalogMeter::~TAnalogMeter() = default;
 
 int TAnalogMeter::LowZone() const {
-    if (m_scale.Max == m_scale.Min)
+    if (scale_.Max == scale_.Min)
         return 0;
-    return meter::RoundHalfEven(double(m_lowZoneValue - m_scale.Min) * 100.0 /
-                                double(m_scale.Max - m_scale.Min));
+    return meter::roundHalfEven(double(lowZoneValue_ - scale_.Min) * 100.0 /
+                                double(scale_.Max - scale_.Min));
 }
 
 int TAnalogMeter::HighZone() const {
-    if (m_scale.Max == m_scale.Min)
+    if (scale_.Max == scale_.Min)
         return 0;
-    return meter::RoundHalfEven(double(m_highZoneValue - m_scale.Min) * 100.0 /
-                                double(m_scale.Max - m_scale.Min));
+    return meter::roundHalfEven(double(highZoneValue_ - scale_.Min) * 100.0 /
+                                double(scale_.Max - scale_.Min));
 }
 
 QColor TAnalogMeter::FontColor() const {
@@ -83,19 +83,19 @@ QColor TAnalogMeter::FontColor() const {
 }
 
 QColor TAnalogMeter::ZoneColorOf(float v) const {
-    if (m_lowZoneValue > m_scale.Min && v <= m_lowZoneValue)
-        return m_lowZoneColor;
-    if (m_highZoneValue < m_scale.Max && v >= m_highZoneValue)
-        return m_highZoneColor;
-    return m_okZoneColor;
+    if (lowZoneValue_ > scale_.Min && v <= lowZoneValue_)
+        return lowZoneColor_;
+    if (highZoneValue_ < scale_.Max && v >= highZoneValue_)
+        return highZoneColor_;
+    return okZoneColor_;
 }
 
 QString TAnalogMeter::ValueText(float v) const {
-    return meter::FormatNumber(v, m_valuePrecision, m_valueDigits, false, QLocale().decimalPoint());
+    return meter::formatNumber(v, valuePrecision_, valueDigits_, false, QLocale().decimalPoint());
 }
 
 QString TAnalogMeter::TickText(float v) const {
-    return meter::FormatNumber(v, m_tickPrecision, m_tickDigits, m_tickValAbbr,
+    return meter::formatNumber(v, tickPrecision_, tickDigits_, tickValAbbr_,
                                QLocale().decimalPoint());
 }
 
@@ -108,23 +108,23 @@ void TAnalogMeter::Redraw() {
 void TAnalogMeter::setMin(float v) {
     if (std::isnan(v))
         return;
-    if (m_scale.LogScale && v <= 0)
+    if (scale_.LogScale && v <= 0)
         v = 1;
-    v = std::min(v, m_scale.Max);
-    if (v == m_scale.Min)
+    v = std::min(v, scale_.Max);
+    if (v == scale_.Min)
         return;
-    storeRange(v, m_scale.Max);
+    storeRange(v, scale_.Max);
 }
 
 void TAnalogMeter::setMax(float v) {
     if (std::isnan(v))
         return;
-    if (m_scale.LogScale && v <= 0)
+    if (scale_.LogScale && v <= 0)
         v = 1;
-    v = std::max(v, m_scale.Min);
-    if (v == m_scale.Max)
+    v = std::max(v, scale_.Min);
+    if (v == scale_.Max)
         return;
-    storeRange(m_scale.Min, v);
+    storeRange(scale_.Min, v);
 }
 
 void TAnalogMeter::storeRange(float min, float max) {
@@ -132,47 +132,47 @@ void TAnalogMeter::storeRange(float min, float max) {
     // The zones are kept as shares of the range, not as values.
     const int lowPercent = std::clamp(LowZone(), 0, 100);
     const int highPercent = std::clamp(HighZone(), 0, 100);
-    m_scale.Min = min;
-    m_scale.Max = max;
+    scale_.Min = min;
+    scale_.Max = max;
     const float span = max - min;
     const float low = min + span * static_cast<float>(lowPercent) / 100.0f;
     const float high = min + span * static_cast<float>(highPercent) / 100.0f;
     // Move the limits in the order that never makes one push the other.
-    if (low > m_highZoneValue) {
+    if (low > highZoneValue_) {
         setHighZoneValue(high);
         setLowZoneValue(low);
     } else {
         setLowZoneValue(low);
         setHighZoneValue(high);
     }
-    setValue(m_value);
+    setValue(value_);
     requestFull();
 }
 
 void TAnalogMeter::setValue(float v) {
     if (std::isnan(v))
         return;
-    v = std::clamp(v, m_scale.Min, m_scale.Max);
-    if (v == m_value)
+    v = std::clamp(v, scale_.Min, scale_.Max);
+    if (v == value_)
         return;
-    m_previousValue = m_value;
-    m_value = v;
-    emit onChange();
+    previousValue_ = value_;
+    value_ = v;
+    Q_EMIT onChange();
     requestDynamic();
-    if (!m_enableZoneEvents)
+    if (!enableZoneEvents_)
         return;
-    const float prev = m_previousValue;
+    const float prev = previousValue_;
     bool fired = false;
-    if (prev >= m_lowZoneValue && m_lowZoneValue > v)
+    if (prev >= lowZoneValue_ && lowZoneValue_ > v)
         fired |= fire(&TAnalogMeter::onFallBelowLow);
-    if (prev < m_highZoneValue && m_highZoneValue <= v)
+    if (prev < highZoneValue_ && highZoneValue_ <= v)
         fired |= fire(&TAnalogMeter::onRiseAboveHigh);
     // A jump across both limits is reported once, as the farthest zone someone listens for.
     if (fired)
         return;
-    if (prev >= m_highZoneValue && m_highZoneValue > v)
+    if (prev >= highZoneValue_ && highZoneValue_ > v)
         fire(&TAnalogMeter::onFallBelowHigh);
-    if (prev < m_lowZoneValue && m_lowZoneValue <= v)
+    if (prev < lowZoneValue_ && lowZoneValue_ <= v)
         fire(&TAnalogMeter::onRiseAboveLow);
 }
 
@@ -184,14 +184,14 @@ bool TAnalogMeter::fire(void (TAnalogMeter::*signal)()) {
 }
 
 void TAnalogMeter::setLogScale(bool on) {
-    if (on == m_scale.LogScale)
+    if (on == scale_.LogScale)
         return;
     Batch batch(this);
-    m_scale.LogScale = on;
+    scale_.LogScale = on;
     if (on) {
-        const float min = m_scale.Min <= 0 ? 1.0f : m_scale.Min;
-        const float max = std::max(m_scale.Max <= 0 ? 1.0f : m_scale.Max, min);
-        if (min != m_scale.Min || max != m_scale.Max)
+        const float min = scale_.Min <= 0 ? 1.0f : scale_.Min;
+        const float max = std::max(scale_.Max <= 0 ? 1.0f : scale_.Max, min);
+        if (min != scale_.Min || max != scale_.Max)
             storeRange(min, max);
     }
     requestFull();
@@ -199,9 +199,9 @@ void TAnalogMeter::setLogScale(bool on) {
 
 void TAnalogMeter::setAngularRange(int degrees) {
     degrees = std::clamp(degrees, 10, 360);
-    if (degrees == m_scale.AngularRange)
+    if (degrees == scale_.AngularRange)
         return;
-    m_scale.AngularRange = degrees;
+    scale_.AngularRange = degrees;
     layoutGeometry();
     requestFull();
 }
@@ -211,51 +211,49 @@ void TAnalogMeter::setAngularRange(int degrees) {
 void TAnalogMeter::setLowZoneValue(float v) {
     if (std::isnan(v))
         return;
-    v = std::clamp(v, m_scale.Min, m_scale.Max);
-    const float old = m_lowZoneValue;
-    m_lowZoneValue = v;
-    if (v > m_highZoneValue)
+    v = std::clamp(v, scale_.Min, scale_.Max);
+    const float old = lowZoneValue_;
+    lowZoneValue_ = v;
+    if (v > highZoneValue_)
         setHighZoneValue(v);
     requestFull();
-    if (!m_enableZoneEvents)
+    if (!enableZoneEvents_)
         return;
-    if (m_value >= old && m_value < v)
-        emit onFallBelowLow();
-    if (m_value < old && m_value >= v)
-        emit onRiseAboveLow();
+    if (value_ >= old && value_ < v)
+        Q_EMIT onFallBelowLow();
+    if (value_ < old && value_ >= v)
+        Q_EMIT onRiseAboveLow();
 }
 
 void TAnalogMeter::setHighZoneValue(float v) {
     if (std::isnan(v))
         return;
-    v = std::clamp(v, m_scale.Min, m_scale.Max);
-    const float old = m_highZoneValue;
-    m_highZoneValue = v;
-    if (v < m_lowZoneValue)
+    v = std::clamp(v, scale_.Min, scale_.Max);
+    const float old = highZoneValue_;
+    highZoneValue_ = v;
+    if (v < lowZoneValue_)
         setLowZoneValue(v);
     requestFull();
-    if (!m_enableZoneEvents)
+    if (!enableZoneEvents_)
         return;
-    if (m_value >= old && m_value < v)
-        emit onFallBelowHigh();
-    if (m_value < old && m_value >= v)
-        emit onRiseAboveHigh();
+    if (value_ >= old && value_ < v)
+        Q_EMIT onFallBelowHigh();
+    if (value_ < old && value_ >= v)
+        Q_EMIT onRiseAboveHigh();
 }
 
 void TAnalogMeter::setLowZone(int percent) {
     percent = std::clamp(percent, 0, 100);
     if (percent == LowZone())
         return;
-    setLowZoneValue(m_scale.Min +
-                    (m_scale.Max - m_scale.Min) * static_cast<float>(percent) / 100.0f);
+    setLowZoneValue(scale_.Min + (scale_.Max - scale_.Min) * static_cast<float>(percent) / 100.0f);
 }
 
 void TAnalogMeter::setHighZone(int percent) {
     percent = std::clamp(percent, 0, 100);
     if (percent == HighZone())
         return;
-    setHighZoneValue(m_scale.Min +
-                     (m_scale.Max - m_scale.Min) * static_cast<float>(percent) / 100.0f);
+    setHighZoneValue(scale_.Min + (scale_.Max - scale_.Min) * static_cast<float>(percent) / 100.0f);
 }
 
 // ---- plain properties ---------------------------------------------------------------------
@@ -273,32 +271,32 @@ template <typename T> bool assign(T &field, const T &v) {
 } // namespace
 
 void TAnalogMeter::setTickCount(int count) {
-    if (assign(m_tickCount, std::clamp(count, 0, 100)))
+    if (assign(tickCount_, std::clamp(count, 0, 100)))
         requestDynamic();
 }
 
 void TAnalogMeter::setLowZoneColor(const QColor &c) {
-    if (assign(m_lowZoneColor, c))
+    if (assign(lowZoneColor_, c))
         requestFull();
 }
 
 void TAnalogMeter::setOKZoneColor(const QColor &c) {
-    if (assign(m_okZoneColor, c))
+    if (assign(okZoneColor_, c))
         requestFull();
 }
 
 void TAnalogMeter::setHighZoneColor(const QColor &c) {
-    if (assign(m_highZoneColor, c))
+    if (assign(highZoneColor_, c))
         requestFull();
 }
 
 void TAnalogMeter::setTickColor(const QColor &c) {
-    if (assign(m_tickColor, c))
+    if (assign(tickColor_, c))
         requestDynamic();
 }
 
 void TAnalogMeter::setColor(const QColor &c) {
-    if (assign(m_color, c))
+    if (assign(color_, c))
         requestFull();
 }
 
@@ -311,122 +309,122 @@ void TAnalogMeter::setFontColor(const QColor &c) {
 }
 
 void TAnalogMeter::setCaption(const QString &text) {
-    if (assign(m_caption, text.trimmed()))
+    if (assign(caption_, text.trimmed()))
         requestDynamic();
 }
 
 void TAnalogMeter::setCaptionPosition(TCaptionPos pos) {
-    if (assign(m_captionPosition, pos))
+    if (assign(captionPosition_, pos))
         requestFull();
 }
 
 void TAnalogMeter::setCaptionVertAdj(int pixels) {
     if (pixels < -30 || pixels > 30)
         return;
-    if (assign(m_captionVertAdj, pixels))
+    if (assign(captionVertAdj_, pixels))
         requestFull();
 }
 
 void TAnalogMeter::setShowValue(bool on) {
-    if (assign(m_showValue, on))
+    if (assign(showValue_, on))
         requestFull();
 }
 
 void TAnalogMeter::setValuePrecision(int digits) {
-    if (assign(m_valuePrecision, clampByte(digits)))
+    if (assign(valuePrecision_, clampByte(digits)))
         requestFull();
 }
 
 void TAnalogMeter::setValueDigits(int digits) {
-    if (assign(m_valueDigits, clampByte(digits)))
+    if (assign(valueDigits_, clampByte(digits)))
         requestFull();
 }
 
 void TAnalogMeter::setShowTicks(bool on) {
-    if (assign(m_showTicks, on))
+    if (assign(showTicks_, on))
         requestFull();
 }
 
 void TAnalogMeter::setShowTicksScale(bool on) {
-    if (assign(m_showTicksScale, on))
+    if (assign(showTicksScale_, on))
         requestFull();
 }
 
 void TAnalogMeter::setTickPrecision(int digits) {
-    if (assign(m_tickPrecision, clampByte(digits)))
+    if (assign(tickPrecision_, clampByte(digits)))
         requestDynamic();
 }
 
 void TAnalogMeter::setTickDigits(int digits) {
-    if (assign(m_tickDigits, clampByte(digits)))
+    if (assign(tickDigits_, clampByte(digits)))
         requestDynamic();
 }
 
 void TAnalogMeter::setTickValAbbr(bool on) {
-    if (assign(m_tickValAbbr, on))
+    if (assign(tickValAbbr_, on))
         requestFull();
 }
 
 void TAnalogMeter::setShowZones(bool on) {
-    if (assign(m_showZones, on))
+    if (assign(showZones_, on))
         requestFull();
 }
 
 void TAnalogMeter::setShowFrame(bool on) {
-    if (assign(m_showFrame, on))
+    if (assign(showFrame_, on))
         requestFull();
 }
 
 void TAnalogMeter::setKnobSize(int size) {
-    if (assign(m_knobSize, clampByte(size)))
+    if (assign(knobSize_, clampByte(size)))
         requestDynamic();
 }
 
 void TAnalogMeter::setNeedleWidth(int width) {
-    if (assign(m_needleWidth, clampByte(width)))
+    if (assign(needleWidth_, clampByte(width)))
         requestDynamic();
 }
 
 void TAnalogMeter::setBackGround(const QImage &picture) {
-    m_background = picture;
-    m_backgroundFitted = QImage();
+    background_ = picture;
+    backgroundFitted_ = QImage();
     requestFull();
 }
 
 void TAnalogMeter::setShowBackground(bool on) {
-    if (assign(m_showBackground, on))
+    if (assign(showBackground_, on))
         requestFull();
 }
 
 void TAnalogMeter::setEnableZoneEvents(bool on) {
-    m_enableZoneEvents = on;
+    enableZoneEvents_ = on;
 }
 
 // ---- size, font and buffers ---------------------------------------------------------------
 
 void TAnalogMeter::layoutGeometry() {
-    m_geometry = meter::ComputeGeometry(width(), height(), m_lineHeight, m_scale.StartAngle());
+    geometry_ = meter::computeGeometry(width(), height(), lineHeight_, scale_.StartAngle());
 }
 
 bool TAnalogMeter::buffersStale() const {
     const qreal dpr = devicePixelRatioF();
-    return m_faceBuffer.isNull() || m_faceBuffer.devicePixelRatio() != dpr ||
-           m_faceBuffer.size() != (QSizeF(size()) * dpr).toSize();
+    return faceBuffer_.isNull() || faceBuffer_.devicePixelRatio() != dpr ||
+           faceBuffer_.size() != (QSizeF(size()) * dpr).toSize();
 }
 
 void TAnalogMeter::allocateBuffers() {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    for (QImage *buffer : {&m_faceBuffer, &m_maskBuffer, &m_compositeBuffer}) {
+    for (QImage *buffer : {&faceBuffer_, &maskBuffer_, &compositeBuffer_}) {
         *buffer = QImage(pixels, QImage::Format_RGB32);
         buffer->setDevicePixelRatio(dpr);
     }
-    m_backgroundFitted = QImage();
+    backgroundFitted_ = QImage();
 }
 
 void TAnalogMeter::requestFull() {
-    if (m_batchDepth > 0) {
-        m_pendingFull = true;
+    if (batchDepth_ > 0) {
+        pendingFull_ = true;
         return;
     }
     if (buffersStale()) {
@@ -436,12 +434,12 @@ void TAnalogMeter::requestFull() {
     drawStaticLayer();
     drawDynamicLayer();
     present();
-    ++m_fullRedraws;
+    ++fullRedraws_;
 }
 
 void TAnalogMeter::requestDynamic() {
-    if (m_batchDepth > 0) {
-        m_pendingDynamic = true;
+    if (batchDepth_ > 0) {
+        pendingDynamic_ = true;
         return;
     }
     if (buffersStale()) {
@@ -450,17 +448,17 @@ void TAnalogMeter::requestDynamic() {
     }
     drawDynamicLayer();
     present();
-    ++m_dynamicRedraws;
+    ++dynamicRedraws_;
 }
 
 void TAnalogMeter::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     // Qt also sends resize events without a change of size (each render of a hidden widget
     // does); those are no resize for the meter's listeners and cost no redraw.
-    if (size() == m_resizedTo)
+    if (size() == resizedTo_)
         return;
-    m_resizedTo = size();
-    emit onResize();
+    resizedTo_ = size();
+    Q_EMIT onResize();
     layoutGeometry();
     allocateBuffers();
     requestFull();
@@ -469,14 +467,14 @@ void TAnalogMeter::resizeEvent(QResizeEvent *event) {
 void TAnalogMeter::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        m_lineHeight = QFontMetrics(font()).height();
+        lineHeight_ = QFontMetrics(font()).height();
         // The dial leaves room for one text line below it: a new font moves the dial now,
         // not at some later resize.
-        const meter::Geometry before = m_geometry;
+        const meter::Geometry before = geometry_;
         layoutGeometry();
         const bool moved =
-            before.CenterY != m_geometry.CenterY || before.OuterRadii != m_geometry.OuterRadii;
-        if (moved || m_showValue || m_showTicksScale || !m_caption.isEmpty())
+            before.CenterY != geometry_.CenterY || before.OuterRadii != geometry_.OuterRadii;
+        if (moved || showValue_ || showTicksScale_ || !caption_.isEmpty())
             requestFull();
     } else if (event->type() == QEvent::PaletteChange) {
         requestFull();
@@ -487,5 +485,5 @@ void TAnalogMeter::paintEvent(QPaintEvent *) {
     if (buffersStale())
         requestFull();
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_showBackground ? m_compositeBuffer : m_faceBuffer);
+    painter.drawImage(QPoint(0, 0), showBackground_ ? compositeBuffer_ : faceBuffer_);
 }

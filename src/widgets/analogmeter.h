@@ -63,48 +63,48 @@ public:
     explicit TAnalogMeter(QWidget *parent = nullptr);
     ~TAnalogMeter() override;
 
-    float Min() const { return m_scale.Min; }
-    float Max() const { return m_scale.Max; }
-    float Value() const { return m_value; }
-    float PreviousValue() const { return m_previousValue; }
-    int AngularRange() const { return m_scale.AngularRange; }
-    float StartAngle() const { return m_scale.StartAngle(); }
-    int TickCount() const { return m_tickCount; }
-    float LowZoneValue() const { return m_lowZoneValue; }
-    float HighZoneValue() const { return m_highZoneValue; }
+    float Min() const { return scale_.Min; }
+    float Max() const { return scale_.Max; }
+    float Value() const { return value_; }
+    float PreviousValue() const { return previousValue_; }
+    int AngularRange() const { return scale_.AngularRange; }
+    float StartAngle() const { return scale_.StartAngle(); }
+    int TickCount() const { return tickCount_; }
+    float LowZoneValue() const { return lowZoneValue_; }
+    float HighZoneValue() const { return highZoneValue_; }
     int LowZone() const;
     int HighZone() const;
-    QColor LowZoneColor() const { return m_lowZoneColor; }
-    QColor OKZoneColor() const { return m_okZoneColor; }
-    QColor HighZoneColor() const { return m_highZoneColor; }
-    QColor TickColor() const { return m_tickColor; }
-    QColor Color() const { return m_color; }
+    QColor LowZoneColor() const { return lowZoneColor_; }
+    QColor OKZoneColor() const { return okZoneColor_; }
+    QColor HighZoneColor() const { return highZoneColor_; }
+    QColor TickColor() const { return tickColor_; }
+    QColor Color() const { return color_; }
     QColor FontColor() const;
-    QString Caption() const { return m_caption; }
-    TCaptionPos CaptionPosition() const { return m_captionPosition; }
-    int CaptionVertAdj() const { return m_captionVertAdj; }
-    bool ShowValue() const { return m_showValue; }
-    int ValuePrecision() const { return m_valuePrecision; }
-    int ValueDigits() const { return m_valueDigits; }
-    bool ShowTicks() const { return m_showTicks; }
-    bool ShowTicksScale() const { return m_showTicksScale; }
-    int TickPrecision() const { return m_tickPrecision; }
-    int TickDigits() const { return m_tickDigits; }
-    bool TickValAbbr() const { return m_tickValAbbr; }
-    bool LogScale() const { return m_scale.LogScale; }
-    bool ShowZones() const { return m_showZones; }
-    bool ShowFrame() const { return m_showFrame; }
-    int KnobSize() const { return m_knobSize; }
-    int NeedleWidth() const { return m_needleWidth; }
-    QImage BackGround() const { return m_background; }
-    bool ShowBackground() const { return m_showBackground; }
-    bool EnableZoneEvents() const { return m_enableZoneEvents; }
+    QString Caption() const { return caption_; }
+    TCaptionPos CaptionPosition() const { return captionPosition_; }
+    int CaptionVertAdj() const { return captionVertAdj_; }
+    bool ShowValue() const { return showValue_; }
+    int ValuePrecision() const { return valuePrecision_; }
+    int ValueDigits() const { return valueDigits_; }
+    bool ShowTicks() const { return showTicks_; }
+    bool ShowTicksScale() const { return showTicksScale_; }
+    int TickPrecision() const { return tickPrecision_; }
+    int TickDigits() const { return tickDigits_; }
+    bool TickValAbbr() const { return tickValAbbr_; }
+    bool LogScale() const { return scale_.LogScale; }
+    bool ShowZones() const { return showZones_; }
+    bool ShowFrame() const { return showFrame_; }
+    int KnobSize() const { return knobSize_; }
+    int NeedleWidth() const { return needleWidth_; }
+    QImage BackGround() const { return background_; }
+    bool ShowBackground() const { return showBackground_; }
+    bool EnableZoneEvents() const { return enableZoneEvents_; }
 
     // Height of a text line in the current font; reserved below the dial for the value.
-    int LineHeight() const { return m_lineHeight; }
-    const meter::Geometry &Geometry() const { return m_geometry; }
-    const meter::Scale &Scale() const { return m_scale; }
-    float ValueToAngle(float v) const { return meter::ValueToAngle(m_scale, v); }
+    int LineHeight() const { return lineHeight_; }
+    const meter::Geometry &Geometry() const { return geometry_; }
+    const meter::Scale &Scale() const { return scale_; }
+    float ValueToAngle(float v) const { return meter::valueToAngle(scale_, v); }
 
     // The colour the knob takes for a value: the zone it lies in.
     QColor ZoneColorOf(float v) const;
@@ -118,13 +118,13 @@ public:
 
     // How often each layer has been redrawn since construction: lets callers and tests see
     // that a value change costs only the dynamic layer.
-    int FullRedrawCount() const { return m_fullRedraws; }
-    int DynamicRedrawCount() const { return m_dynamicRedraws; }
+    int FullRedrawCount() const { return fullRedraws_; }
+    int DynamicRedrawCount() const { return dynamicRedraws_; }
 
     QSize sizeHint() const override { return {121, 117}; }
     QSize minimumSizeHint() const override { return {MinimumWidth, MinimumHeight}; }
 
-public slots:
+public Q_SLOTS:
     void setMin(float v);
     void setMax(float v);
     void setValue(float v);
@@ -160,7 +160,7 @@ public slots:
     void setShowBackground(bool on);
     void setEnableZoneEvents(bool on);
 
-signals:
+Q_SIGNALS:
     void onChange();
     void onResize();
     void onRiseAboveHigh();
@@ -195,48 +195,48 @@ private:
     void applyHighZoneValue(float v);
     bool fire(void (TAnalogMeter::*signal)());
 
-    meter::Scale m_scale;
-    float m_value = 0;
-    float m_previousValue = 0;
-    float m_lowZoneValue = 10;
-    float m_highZoneValue = 90;
-    int m_tickCount = 11;
-    QColor m_lowZoneColor;
-    QColor m_okZoneColor;
-    QColor m_highZoneColor;
-    QColor m_tickColor;
-    QColor m_color;
-    QString m_caption;
-    TCaptionPos m_captionPosition = cpTop;
-    int m_captionVertAdj = 0;
-    bool m_showValue = true;
-    int m_valuePrecision = 7;
-    int m_valueDigits = 1;
-    bool m_showTicks = true;
-    bool m_showTicksScale = false;
-    int m_tickPrecision = 7;
-    int m_tickDigits = 1;
-    bool m_tickValAbbr = false;
-    bool m_showZones = true;
-    bool m_showFrame = true;
-    int m_knobSize = 10;
-    int m_needleWidth = 2;
-    QImage m_background;
-    bool m_showBackground = false;
-    bool m_enableZoneEvents = true;
+    meter::Scale scale_;
+    float value_ = 0;
+    float previousValue_ = 0;
+    float lowZoneValue_ = 10;
+    float highZoneValue_ = 90;
+    int tickCount_ = 11;
+    QColor lowZoneColor_;
+    QColor okZoneColor_;
+    QColor highZoneColor_;
+    QColor tickColor_;
+    QColor color_;
+    QString caption_;
+    TCaptionPos captionPosition_ = cpTop;
+    int captionVertAdj_ = 0;
+    bool showValue_ = true;
+    int valuePrecision_ = 7;
+    int valueDigits_ = 1;
+    bool showTicks_ = true;
+    bool showTicksScale_ = false;
+    int tickPrecision_ = 7;
+    int tickDigits_ = 1;
+    bool tickValAbbr_ = false;
+    bool showZones_ = true;
+    bool showFrame_ = true;
+    int knobSize_ = 10;
+    int needleWidth_ = 2;
+    QImage background_;
+    bool showBackground_ = false;
+    bool enableZoneEvents_ = true;
 
-    QSize m_resizedTo; // size of the last resize event acted upon
-    int m_lineHeight = 8;
-    meter::Geometry m_geometry;
+    QSize resizedTo_; // size of the last resize event acted upon
+    int lineHeight_ = 8;
+    meter::Geometry geometry_;
 
-    QImage m_faceBuffer;
-    QImage m_maskBuffer;
-    QImage m_compositeBuffer;
-    QImage m_backgroundFitted; // BackGround laid on the control's size, rebuilt when stale
+    QImage faceBuffer_;
+    QImage maskBuffer_;
+    QImage compositeBuffer_;
+    QImage backgroundFitted_; // BackGround laid on the control's size, rebuilt when stale
 
-    int m_batchDepth = 0;
-    bool m_pendingFull = false;
-    bool m_pendingDynamic = false;
-    int m_fullRedraws = 0;
-    int m_dynamicRedraws = 0;
+    int batchDepth_ = 0;
+    bool pendingFull_ = false;
+    bool pendingDynamic_ = false;
+    int fullRedraws_ = 0;
+    int dynamicRedraws_ = 0;
 };

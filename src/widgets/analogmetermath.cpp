@@ -7,7 +7,7 @@
 
 namespace meter {
 
-int RoundHalfEven(double v) {
+int roundHalfEven(double v) {
     // nearbyint follows the current rounding mode; make sure it is to-nearest (ties to even).
     const int saved = std::fegetround();
     if (saved != FE_TONEAREST)
@@ -18,7 +18,7 @@ int RoundHalfEven(double v) {
     return static_cast<int>(r);
 }
 
-double SinDeg(double degrees) {
+double sinDeg(double degrees) {
     double a = std::fmod(degrees, 360.0);
     if (a < 0)
         a += 360.0;
@@ -45,40 +45,40 @@ double SinDeg(double degrees) {
     return std::sin(a * std::numbers::pi / 180.0);
 }
 
-double CosDeg(double degrees) {
-    return SinDeg(degrees + 90.0);
+double cosDeg(double degrees) {
+    return sinDeg(degrees + 90.0);
 }
 
-double EllipseRadius(double a, double b, double theta) {
+double ellipseRadius(double a, double b, double theta) {
     if (a <= 0 || b <= 0)
         return 0;
     if (a == b)
-        return a; // exact for circles, so ties in PointOffset stay ties
-    const double c = CosDeg(theta);
-    const double s = SinDeg(theta);
+        return a; // exact for circles, so ties in pointOffset stay ties
+    const double c = cosDeg(theta);
+    const double s = sinDeg(theta);
     return a * b / std::sqrt(a * a * c * c + b * b * s * s);
 }
 
-QPointF PointOffsetF(double a, double b, double theta) {
-    const double r = EllipseRadius(a, b, theta);
-    return {-r * SinDeg(theta), r * CosDeg(theta)};
+QPointF pointOffsetF(double a, double b, double theta) {
+    const double r = ellipseRadius(a, b, theta);
+    return {-r * sinDeg(theta), r * cosDeg(theta)};
 }
 
-QPoint PointOffset(double a, double b, double theta) {
-    const QPointF p = PointOffsetF(a, b, theta);
-    return {RoundHalfEven(p.x()), RoundHalfEven(p.y())};
+QPoint pointOffset(double a, double b, double theta) {
+    const QPointF p = pointOffsetF(a, b, theta);
+    return {roundHalfEven(p.x()), roundHalfEven(p.y())};
 }
 
-double QtArcAngle(double a, double b, double theta) {
+double qtArcAngle(double a, double b, double theta) {
     // Our direction theta is Qt's polar angle 270 - theta; on an ellipse x = a cos t,
     // y = b sin t, the direction alpha is reached at t = atan2(a sin alpha, b cos alpha).
     const double alpha = 270.0 - theta;
-    return std::atan2(a * SinDeg(alpha), b * CosDeg(alpha)) * 180.0 / std::numbers::pi;
+    return std::atan2(a * sinDeg(alpha), b * cosDeg(alpha)) * 180.0 / std::numbers::pi;
 }
 
-double QtArcSpan(double a, double b, double a0, double a1) {
+double qtArcSpan(double a, double b, double a0, double a1) {
     const double polar = a0 - a1;
-    double span = QtArcAngle(a, b, a1) - QtArcAngle(a, b, a0);
+    double span = qtArcAngle(a, b, a1) - qtArcAngle(a, b, a0);
     // Polar and parametric angles agree on the axes, so the spans differ by less than 90
     // degrees: bring the parametric one within a half turn of the polar one.
     while (span - polar > 180.0)
@@ -88,11 +88,11 @@ double QtArcSpan(double a, double b, double a0, double a1) {
     return span;
 }
 
-int FitVerticalRadius(int h, int w, float s) {
+int fitVerticalRadius(int h, int w, float s) {
     if (s >= 90)
         return h;
-    const float c = static_cast<float>(w / 2.0 * CosDeg(s));
-    const float sn = static_cast<float>(SinDeg(s));
+    const float c = static_cast<float>(w / 2.0 * cosDeg(s));
+    const float sn = static_cast<float>(sinDeg(s));
     auto reach = [&](int l) {
         const float lf = static_cast<float>(l);
         return lf + lf * c / std::sqrt(lf * lf * sn * sn + c * c);
@@ -106,9 +106,9 @@ int FitVerticalRadius(int h, int w, float s) {
     return l - 1;
 }
 
-float ValueToAngle(const Scale &scale, float v) {
+float valueToAngle(const Scale &scale, float v) {
     if (!scale.LogScale)
-        return LinearAngle(scale, v);
+        return linearAngle(scale, v);
     const float start = scale.StartAngle();
     // A degenerate range has no direction to offer: everything sits at the start.
     if (scale.Min <= 0 || v <= 0 || scale.Max <= scale.Min)
@@ -117,7 +117,7 @@ float ValueToAngle(const Scale &scale, float v) {
                        std::log10(scale.Max / scale.Min);
 }
 
-float LinearAngle(const Scale &scale, float v) {
+float linearAngle(const Scale &scale, float v) {
     const float start = scale.StartAngle();
     if (scale.Max <= scale.Min)
         return start;
@@ -125,25 +125,25 @@ float LinearAngle(const Scale &scale, float v) {
            (v - scale.Min) * static_cast<float>(scale.AngularRange) / (scale.Max - scale.Min);
 }
 
-float TickValue(const Scale &scale, int i, int count) {
+float tickValue(const Scale &scale, int i, int count) {
     if (count < 2)
         return scale.Min;
     return scale.Min + static_cast<float>(i) * (scale.Max - scale.Min) / (count - 1);
 }
 
-float TickLabelValue(const Scale &scale, int i, int count) {
+float tickLabelValue(const Scale &scale, int i, int count) {
     if (!scale.LogScale || count < 2 || scale.Min <= 0)
-        return TickValue(scale, i, count);
+        return tickValue(scale, i, count);
     return scale.Min *
            std::pow(scale.Max / scale.Min, static_cast<float>(i) / static_cast<float>(count - 1));
 }
 
-Geometry ComputeGeometry(int w, int h, int lineHeight, float startAngle) {
+Geometry computeGeometry(int w, int h, int lineHeight, float startAngle) {
     Geometry g;
     g.Margin = (w + h) / 40;
     const int availH = h - 2 * g.Margin - (lineHeight + 2);
     const int availW = w - 2 * g.Margin;
-    const int ry = FitVerticalRadius(availH, availW, startAngle);
+    const int ry = fitVerticalRadius(availH, availW, startAngle);
     g.CenterY = g.Margin + ry;
     g.CenterX = w / 2;
     const int rx = g.CenterX - g.Margin;
@@ -153,15 +153,15 @@ Geometry ComputeGeometry(int w, int h, int lineHeight, float startAngle) {
     return g;
 }
 
-int TickLength(int w, int h) {
+int tickLength(int w, int h) {
     return (w + h) / 35;
 }
 
-int KnobRadius(int knobSize, int w, int h) {
+int knobRadius(int knobSize, int w, int h) {
     return knobSize * (w + h) / 400;
 }
 
-QPoint TickLabelTopLeft(QPoint p, QSize text, float e) {
+QPoint tickLabelTopLeft(QPoint p, QSize text, float e) {
     const int w = text.width();
     const int h = text.height();
     auto part = [](int len, float num) { return static_cast<int>(static_cast<float>(len) * num); };
@@ -178,16 +178,16 @@ QPoint TickLabelTopLeft(QPoint p, QSize text, float e) {
     return {p.x() - part(w, 1 - (e - 315) / 90), p.y() - h};
 }
 
-int CaptionTopBottom(const Geometry &g, int h, int lineHeight, int textHeight, int vertAdj) {
+int captionTopBottom(const Geometry &g, int h, int lineHeight, int textHeight, int vertAdj) {
     const int ring = g.OuterRadii.height() - g.InnerRadii.height();
     return (g.Margin + g.CenterY + h - lineHeight - 2 - ring) / 2 + vertAdj - textHeight / 2;
 }
 
-int CaptionTopTop(const Geometry &g, int vertAdj) {
+int captionTopTop(const Geometry &g, int vertAdj) {
     return (2 * g.CenterY - g.Margin - g.InnerRadii.height() - 1) / 2 + vertAdj;
 }
 
-QString FormatNumber(double v, int precision, int digits, bool abbreviate,
+QString formatNumber(double v, int precision, int digits, bool abbreviate,
                      const QString &decimalPoint) {
     QString letter;
     if (abbreviate) {

@@ -23,8 +23,8 @@ QRectF ellipseRect(QPointF c, QSize r) {
 // The ellipse's sector between two directions, so that its edges meet the ticks.
 QPainterPath sectorPath(QPointF c, QSize r, float a0, float a1) {
     QPainterPath path(c);
-    path.arcTo(ellipseRect(c, r), meter::QtArcAngle(r.width(), r.height(), a0),
-               meter::QtArcSpan(r.width(), r.height(), a0, a1));
+    path.arcTo(ellipseRect(c, r), meter::qtArcAngle(r.width(), r.height(), a0),
+               meter::qtArcSpan(r.width(), r.height(), a0, a1));
     path.closeSubpath();
     return path;
 }
@@ -32,9 +32,9 @@ QPainterPath sectorPath(QPointF c, QSize r, float a0, float a1) {
 QPainterPath arcPath(QPointF c, QSize r, float a0, float a1) {
     QPainterPath path;
     const QRectF rect = ellipseRect(c, r);
-    const double start = meter::QtArcAngle(r.width(), r.height(), a0);
+    const double start = meter::qtArcAngle(r.width(), r.height(), a0);
     path.arcMoveTo(rect, start);
-    path.arcTo(rect, start, meter::QtArcSpan(r.width(), r.height(), a0, a1));
+    path.arcTo(rect, start, meter::qtArcSpan(r.width(), r.height(), a0, a1));
     return path;
 }
 
@@ -44,19 +44,19 @@ QPainterPath arcPath(QPointF c, QSize r, float a0, float a1) {
 class LayerPainter {
 public:
     LayerPainter(const TAnalogMeter &meter, QImage &target, bool mask)
-        : m(meter), g(meter.Geometry()), p(&target), m_mask(mask),
+        : m(meter), g(meter.Geometry()), p(&target), mask_(mask),
           // Antialiased edges would not match a black-and-white mask: with a background the
           // picture is drawn as crisply as its mask.
-          m_smooth(!meter.ShowBackground()), c(g.CenterX, g.CenterY) {
-        p.setRenderHint(QPainter::Antialiasing, m_smooth);
-        m_font = meter.font();
-        if (!m_smooth)
-            m_font.setStyleStrategy(QFont::NoAntialias);
+          smooth_(!meter.ShowBackground()), c(g.CenterX, g.CenterY) {
+        p.setRenderHint(QPainter::Antialiasing, smooth_);
+        font_ = meter.font();
+        if (!smooth_)
+            font_.setStyleStrategy(QFont::NoAntialias);
         // The old value text is removed by drawing it again in the face colour; that only
         // leaves nothing behind when the glyphs have no blended edges.
-        m_valueFont = meter.font();
-        m_valueFont.setStyleStrategy(QFont::NoAntialias);
-        p.setFont(m_font);
+        valueFont_ = meter.font();
+        valueFont_.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(font_);
     }
 
     void staticLayer() {
@@ -96,7 +96,7 @@ public:
 
 private:
     QColor ink(const QColor &picture, const QColor &onMask) const {
-        return m_mask ? onMask : picture;
+        return mask_ ? onMask : picture;
     }
 
     QColor outlineColor() const {
@@ -106,9 +106,9 @@ private:
     }
 
     // Offsets a one-pixel line onto pixel centres so it stays one pixel wide when smoothed.
-    QPointF crisp(QPoint pt) const { return m_smooth ? QPointF(pt) + QPointF(0.5, 0.5) : pt; }
+    QPointF crisp(QPoint pt) const { return smooth_ ? QPointF(pt) + QPointF(0.5, 0.5) : pt; }
 
-    int tickLength() const { return meter::TickLength(m.width(), m.height()); }
+    int tickLength() const { return meter::tickLength(m.width(), m.height()); }
 
     void face() {
         // The fill reaches the middle of the ring's inner edge and the edge is drawn over it,
@@ -135,9 +135,9 @@ private:
         const QSize r = g.InnerRadii;
         p.setPen(QPen(ink(m.TickColor(), kMaskOn), 1));
         for (int i = 0; i < count; ++i) {
-            const double e = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), i, count));
-            const QPoint outer = c + meter::PointOffset(r.width(), r.height(), e);
-            const QPoint inner = c + meter::PointOffset(r.width() - len, r.height() - len, e);
+            const double e = meter::linearAngle(m.Scale(), meter::tickValue(m.Scale(), i, count));
+            const QPoint outer = c + meter::pointOffset(r.width(), r.height(), e);
+            const QPoint inner = c + meter::pointOffset(r.width() - len, r.height() - len, e);
             p.drawLine(crisp(outer), crisp(inner));
         }
     }
@@ -151,12 +151,12 @@ private:
         const QFontMetrics fm(p.font());
         p.setPen(ink(m.TickColor(), kMaskOn));
         for (int i = 0; i < count; ++i) {
-            const QString text = m.TickText(meter::TickLabelValue(m.Scale(), i, count));
-            const float e = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), i, count));
+            const QString text = m.TickText(meter::tickLabelValue(m.Scale(), i, count));
+            const float e = meter::linearAngle(m.Scale(), meter::tickValue(m.Scale(), i, count));
             const int inset = len + meter::TickLabelGap;
-            const QPoint anchor = c + meter::PointOffset(r.width() - inset, r.height() - inset, e);
+            const QPoint anchor = c + meter::pointOffset(r.width() - inset, r.height() - inset, e);
             const QSize size(fm.horizontalAdvance(text), fm.height());
-            const QPoint topLeft = meter::TickLabelTopLeft(anchor, size, e);
+            const QPoint topLeft = meter::tickLabelTopLeft(anchor, size, e);
             p.drawText(topLeft + QPoint(0, fm.ascent()), text);
         }
     }
@@ -170,8 +170,8 @@ private:
         const int h = fm.height();
         const int top =
             m.CaptionPosition() == TAnalogMeter::cpBottom
-                ? meter::CaptionTopBottom(g, m.height(), m.LineHeight(), h, m.CaptionVertAdj())
-                : meter::CaptionTopTop(g, m.CaptionVertAdj());
+                ? meter::captionTopBottom(g, m.height(), m.LineHeight(), h, m.CaptionVertAdj())
+                : meter::captionTopTop(g, m.CaptionVertAdj());
         const int left = g.CenterX - w / 2;
         p.fillRect(QRect(left, top, w, h), ink(m.Color(), kMaskOff));
         p.setPen(ink(m.FontColor(), kMaskOn));
@@ -181,8 +181,8 @@ private:
     void valueText(float v, const QColor &color) {
         const QString text = m.ValueText(v);
         p.save();
-        p.setFont(m_valueFont);
-        const QFontMetrics fm(m_valueFont);
+        p.setFont(valueFont_);
+        const QFontMetrics fm(valueFont_);
         const int left = g.CenterX - fm.horizontalAdvance(text) / 2;
         const int top = m.height() - g.Margin - m.LineHeight() - 1;
         p.setPen(color);
@@ -193,13 +193,13 @@ private:
     void needle() {
         const int w = m.NeedleWidth();
         const QSize r = g.InnerRadii - QSize(w + 1, w + 1);
-        const QPoint tip = c + meter::PointOffset(r.width(), r.height(), m.ValueToAngle(m.Value()));
+        const QPoint tip = c + meter::pointOffset(r.width(), r.height(), m.ValueToAngle(m.Value()));
         p.setPen(QPen(ink(m.TickColor(), kMaskOn), w, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c, tip);
     }
 
     void knob() {
-        const int k = meter::KnobRadius(m.KnobSize(), m.width(), m.height());
+        const int k = meter::knobRadius(m.KnobSize(), m.width(), m.height());
         if (k <= 0)
             return;
         const QColor shadow = m.palette().color(QPalette::Dark);
@@ -229,37 +229,37 @@ private:
     const TAnalogMeter &m;
     const meter::Geometry &g;
     QPainter p;
-    bool m_mask;
-    bool m_smooth;
+    bool mask_;
+    bool smooth_;
     QPoint c;
-    QFont m_font;
-    QFont m_valueFont;
+    QFont font_;
+    QFont valueFont_;
 };
 
 } // namespace
 
 void TAnalogMeter::drawStaticLayer() {
-    LayerPainter(*this, m_faceBuffer, false).staticLayer();
-    if (!m_showBackground)
+    LayerPainter(*this, faceBuffer_, false).staticLayer();
+    if (!showBackground_)
         return;
-    LayerPainter(*this, m_maskBuffer, true).staticLayer();
+    LayerPainter(*this, maskBuffer_, true).staticLayer();
     // The picture keeps its own size: laid at the top left, the rest in the control's colour.
-    m_backgroundFitted = QImage(m_faceBuffer.size(), QImage::Format_RGB32);
-    m_backgroundFitted.setDevicePixelRatio(m_faceBuffer.devicePixelRatio());
-    QPainter bp(&m_backgroundFitted);
-    bp.fillRect(rect(), m_color);
-    if (!m_background.isNull())
-        bp.drawImage(QPoint(0, 0), m_background);
+    backgroundFitted_ = QImage(faceBuffer_.size(), QImage::Format_RGB32);
+    backgroundFitted_.setDevicePixelRatio(faceBuffer_.devicePixelRatio());
+    QPainter bp(&backgroundFitted_);
+    bp.fillRect(rect(), color_);
+    if (!background_.isNull())
+        bp.drawImage(QPoint(0, 0), background_);
 }
 
 void TAnalogMeter::drawDynamicLayer() {
-    LayerPainter(*this, m_faceBuffer, false).dynamicLayer();
-    if (m_showBackground)
-        LayerPainter(*this, m_maskBuffer, true).dynamicLayer();
+    LayerPainter(*this, faceBuffer_, false).dynamicLayer();
+    if (showBackground_)
+        LayerPainter(*this, maskBuffer_, true).dynamicLayer();
 }
 
 void TAnalogMeter::present() {
-    if (m_showBackground)
+    if (showBackground_)
         composeBackground();
     update();
 }
@@ -267,14 +267,14 @@ void TAnalogMeter::present() {
 // Picture where the mask is white, background where it is black:
 // (BackGround AND NOT mask) OR (face AND mask).
 void TAnalogMeter::composeBackground() {
-    if (m_backgroundFitted.size() != m_faceBuffer.size())
+    if (backgroundFitted_.size() != faceBuffer_.size())
         return; // not laid out yet; the next full redraw builds it
-    const int w = m_faceBuffer.width();
-    for (int y = 0; y < m_faceBuffer.height(); ++y) {
-        const auto *face = reinterpret_cast<const quint32 *>(m_faceBuffer.constScanLine(y));
-        const auto *mask = reinterpret_cast<const quint32 *>(m_maskBuffer.constScanLine(y));
-        const auto *back = reinterpret_cast<const quint32 *>(m_backgroundFitted.constScanLine(y));
-        auto *out = reinterpret_cast<quint32 *>(m_compositeBuffer.scanLine(y));
+    const int w = faceBuffer_.width();
+    for (int y = 0; y < faceBuffer_.height(); ++y) {
+        const auto *face = reinterpret_cast<const quint32 *>(faceBuffer_.constScanLine(y));
+        const auto *mask = reinterpret_cast<const quint32 *>(maskBuffer_.constScanLine(y));
+        const auto *back = reinterpret_cast<const quint32 *>(backgroundFitted_.constScanLine(y));
+        auto *out = reinterpret_cast<quint32 *>(compositeBuffer_.scanLine(y));
         for (int x = 0; x < w; ++x)
             out[x] = (back[x] & ~mask[x]) | (face[x] & mask[x]);
     }

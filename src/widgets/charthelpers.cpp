@@ -22,8 +22,8 @@ bool flag(const QAbstractSeries *s, const char *name) {
 // chart and reads faint while it is inactive. The marker is set after the series, since Qt
 // makes a marker follow its series' visibility.
 void refreshSeries(QAbstractSeries *s) {
-    const bool on = ChartTools::isOnChart(s);
-    const bool active = ChartTools::isActive(s);
+    const bool on = charttools::isOnChart(s);
+    const bool active = charttools::isActive(s);
     s->setVisible(on && active);
     QChart *chart = s->chart();
     if (!chart)
@@ -38,7 +38,7 @@ void refreshSeries(QAbstractSeries *s) {
 }
 } // namespace
 
-namespace ChartTools {
+namespace charttools {
 
 void applyScalePair(QValueAxis *axis, double min, double max) {
     if (min >= axis->max()) {
@@ -145,7 +145,7 @@ void connectLegendCheckBoxes(QChart *chart, QObject *context,
     }
 }
 
-} // namespace ChartTools
+} // namespace charttools
 
 ZoomPanChartView::ZoomPanChartView(QChart *chart, QWidget *parent) : QChartView(chart, parent) {
     setRenderHint(QPainter::Antialiasing);

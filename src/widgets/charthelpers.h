@@ -15,7 +15,7 @@ class QXYSeries;
 
 // What every chart of the console has in common, whatever it plots: its look, the scale limit
 // order, the legend that works as a row of check boxes. Plain Qt, no settings.
-namespace ChartTools {
+namespace charttools {
 
 // A limit pair, in the order that never puts the minimum above the maximum on the way: when
 // the new minimum is not below the current maximum the maximum goes first.
@@ -47,7 +47,7 @@ void setActive(QAbstractSeries *s, bool active);
 void connectLegendCheckBoxes(QChart *chart, QObject *context,
                              std::function<void(QAbstractSeries *)> toggled = {});
 
-} // namespace ChartTools
+} // namespace charttools
 
 // A chart view that zooms by dragging a rectangle with the left button, scrolls while the right
 // button drags (four-way arrow cursor), goes back to the whole range on a right click and

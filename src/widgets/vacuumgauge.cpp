@@ -2,7 +2,7 @@
 
 #include "widgets/analogmeter.h"
 
-void SetUpVacuumGauge(TAnalogMeter &m) {
+void setUpVacuumGauge(TAnalogMeter &m) {
     m.setFixedSize(167, 149);
     QFont font = m.font();
     font.setPixelSize(13);

@@ -31,9 +31,9 @@ private Q_SLOTS:
         QFETCH(QString, tenths);
         QFETCH(QString, signed3);
         QFETCH(QString, pad4);
-        QCOMPARE(text::FormatTenths(value), tenths);
-        QCOMPARE(text::FormatSigned3(value), signed3);
-        QCOMPARE(text::FormatZeroPadded(value, 4), pad4);
+        QCOMPARE(readingsformat::FormatTenths(value), tenths);
+        QCOMPARE(readingsformat::FormatSigned3(value), signed3);
+        QCOMPARE(readingsformat::FormatZeroPadded(value, 4), pad4);
     }
 
     void stateTexts_data() {

@@ -70,7 +70,7 @@ private slots:
         auto *recording = w.findChild<QLabel *>("lbstatusgrava");
         QVERIFY(model->text().endsWith("KV2101 LIOTOP"));
         QCOMPARE(alarm->text(), banner);
-        QCOMPARE(recording->text(), w.t(Lang::MSG_msgGrava1));
+        QCOMPARE(recording->text(), w.t(lang::MSG_msgGrava1));
         // A full-size dryer keeps its ten lamps.
         QVERIFY(w.findChild<QLabel *>("LbRel10")->isVisibleTo(&w));
         // The curves drawn so far stay.

@@ -1,6 +1,7 @@
 #include "../link/pty.h"
 #include "../support/scriptedboxes.h"
 #include "console/ui/livecharts.h"
+#include "console/ui/portcontrol.h"
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/tformidiomas.h"
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(pty.isValid());
         ComSettings s = consoleSettings().com();
         s.Port = pty.slavePath();
-        QVERIFY(w->applyPortSettings(s));
+        QVERIFY(w->port().applyPortSettings(s));
         QVERIFY(w->link().isOpen());
         QCOMPARE(w->findChild<QLabel *>("lbStatusPorta")->text(),
                  "Porta Serial: " + pty.slavePath());
@@ -136,7 +137,7 @@ private Q_SLOTS:
 
         ComSettings bad = s;
         bad.Port = f.work.filePath("gone");
-        QVERIFY(!w->applyPortSettings(bad));
+        QVERIFY(!w->port().applyPortSettings(bad));
         QCOMPARE(boxes.errors.size(), 1);
         QVERIFY(boxes.errors[0].contains("não foi encontrada"));
         QVERIFY(w->link().isOpen());
@@ -144,7 +145,7 @@ private Q_SLOTS:
 
         ComSettings faster = s;
         faster.BaudText = "115200";
-        QVERIFY(w->applyPortSettings(faster));
+        QVERIFY(w->port().applyPortSettings(faster));
         QCOMPARE(w->findChild<QLabel *>("lbStatusPorta")->text(), "Serial: " + pty.slavePath());
         QCOMPARE(w->link().serial().baudRate(), 115200);
     }

@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(found == e.value);
     }
     // A few of the program's own keys, picked by the input.
-    constexpr qsizetype keyCount = sizeof(Lang::All) / sizeof(Lang::All[0]);
+    constexpr qsizetype keyCount = sizeof(lang::All) / sizeof(lang::All[0]);
     for (size_t i = 0; i < qMin<size_t>(size, 8); ++i)
-        texts.text(Lang::All[qsizetype(data[i]) * 7 % keyCount]);
-    texts.integer(Lang::Vacuo_vlLowZone);
-    texts.integer(Lang::Vacuo_vlHighZone);
+        texts.text(lang::All[qsizetype(data[i]) * 7 % keyCount]);
+    texts.integer(lang::Vacuo_vlLowZone);
+    texts.integer(lang::Vacuo_vlHighZone);
     FUZZ_CHECK(texts.text(QStringLiteral("No such section"), QStringLiteral("k"),
                           QStringLiteral("d")) == QStringLiteral("d"));
     return 0;

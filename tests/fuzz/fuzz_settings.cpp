@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         break;
     }
     case 1: {
-        const ComSettings s = LoadComSettings(writeInput("COM.INI", data + 1, size - 1));
+        const ComSettings s = loadComSettings(writeInput("COM.INI", data + 1, size - 1));
         FUZZ_CHECK(s.baudRate() > 0);
         break;
     }

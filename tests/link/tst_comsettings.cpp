@@ -9,7 +9,7 @@ class TestComSettings : public QObject {
 private Q_SLOTS:
     void missingFileKeepsTheBuiltInSettings() {
         QTemporaryDir dir;
-        const ComSettings s = LoadComSettings(dir.filePath("COM.INI"));
+        const ComSettings s = loadComSettings(dir.filePath("COM.INI"));
         QCOMPARE(s.Port, QString("COM8"));
         QCOMPARE(s.baudRate(), 38400);
         QCOMPARE(s.DataBits, QSerialPort::Data8);
@@ -53,12 +53,12 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ini);
         f.close();
-        const ComSettings s = LoadComSettings(f.fileName());
+        const ComSettings s = loadComSettings(f.fileName());
         QCOMPARE(s.baudRate(), baud);
         QCOMPARE(int(s.Parity), parity);
-        QCOMPARE(StopBitsText(s.StopBits), QString::number(stopBits));
+        QCOMPARE(stopBitsText(s.StopBits), QString::number(stopBits));
         QCOMPARE(int(s.DataBits), dataBits);
-        QCOMPARE(FlowControlText(s), flow);
+        QCOMPARE(flowControlText(s), flow);
     }
 };
 

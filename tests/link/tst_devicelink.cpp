@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, flow);
         QFETCH(bool, linesOff);
         ComSettings settings;
-        ApplyComValue(settings, "FlowControl", flow);
+        applyComValue(settings, "FlowControl", flow);
         ModemLines port;
         DriveModemLines(port, settings);
         if (linesOff) {

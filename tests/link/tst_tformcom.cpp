@@ -44,12 +44,12 @@ ComSettings make(const QString &port, const QString &baud, int custom, const QSt
                  const QString &data, const QString &parity, const QString &flow) {
     ComSettings s;
     s.Port = port;
-    ApplyComValue(s, "BaudRate", baud);
+    applyComValue(s, "BaudRate", baud);
     s.CustomBaudRate = custom;
-    ApplyComValue(s, "StopBits", stop);
-    ApplyComValue(s, "DataBits", data);
-    ApplyComValue(s, "Parity", parity);
-    ApplyComValue(s, "FlowControl", flow);
+    applyComValue(s, "StopBits", stop);
+    applyComValue(s, "DataBits", data);
+    applyComValue(s, "Parity", parity);
+    applyComValue(s, "FlowControl", flow);
     return s;
 }
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, flow);
         Folder f("; the plant's note\r\n[ComPort1]\r\nPort=COM9\r\n[Other]\r\nKeep=1\r\n");
         const ComSettings s = make(port, baud, custom, stop, data, parity, flow);
-        QVERIFY(SaveComSettings(f.com(), s));
+        QVERIFY(saveComSettings(f.com(), s));
 
         const IniDocument doc = IniFile(f.com()).load();
         QCOMPARE(doc.value(u"ComPort1", u"Port", "?"), port);
@@ -119,13 +119,13 @@ private Q_SLOTS:
         QVERIFY(readAll(f.com()).startsWith("; the plant's note\r\n"));
         QCOMPARE(doc.value(u"Other", u"Keep", "?"), QString("1"));
 
-        const ComSettings back = LoadComSettings(f.com());
+        const ComSettings back = loadComSettings(f.com());
         QCOMPARE(back.Port, port);
         QCOMPARE(back.baudRate(), s.baudRate());
         QCOMPARE(back.StopBits, s.StopBits);
         QCOMPARE(back.DataBits, s.DataBits);
         QCOMPARE(back.Parity, s.Parity);
-        QCOMPARE(FlowControlText(back), flow);
+        QCOMPARE(flowControlText(back), flow);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 2); // no temporary left
     }
 
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(f.com(), QFile::ReadOwner | QFile::ReadGroup));
         IniFile::WriteError error;
         QVERIFY(
-            !SaveComSettings(f.com(), make("COM5", "19200", 0, "1", "8", "None", "None"), &error));
+            !saveComSettings(f.com(), make("COM5", "19200", 0, "1", "8", "None", "None"), &error));
         QCOMPARE(error.kind, IniFile::WriteError::Kind::ReadOnly);
         QCOMPARE(readAll(f.com()), before);
         QFile::setPermissions(f.com(), QFile::ReadOwner | QFile::WriteOwner);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFile::remove(f.com());
         QVERIFY(QDir(f.dir.path()).mkdir("COM.INI")); // a folder where the file should be
         IniFile::WriteError error;
-        QVERIFY(!SaveComSettings(f.com(), ComSettings{}, &error));
+        QVERIFY(!saveComSettings(f.com(), ComSettings{}, &error));
         QVERIFY(error.kind != IniFile::WriteError::Kind::None);
         QVERIFY(QFileInfo(f.com()).isDir());
     }

@@ -23,7 +23,7 @@ private slots:
 
         QStringList shown;
         for (int n = 0; n < RecipeProfileChart::Trays; ++n) {
-            if (ChartTools::isOnChart(chart.series(n)))
+            if (charttools::isOnChart(chart.series(n)))
                 shown << chart.series(n)->name();
         }
         QCOMPARE(shown, (QStringList{"Tray 1 = 3 = 4", "Tray 2 = 6"}));
@@ -36,7 +36,7 @@ private slots:
         chart.showProfiles(profiles);
         shown.clear();
         for (int n = 0; n < RecipeProfileChart::Trays; ++n) {
-            if (ChartTools::isOnChart(chart.series(n)))
+            if (charttools::isOnChart(chart.series(n)))
                 shown << chart.series(n)->name();
         }
         QCOMPARE(shown, (QStringList{"Tray 1", "Tray 2 = 3"}));

@@ -25,18 +25,18 @@ private slots:
 
     void aGapIsNotJoined() {
         QFETCH(bool, beforeShown);
-        QChart *chart = ChartTools::newChart(QStringLiteral("chart"));
+        QChart *chart = charttools::newChart(QStringLiteral("chart"));
         auto *x = new QValueAxis;
         auto *y = new QValueAxis;
         x->setRange(0, 10);
         y->setRange(0, 10);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
-        QLineSeries *s = ChartTools::newLineSeries(QStringLiteral("s"), QStringLiteral("Cond"));
+        QLineSeries *s = charttools::newLineSeries(QStringLiteral("s"), QStringLiteral("Cond"));
         chart->addSeries(s);
         s->attachAxis(x);
         s->attachAxis(y);
-        ChartTools::setSeriesColor(s, QColor(0, 0, 255));
+        charttools::setSeriesColor(s, QColor(0, 0, 255));
         // Two runs around a hole from 3 to 7, at different heights so a join would slant.
         const QList<QPointF> points{{0, 2}, {1, 2}, {2, 2}, {3, 2}, {5, qQNaN()},
                                     {7, 8}, {8, 8}, {9, 8}, {10, 8}};
@@ -80,7 +80,7 @@ private slots:
             table.appendRow(x, v);
         }
         const qsizetype rows = table.rowCount();
-        QCOMPARE(BreakAtMissingReadings(table), int(breaksBefore.size()));
+        QCOMPARE(breakAtMissingReadings(table), int(breaksBefore.size()));
         QCOMPARE(table.rowCount(), rows + breaksBefore.size());
         for (qsizetype k = 0; k < breaksBefore.size(); ++k) {
             // Each earlier break shifts the rows after it by one.

@@ -106,7 +106,7 @@ private Q_SLOTS:
             QCOMPARE(w.series(2)->count(), 0);
         for (int n = 1; n <= 10; ++n) {
             QLineSeries *s = w.series(n + 2);
-            if (!ChartTools::isOnChart(s)) {
+            if (!charttools::isOnChart(s)) {
                 QCOMPARE(s->count(), 0);
                 continue;
             }
@@ -372,7 +372,7 @@ private Q_SLOTS:
             lo = qMin(lo, p.y());
             hi = qMax(hi, p.y());
         }
-        const auto column = w.records().column(ChartColumn::Condenser);
+        const auto column = w.records().column(chartcolumn::Condenser);
         QCOMPARE(float(lo), *std::min_element(column.begin(), column.end()));
         QCOMPARE(float(hi), *std::max_element(column.begin(), column.end()));
 

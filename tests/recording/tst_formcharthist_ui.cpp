@@ -95,16 +95,16 @@ private Q_SLOTS:
     void readoutNumbers_data() {
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("rounds to zero: plus") << text::FormatSigned000(-0.4) << "+000";
-        QTest::newRow("half away from zero") << text::FormatSigned000(-0.5) << "-001";
-        QTest::newRow("four digits") << text::FormatSigned000(1234.4) << "+1234";
-        QTest::newRow("vacuum below zero") << text::Format0000(-12.2) << "-0012";
-        QTest::newRow("vacuum rounds") << text::Format0000(99.5) << "0100";
+        QTest::newRow("rounds to zero: plus") << readoutformat::formatSigned000(-0.4) << "+000";
+        QTest::newRow("half away from zero") << readoutformat::formatSigned000(-0.5) << "-001";
+        QTest::newRow("four digits") << readoutformat::formatSigned000(1234.4) << "+1234";
+        QTest::newRow("vacuum below zero") << readoutformat::format0000(-12.2) << "-0012";
+        QTest::newRow("vacuum rounds") << readoutformat::format0000(99.5) << "0100";
         QTest::newRow("whole days")
-            << FormatElapsed(3 * 86400000LL + 3723000, " Dias ") << "3 Dias 01:02:03";
+            << formatElapsed(3 * 86400000LL + 3723000, " Dias ") << "3 Dias 01:02:03";
         QTest::newRow("before the first reading")
-            << FormatElapsed(-(86400000LL + 3661000), " Dias ") << "-1 Dias 01:01:01";
-        QTest::newRow("seconds are whole") << FormatElapsed(59999, " Dias ") << "0 Dias 00:00:59";
+            << formatElapsed(-(86400000LL + 3661000), " Dias ") << "-1 Dias 01:01:01";
+        QTest::newRow("seconds are whole") << formatElapsed(59999, " Dias ") << "0 Dias 00:00:59";
     }
 
     void readoutNumbers() {
@@ -171,7 +171,7 @@ private Q_SLOTS:
         for (int i : clicks)
             clickLegend(w.Chart1(), w.series(i));
         QCOMPARE(w.rightAxis()->isGridLineVisible(), grid);
-        QCOMPARE(ChartTools::isActive(w.series(0)), clicks.count(0) % 2 == 0);
+        QCOMPARE(charttools::isActive(w.series(0)), clicks.count(0) % 2 == 0);
         QCOMPARE(w.series(0)->isVisible(), clicks.count(0) % 2 == 0);
     }
 

@@ -140,7 +140,7 @@ private Q_SLOTS:
         const RunFileData second =
             RunFileReader().read(work.filePath("Dados/KV2200-251220_1430_2.dat"));
         QCOMPARE(second.records.rowCount(), 1);
-        QCOMPARE(second.records.value(ChartColumn::Vacuum, 0), 42.0f);
+        QCOMPARE(second.records.value(chartcolumn::Vacuum, 0), 42.0f);
         QCOMPARE(
             RunFileReader().read(work.filePath("Dados/KV2200-251220_1430.dat")).records.rowCount(),
             1);
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(d.records.x(1) - d.records.x(0), qint64(90000)); // the gap is in the file
         const StoredSeries &s = recorder.storedSeries(2);
         QCOMPARE(s.rowCount(), 3); // point, one gap marker, point
-        QVERIFY(std::isnan(s.value(ChartColumn::Condenser, 1)));
+        QVERIFY(std::isnan(s.value(chartcolumn::Condenser, 1)));
         QCOMPARE(recorder.storedSeries(1).rowCount(), 4);
     }
 
@@ -292,8 +292,8 @@ private Q_SLOTS:
         QCOMPARE(d.records.rowCount(), 2);
         const StoredSeries &s = recorder.storedSeries(1);
         QCOMPARE(s.rowCount(), 3);
-        QVERIFY(std::isnan(s.value(ChartColumn::Condenser, 1)));
-        QCOMPARE(s.value(ChartColumn::Condenser, 2), -50.0f);
+        QVERIFY(std::isnan(s.value(chartcolumn::Condenser, 1)));
+        QCOMPARE(s.value(chartcolumn::Condenser, 2), -50.0f);
     }
 
     void dataFolderGivenDirectly() {

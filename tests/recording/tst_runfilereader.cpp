@@ -32,15 +32,15 @@ QString describeRecords(const RunFileData &d) {
     const SeriesTable &t = d.records;
     for (qsizetype r = 0; r < t.rowCount(); ++r) {
         QStringList f{WallClockDateTime(t.x(r)).toString(Qt::ISODate),
-                      number(t.value(ChartColumn::Vacuum, r)),
-                      number(t.value(ChartColumn::Condenser, r)),
-                      number(t.value(ChartColumn::Freezer, r))};
+                      number(t.value(chartcolumn::Vacuum, r)),
+                      number(t.value(chartcolumn::Condenser, r)),
+                      number(t.value(chartcolumn::Freezer, r))};
         for (int n = 1; n <= 10; ++n)
-            f << number(t.value(ChartColumn::Temp(n), r));
+            f << number(t.value(chartcolumn::Temp(n), r));
         if (d.powerCount() > 0) {
             f << QStringLiteral("|");
             for (int n = 1; n <= d.powerCount(); ++n)
-                f << number(t.value(ChartColumn::Power(n), r));
+                f << number(t.value(chartcolumn::Power(n), r));
         }
         lines << f.join(u' ');
     }
@@ -264,12 +264,12 @@ private Q_SLOTS:
         QCOMPARE(d.powerCount(), 4);
         const SeriesTable &t = d.records;
         QCOMPARE(WallClockDateTime(t.x(4)), QDateTime(QDate(2023, 7, 1), QTime(0, 1, 0)));
-        QCOMPARE(t.value(ChartColumn::Vacuum, 4), 1598.0f);
-        QCOMPARE(t.value(ChartColumn::Condenser, 3), -13.0f);
-        QCOMPARE(t.value(ChartColumn::Temp(4), 2), -2.3f);
-        QCOMPARE(t.value(ChartColumn::Temp(5), 2), 5.5f); // product 1 after 4 trays
-        QCOMPARE(t.value(ChartColumn::Power(4), 1), 31.0f);
-        QVERIFY(!t.columnUsed(ChartColumn::Power(5)));
+        QCOMPARE(t.value(chartcolumn::Vacuum, 4), 1598.0f);
+        QCOMPARE(t.value(chartcolumn::Condenser, 3), -13.0f);
+        QCOMPARE(t.value(chartcolumn::Temp(4), 2), -2.3f);
+        QCOMPARE(t.value(chartcolumn::Temp(5), 2), 5.5f); // product 1 after 4 trays
+        QCOMPARE(t.value(chartcolumn::Power(4), 1), 31.0f);
+        QVERIFY(!t.columnUsed(chartcolumn::Power(5)));
     }
 
     // Noise in the model text from the line must not change what the file reads back as.
@@ -295,8 +295,8 @@ private Q_SLOTS:
         QCOMPARE(d.header.products, 1);
         QVERIFY(d.header.line1.contains(QStringLiteral("KV21 01-Z - 30/06/23")));
         QCOMPARE(d.records.rowCount(), 2);
-        QCOMPARE(d.records.value(ChartColumn::Freezer, 1), -33.5f);
-        QCOMPARE(d.records.value(ChartColumn::Power(2), 1), 42.0f);
+        QCOMPARE(d.records.value(chartcolumn::Freezer, 1), -33.5f);
+        QCOMPARE(d.records.value(chartcolumn::Power(2), 1), 42.0f);
     }
 
     // What the recorder writes reads back with its own family and level, whatever the
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(d.records.rowCount(), 1);
         QCOMPARE(d.powerCount(), level == 3 ? 2 : 0);
         if (level == 3)
-            QCOMPARE(d.records.value(ChartColumn::Power(1), 0), 55.0f);
+            QCOMPARE(d.records.value(chartcolumn::Power(1), 0), 55.0f);
     }
 
     void missingFile() {

@@ -39,13 +39,13 @@ QString describeLastRow(const StoredSeries &s) {
         if (s.columnUsed(column))
             parts << QStringLiteral("%1=%2").arg(name).arg(double(s.value(column, row)));
     };
-    add("C", ChartColumn::Condenser);
-    add("V", ChartColumn::Vacuum);
-    add("F", ChartColumn::Freezer);
+    add("C", chartcolumn::Condenser);
+    add("V", chartcolumn::Vacuum);
+    add("F", chartcolumn::Freezer);
     for (int n = 1; n <= 10; ++n)
-        add(QStringLiteral("T%1").arg(n), ChartColumn::Temp(n));
+        add(QStringLiteral("T%1").arg(n), chartcolumn::Temp(n));
     for (int n = 1; n <= 10; ++n)
-        add(QStringLiteral("P%1").arg(n), ChartColumn::Power(n));
+        add(QStringLiteral("P%1").arg(n), chartcolumn::Power(n));
     return parts.join(u' ');
 }
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
         e.Online = true;
         s.AddChartPoints(e, 5);
         QCOMPARE(s.rowCount(), 3);
-        const QList<QPointF> pts = s.points(ChartColumn::Temp(1));
+        const QList<QPointF> pts = s.points(chartcolumn::Temp(1));
         QCOMPARE(pts.size(), 3);
         QCOMPARE(pts[1].x(), 3.0);
         QVERIFY(std::isnan(pts[1].y()));

@@ -33,8 +33,8 @@ class TestConfigFile : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir dir_;
+    QString path(const QString &name) const { return dir_.filePath(name); }
 
 private slots:
     void load_data();

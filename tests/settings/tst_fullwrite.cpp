@@ -129,7 +129,7 @@ void TestFullWrite::fullDiskKeepsOldFile_data() {
                              << Writer([](const QString &p) {
                                     ComSettings s;
                                     s.Port = QStringLiteral("/dev/ttyUSB0");
-                                    return SaveComSettings(p, s);
+                                    return saveComSettings(p, s);
                                 });
     addPasswordIniRows();
     QTest::newRow("recipe file") << "A.REC" << QByteArray("Ver.3.x\r\n1\r\n2\r\n")
@@ -186,7 +186,7 @@ void TestFullWrite::readOnlySettingsRefused_data() {
                              << Writer([](const QString &p) {
                                     ComSettings s;
                                     s.Port = QStringLiteral("COM2");
-                                    return SaveComSettings(p, s);
+                                    return saveComSettings(p, s);
                                 });
     QTest::newRow("password.ini") << "password.ini" << kOldPasswordIni
                                   << Writer([](const QString &p) {

@@ -27,8 +27,8 @@ class TestIniFile : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir dir_;
+    QString file(const QString &name) const { return dir_.filePath(name); }
 
 private slots:
     void windows1252_data();

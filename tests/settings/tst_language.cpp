@@ -30,7 +30,7 @@ QString pairOf(const LangKey &k) {
 
 QSet<QString> tablePairs() {
     QSet<QString> pairs;
-    for (const LangKey &k : Lang::All)
+    for (const LangKey &k : lang::All)
         pairs.insert(pairOf(k));
     return pairs;
 }
@@ -72,7 +72,7 @@ void TestLanguage::everyLookedUpKeyInEveryFile() {
     const IniDocument doc = IniFile(sharePath(file)).load();
     QVERIFY2(!doc.isEmpty(), qPrintable(file));
     QStringList missing;
-    for (const LangKey &k : Lang::All) {
+    for (const LangKey &k : lang::All) {
         const std::optional<QString> value =
             doc.value(QString::fromUtf8(k.section), QString::fromUtf8(k.key));
         if (!value || value->isEmpty())
@@ -108,10 +108,10 @@ void TestLanguage::filesCarryNoStrayOrRepeatedKeys() {
 void TestLanguage::ptbrCarriesTheBuiltInTexts() {
     const LanguageTexts pt = LanguageTexts::fromFile(sharePath(QStringLiteral("ptbr.ini")));
     QMap<QString, int> defaultsPerPair;
-    for (const LangKey &k : Lang::All)
+    for (const LangKey &k : lang::All)
         ++defaultsPerPair[pairOf(k)];
     QStringList differ;
-    for (const LangKey &k : Lang::All) {
+    for (const LangKey &k : lang::All) {
         if (defaultsPerPair[pairOf(k)] > 1)
             continue; // read with two defaults: the file gives one text for both
         if (pt.text(k) != QString::fromUtf8(k.def))
@@ -119,10 +119,10 @@ void TestLanguage::ptbrCarriesTheBuiltInTexts() {
     }
     QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; ")));
     // The keys with two defaults: one text that serves both uses.
-    QCOMPARE(pt.text(Lang::MSG_msgFlagOK_stop), pt.text(Lang::MSG_msgFlagOK_start));
-    QVERIFY(!pt.text(Lang::MSG_msgFlagOK_stop).contains(QStringLiteral("parar")));
-    QVERIFY(!pt.text(Lang::MSG_msgFlagOK_stop).contains(QStringLiteral("iniciar")));
-    QCOMPARE(pt.text(Lang::MSG_msgDias), QStringLiteral(" Dias "));
+    QCOMPARE(pt.text(lang::MSG_msgFlagOK_stop), pt.text(lang::MSG_msgFlagOK_start));
+    QVERIFY(!pt.text(lang::MSG_msgFlagOK_stop).contains(QStringLiteral("parar")));
+    QVERIFY(!pt.text(lang::MSG_msgFlagOK_stop).contains(QStringLiteral("iniciar")));
+    QCOMPARE(pt.text(lang::MSG_msgDias), QStringLiteral(" Dias "));
 }
 
 void TestLanguage::translationsAreTranslated() {
@@ -130,15 +130,15 @@ void TestLanguage::translationsAreTranslated() {
     for (const QString &file : {QStringLiteral("spn.ini"), QStringLiteral("enus.ini")}) {
         const LanguageTexts other = LanguageTexts::fromFile(sharePath(file));
         int same = 0;
-        for (const LangKey &k : Lang::All)
+        for (const LangKey &k : lang::All)
             same += other.text(k) == pt.text(k) ? 1 : 0;
         // Names, numbers and words shared by the languages ("Modelo", "Setpoint 1") stay;
         // a file copied without translating would be all the same.
-        QVERIFY2(same < int(std::size(Lang::All)) / 4, qPrintable(file));
+        QVERIFY2(same < int(std::size(lang::All)) / 4, qPrintable(file));
     }
     // Portuguese letters have no place in the English texts.
     const LanguageTexts en = LanguageTexts::fromFile(sharePath(QStringLiteral("enus.ini")));
-    for (const LangKey &k : Lang::All) {
+    for (const LangKey &k : lang::All) {
         const QString text = en.text(k);
         if (k.section == QByteArrayLiteral("HistGraf") && k.key == QByteArrayLiteral("titulo1QRep"))
             continue; // the maker's name
@@ -156,15 +156,15 @@ void TestLanguage::textsThatOtherCodeSlices() {
     const LanguageTexts t = LanguageTexts::fromFile(sharePath(file));
     // The history title drops the first ten characters of a data file's header, written as
     // the "msgArq" text and a blank: one word of nine characters and a blank keep it whole.
-    const QString arq = t.text(Lang::MSG_msgArq) + u' ';
+    const QString arq = t.text(lang::MSG_msgArq) + u' ';
     QVERIFY2(arq.size() > 10 && arq[9] == u' ' && arq[10] != u' ', qPrintable(arq));
     // The refusal box breaks "msgErroSS0" after its first full stop.
-    const QString ss0 = t.text(Lang::MSG_msgErroSS0);
+    const QString ss0 = t.text(lang::MSG_msgErroSS0);
     const qsizetype stop = ss0.indexOf(u'.');
     QVERIFY2(stop > 0 && stop < ss0.size() - 1, qPrintable(ss0));
     // The gauge zones are numbers.
-    QCOMPARE(t.integer(Lang::Vacuo_vlLowZone), 10);
-    QCOMPARE(t.integer(Lang::Vacuo_vlHighZone), 90);
+    QCOMPARE(t.integer(lang::Vacuo_vlLowZone), 10);
+    QCOMPARE(t.integer(lang::Vacuo_vlHighZone), 90);
 }
 
 // The degree sign is "°", never the ordinal "º"; the vacuum unit is "uHg", never "uHG".
@@ -174,7 +174,7 @@ void TestLanguage::unitsWrittenOneWay() {
         if (text.contains(u'º') || text.contains(QLatin1String("uHG")))
             wrong << where + QLatin1String(": ") + text;
     };
-    for (const LangKey &k : Lang::All)
+    for (const LangKey &k : lang::All)
         check(QStringLiteral("built-in ") + pairOf(k), QString::fromUtf8(k.def));
     for (const QString &file : kLanguageFiles)
         for (const IniDocument::Entry &e : IniFile(sharePath(file)).load().entries())
@@ -184,17 +184,17 @@ void TestLanguage::unitsWrittenOneWay() {
 
 void TestLanguage::quotedBlanksSurvive() {
     const LanguageTexts pt = LanguageTexts::fromFile(sharePath(QStringLiteral("ptbr.ini")));
-    QCOMPARE(pt.text(Lang::Main_pnBand1),
+    QCOMPARE(pt.text(lang::Main_pnBand1),
              QStringLiteral("        °C            Patamar     Setpoint "));
-    QCOMPARE(pt.text(Lang::Main_btnExplorerHint), QStringLiteral(" Aplicativo Explorer"));
-    QCOMPARE(pt.text(Lang::HistGraf_titulo4QRep), QStringLiteral(" - N° de Produtos: "));
+    QCOMPARE(pt.text(lang::Main_btnExplorerHint), QStringLiteral(" Aplicativo Explorer"));
+    QCOMPARE(pt.text(lang::HistGraf_titulo4QRep), QStringLiteral(" - N° de Produtos: "));
     for (const QString &file : kLanguageFiles) {
         const LanguageTexts t = LanguageTexts::fromFile(sharePath(file));
-        QCOMPARE(t.text(Lang::Main_pnBand1).size(), pt.text(Lang::Main_pnBand1).size());
-        QVERIFY(t.text(Lang::MSG_msgUnidTemp).startsWith(u' '));
-        QVERIFY(t.text(Lang::MSG_msgCond).endsWith(u' '));
-        QVERIFY(t.text(Lang::MSG_msgDias_hist).startsWith(u' '));
-        QVERIFY(t.text(Lang::MSG_msgDias_hist).endsWith(u' '));
+        QCOMPARE(t.text(lang::Main_pnBand1).size(), pt.text(lang::Main_pnBand1).size());
+        QVERIFY(t.text(lang::MSG_msgUnidTemp).startsWith(u' '));
+        QVERIFY(t.text(lang::MSG_msgCond).endsWith(u' '));
+        QVERIFY(t.text(lang::MSG_msgDias_hist).startsWith(u' '));
+        QVERIFY(t.text(lang::MSG_msgDias_hist).endsWith(u' '));
     }
 }
 
@@ -215,8 +215,8 @@ void TestLanguage::windows1252FileReadsLikeUtf8() {
     }
     const LanguageTexts t =
         LanguageTexts::fromFile(data.filePath(QStringLiteral("lang-cp1252.ini")));
-    QCOMPARE(t.text(Lang::MSG_msgAlm0), QStringLiteral("A L A R M E >>> V Á C U O"));
-    QCOMPARE(t.text(Lang::Fabrica_tempoFuncionaBVacuo),
+    QCOMPARE(t.text(lang::MSG_msgAlm0), QStringLiteral("A L A R M E >>> V Á C U O"));
+    QCOMPARE(t.text(lang::Fabrica_tempoFuncionaBVacuo),
              QStringLiteral("Tempo de funcionamento da 2ª bomba de vácuo"));
 }
 
@@ -262,7 +262,7 @@ void TestLanguage::windowLanguage() {
     const WindowLanguage w = loadWindowLanguage(dir.path(), index);
     QCOMPARE(w.applyTexts, applyTexts);
     QCOMPARE(w.reportMissing, reportMissing);
-    QCOMPARE(w.texts.text(Lang::Botoes_btnCancelar), cancel);
+    QCOMPARE(w.texts.text(lang::Botoes_btnCancelar), cancel);
     QCOMPARE(languageFileMissingText(), QStringLiteral("Arquivo de idiomas não encontrado!"));
 }
 
@@ -273,18 +273,18 @@ void TestLanguage::partialFileFallsBackPerKey() {
                     "[Vacuo]\nvlLowZone=abc\n");
     const LanguageTexts t = LanguageTexts::fromFile(path);
     QVERIFY(t.hasFile());
-    QCOMPARE(t.text(Lang::Botoes_btnEnviar), QStringLiteral("Send"));
-    QCOMPARE(t.text(Lang::Botoes_btnReceber), QStringLiteral("Receber"));
-    QCOMPARE(t.text(Lang::MSG_msgCond), QStringLiteral("Cond:  "));
-    QCOMPARE(t.text(Lang::MSG_msgVacuo), QString()); // present but empty: no default
-    QCOMPARE(t.integer(Lang::Vacuo_vlLowZone), 10);
-    QCOMPARE(t.integer(Lang::Vacuo_vlHighZone), 90);
+    QCOMPARE(t.text(lang::Botoes_btnEnviar), QStringLiteral("Send"));
+    QCOMPARE(t.text(lang::Botoes_btnReceber), QStringLiteral("Receber"));
+    QCOMPARE(t.text(lang::MSG_msgCond), QStringLiteral("Cond:  "));
+    QCOMPARE(t.text(lang::MSG_msgVacuo), QString()); // present but empty: no default
+    QCOMPARE(t.integer(lang::Vacuo_vlLowZone), 10);
+    QCOMPARE(t.integer(lang::Vacuo_vlHighZone), 90);
     QCOMPARE(t.text(QStringLiteral("Outra"), QStringLiteral("x"), QStringLiteral("padrão")),
              QStringLiteral("padrão"));
 
     const LanguageTexts none = LanguageTexts::fromFile(dir.filePath(QStringLiteral("none.ini")));
     QVERIFY(!none.hasFile());
-    QCOMPARE(none.text(Lang::MSG_msgFlagOK_start),
+    QCOMPARE(none.text(lang::MSG_msgFlagOK_start),
              QStringLiteral("O equipamento não respondeu ao pedido de iniciar"));
 }
 
@@ -299,7 +299,7 @@ void TestLanguage::languageNumberFromPasswordIni() {
     QCOMPARE(LanguageFilePath(), dir.filePath(QStringLiteral("spn.ini")));
     const WindowLanguage w = loadWindowLanguage();
     QVERIFY(!w.reportMissing);
-    QCOMPARE(w.texts.text(Lang::MSG_msgAlm0), QStringLiteral("A L A R M A >>> V A C Í O"));
+    QCOMPARE(w.texts.text(lang::MSG_msgAlm0), QStringLiteral("A L A R M A >>> V A C Í O"));
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)

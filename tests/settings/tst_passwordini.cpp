@@ -15,8 +15,8 @@ class TestPasswordIni : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir dir_;
+    QString path(const QString &name) const { return dir_.filePath(name); }
 
 private slots:
     void pbkdf2_data();

@@ -11,10 +11,10 @@ class TestPaths : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    QString m_share;
+    QTemporaryDir root_;
+    QString share_;
     QString makeDir(const QString &name) {
-        const QString dir = m_root.filePath(name);
+        const QString dir = root_.filePath(name);
         QDir().mkpath(dir);
         return dir;
     }
@@ -32,12 +32,12 @@ private slots:
 };
 
 void TestPaths::initTestCase() {
-    QVERIFY(m_root.isValid());
-    m_share = makeDir(QStringLiteral("share"));
-    writeFile(m_share + "/password.ini", "[Idiomas]\r\nLanguage=1\r\n");
-    writeFile(m_share + "/ptbr.ini", "[Main]\r\ntitulo=x\r\n");
-    writeFile(m_share + "/spn.ini", "[Main]\r\ntitulo=y\r\n");
-    writeFile(m_share + "/readme.txt", "not a settings file");
+    QVERIFY(root_.isValid());
+    share_ = makeDir(QStringLiteral("share"));
+    writeFile(share_ + "/password.ini", "[Idiomas]\r\nLanguage=1\r\n");
+    writeFile(share_ + "/ptbr.ini", "[Main]\r\ntitulo=x\r\n");
+    writeFile(share_ + "/spn.ini", "[Main]\r\ntitulo=y\r\n");
+    writeFile(share_ + "/readme.txt", "not a settings file");
 }
 
 void TestPaths::findFileNoCase_data() {
@@ -74,7 +74,7 @@ void TestPaths::overrideIsTakenAsItIs() {
     options.workDirOverride = QStringLiteral("/some/work");
     options.currentDir = QStringLiteral("/current");
     options.executableDir = makeDir(QStringLiteral("exe-override"));
-    options.shareDir = m_share;
+    options.shareDir = share_;
     const AppFolders folders = resolveAppFolders(options);
     QCOMPARE(folders.settingsDir, options.settingsDirOverride);
     QCOMPARE(folders.workDir, QStringLiteral("/some/work"));
@@ -89,7 +89,7 @@ void TestPaths::executableFolderWithFiles() {
     options.executableDir = exe;
     options.currentDir = QStringLiteral("/current");
     options.configDir = makeDir(QStringLiteral("config-unused"));
-    options.shareDir = m_share;
+    options.shareDir = share_;
     const AppFolders folders = resolveAppFolders(options);
     QCOMPARE(folders.settingsDir, exe);
     QCOMPARE(folders.workDir, QStringLiteral("/current"));
@@ -104,20 +104,20 @@ void TestPaths::writableExecutableFolderIsSeeded() {
     const QString exe = makeDir(QStringLiteral("exe-empty"));
     FolderOptions options;
     options.executableDir = exe;
-    options.shareDir = m_share;
+    options.shareDir = share_;
     const AppFolders folders = resolveAppFolders(options);
     QCOMPARE(folders.settingsDir, exe);
     QCOMPARE(folders.seededFiles.size(), 3);
-    QCOMPARE(readAll(exe + "/password.ini"), readAll(m_share + "/password.ini"));
+    QCOMPARE(readAll(exe + "/password.ini"), readAll(share_ + "/password.ini"));
     // A second start copies nothing.
     QVERIFY(resolveAppFolders(options).seededFiles.isEmpty());
 }
 
 void TestPaths::unusableExecutableFolderFallsBackToConfig() {
     FolderOptions options;
-    options.executableDir = m_root.filePath(QStringLiteral("no-such-exe-dir"));
-    options.configDir = m_root.filePath(QStringLiteral("config/lyoconsole"));
-    options.shareDir = m_share;
+    options.executableDir = root_.filePath(QStringLiteral("no-such-exe-dir"));
+    options.configDir = root_.filePath(QStringLiteral("config/lyoconsole"));
+    options.shareDir = share_;
     const AppFolders folders = resolveAppFolders(options);
     QCOMPARE(folders.settingsDir, options.configDir);
     QCOMPARE(folders.seededFiles.size(), 3);

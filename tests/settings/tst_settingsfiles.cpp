@@ -40,7 +40,7 @@ const QList<Loader> &loaders() {
         {"password.ini", "[Idiomas]\r\nLanguage=3\r\n",
          [](const QString &path) { return readLanguageIndex(path) == 1; }},
         {"COM.INI", "[ComPort1]\r\nPort=/dev/ttyS9\r\n",
-         [](const QString &path) { return LoadComSettings(path).Port == QStringLiteral("COM8"); }},
+         [](const QString &path) { return loadComSettings(path).Port == QStringLiteral("COM8"); }},
         {"CONFIG.INI", configLines(),
          [](const QString &path) {
              ConfigData data;
@@ -51,7 +51,7 @@ const QList<Loader> &loaders() {
          [](const QString &path) {
              const WindowLanguage lang = loadWindowLanguage(QFileInfo(path).path(), 3);
              return !LanguageTexts::fromFile(path).hasFile() && lang.reportMissing &&
-                    lang.texts.text(Lang::MSG_msgCond) == QString::fromUtf8(Lang::MSG_msgCond.def);
+                    lang.texts.text(lang::MSG_msgCond) == QString::fromUtf8(lang::MSG_msgCond.def);
          }},
         {"password.ini (write)", "[Idiomas]\r\nLanguage=3\r\n",
          [](const QString &path) {

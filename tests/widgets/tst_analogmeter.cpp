@@ -358,7 +358,7 @@ void TestAnalogMeter::fontChangeMovesDial() {
     QCOMPARE(m->LineHeight(), QFontMetrics(big).height());
     // More room for the value line below means a smaller dial, right away.
     QVERIFY(m->Geometry().CenterY < centerY);
-    QCOMPARE(m->Geometry(), meter::ComputeGeometry(167, 149, m->LineHeight(), 45));
+    QCOMPARE(m->Geometry(), meter::computeGeometry(167, 149, m->LineHeight(), 45));
 }
 
 void TestAnalogMeter::valueEvents_data() {
@@ -469,7 +469,7 @@ void TestAnalogMeter::newValueLeavesRingAlone() {
     // A point in the middle of the ring, in the high sector.
     const QSize ring = (g.OuterRadii + g.InnerRadii) / 2;
     const QPoint inHigh =
-        QPoint(g.CenterX, g.CenterY) + meter::PointOffset(ring.width(), ring.height(), 290);
+        QPoint(g.CenterX, g.CenterY) + meter::pointOffset(ring.width(), ring.height(), 290);
     QCOMPARE(shot(*m).pixelColor(inHigh), QColor(Qt::red));
 
     const int full = m->FullRedrawCount();
@@ -537,7 +537,7 @@ void TestAnalogMeter::backgroundShowsThroughFace() {
 
     // A new value moves the needle over the picture without leaving the old one behind.
     const QPoint onOldNeedle = QPoint(g.CenterX, g.CenterY) +
-                               meter::PointOffset(g.InnerRadii.width() / 2,
+                               meter::pointOffset(g.InnerRadii.width() / 2,
                                                   g.InnerRadii.height() / 2, m->ValueToAngle(1700));
     auto around = [&](const QImage &image) {
         int covered = 0;

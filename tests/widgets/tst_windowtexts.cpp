@@ -22,12 +22,12 @@ struct Controls {
     void apply(const WindowTexts &texts) {
         using Use = WindowTexts::Use;
         texts.apply({
-            {&window, Lang::Idiomas_titulo},
-            {button, Lang::Botoes_btnSair},
-            {button, Lang::Main_btnSairHint, Use::Hint},
-            {label, Lang::Main_lbModelo},
-            {group, Lang::Main_lbCond},
-            {action, Lang::Botoes_btnAjuda},
+            {&window, lang::Idiomas_titulo},
+            {button, lang::Botoes_btnSair},
+            {button, lang::Main_btnSairHint, Use::Hint},
+            {label, lang::Main_lbModelo},
+            {group, lang::Main_lbCond},
+            {action, lang::Botoes_btnAjuda},
         });
     }
 };
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QTEST(c.button->text(), "button");
         QTEST(c.label->text(), "label");
         // Messages a window keeps still have a text.
-        QCOMPARE(texts.text(Lang::Botoes_btnSair), QStringLiteral("Sair"));
+        QCOMPARE(texts.text(lang::Botoes_btnSair), QStringLiteral("Sair"));
     }
 };
 

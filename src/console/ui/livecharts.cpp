@@ -16,13 +16,13 @@
 #include <QTimer>
 #include <QValueAxis>
 
-using namespace ChartTools;
+using namespace charttools;
 
 LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
     c_ = makeRunCharts(QStringLiteral("hh:mm:ss<br>dd/MM")); // time over date
     c_.leftAxis->setRange(0, 200);
     c_.rightAxis->setRange(0, 2200);
-    c_.powerAxis->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
+    c_.powerAxis->setTitleText(QString::fromUtf8(lang::HistGraf_axisPot.def));
 
     // Drag to zoom, right-drag to scroll, right-click for the whole run again.
     auto *chartView = new ZoomPanChartView(c_.chart, parent);
@@ -133,7 +133,7 @@ void LiveCharts::refill() {
     const int powerWidth = qMax(1, int(c_.power->plotArea().width()));
     for (int n = 1; n <= TraySeriesCount; ++n) {
         QLineSeries *p = c_.powerSeries[std::size_t(n - 1)];
-        const int column = ChartColumn::Power(n);
+        const int column = chartcolumn::Power(n);
         if (withPower_ && p->isVisible() && stored_->columnUsed(column))
             p->replace(stored_->decimated(column, double(x0), double(x1), powerWidth));
         else
@@ -143,9 +143,9 @@ void LiveCharts::refill() {
 
 void LiveCharts::applyTexts(const std::function<QString(const LangKey &)> &t) {
     applyRunChartTexts(c_, t);
-    btnViewPower_->setText(withMnemonic(t(Lang::Main_btnViewPower)));
-    trayName_ = t(Lang::HistGraf_serieBandeja);
-    productName_ = t(Lang::HistGraf_serieProduto);
+    btnViewPower_->setText(withMnemonic(t(lang::Main_btnViewPower)));
+    trayName_ = t(lang::HistGraf_serieBandeja);
+    productName_ = t(lang::HistGraf_serieProduto);
 }
 
 void LiveCharts::applyTemperatureScale(int min, int max) {
@@ -163,7 +163,7 @@ void LiveCharts::applyColors(const std::array<QColor, 13> &slotColors) {
 }
 
 bool LiveCharts::isOnChart(const QLineSeries *s) {
-    return ChartTools::isOnChart(s);
+    return charttools::isOnChart(s);
 }
 
 void LiveCharts::arrangeFor(const aparelho &e) {

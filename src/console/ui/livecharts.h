@@ -76,12 +76,12 @@ private:
     QChartView *chartView_ = nullptr;
     QChartView *powerView_ = nullptr;
     QPushButton *btnViewPower_ = nullptr;
-    ChartTools::RunCharts c_;
+    charttools::RunCharts c_;
     const StoredSeries *stored_ = nullptr;
     bool withPower_ = false;
     bool autoRange_ = true;
     bool settingRange_ = false;
     bool refillPending_ = false;
-    QString trayName_ = QString::fromUtf8(Lang::HistGraf_serieBandeja.def);
-    QString productName_ = QString::fromUtf8(Lang::HistGraf_serieProduto.def);
+    QString trayName_ = QString::fromUtf8(lang::HistGraf_serieBandeja.def);
+    QString productName_ = QString::fromUtf8(lang::HistGraf_serieProduto.def);
 };

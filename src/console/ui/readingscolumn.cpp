@@ -159,7 +159,7 @@ void ReadingsColumn::build(QWidget *parent) {
     gaugeBox->setContentsMargins(0, 0, 0, 0);
     VacuoMeter = new TAnalogMeter(pnVacuometro);
     VacuoMeter->setObjectName(QStringLiteral("VacuoMeter"));
-    SetUpVacuumGauge(*VacuoMeter);
+    setUpVacuumGauge(*VacuoMeter);
     gaugeBox->addStretch();
     gaugeBox->addWidget(VacuoMeter);
     gaugeBox->addStretch();

@@ -80,20 +80,20 @@ void TConfigSys::applyTexts() {
         WindowTexts::load(s.settingsDir(), s.languageIndex(), this, *context_.boxes);
     using Use = WindowTexts::Use;
     texts.apply({
-        {this, Lang::ConfigSys_titulo, Use::Title},
-        {btnPorta, Lang::Botoes_btnPortaSerial},
-        {btnPorta, Lang::ConfigSys_btnPortaHint, Use::Hint},
-        {btnQtdeID, Lang::Botoes_btnQtdeID},
-        {btnQtdeID, Lang::ConfigSys_btnQtdeIDHint, Use::Hint},
-        {btnSenha, Lang::Botoes_btnSenha},
-        {btnSenha, Lang::ConfigSys_btnSenhaHint, Use::Hint},
-        {btnIdiomas, Lang::Botoes_btnIdiomas},
-        {btnIdiomas, Lang::ConfigSys_btnIdiomasHint, Use::Hint},
-        {btnCores, Lang::Botoes_btnCores},
-        {btnCores, Lang::ConfigSys_btnCoresHint, Use::Hint},
-        {BitBtn1, Lang::ConfigSys_btnEscala},
-        {BitBtn1, Lang::ConfigSys_btnEscalaHint, Use::Hint},
-        {btnCancelar, Lang::Botoes_btnCancelar},
+        {this, lang::ConfigSys_titulo, Use::Title},
+        {btnPorta, lang::Botoes_btnPortaSerial},
+        {btnPorta, lang::ConfigSys_btnPortaHint, Use::Hint},
+        {btnQtdeID, lang::Botoes_btnQtdeID},
+        {btnQtdeID, lang::ConfigSys_btnQtdeIDHint, Use::Hint},
+        {btnSenha, lang::Botoes_btnSenha},
+        {btnSenha, lang::ConfigSys_btnSenhaHint, Use::Hint},
+        {btnIdiomas, lang::Botoes_btnIdiomas},
+        {btnIdiomas, lang::ConfigSys_btnIdiomasHint, Use::Hint},
+        {btnCores, lang::Botoes_btnCores},
+        {btnCores, lang::ConfigSys_btnCoresHint, Use::Hint},
+        {BitBtn1, lang::ConfigSys_btnEscala},
+        {BitBtn1, lang::ConfigSys_btnEscalaHint, Use::Hint},
+        {btnCancelar, lang::Botoes_btnCancelar},
     });
 }
 

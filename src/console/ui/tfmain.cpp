@@ -3,6 +3,8 @@
 #include "console/ui/lamp.h"
 #include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
+#include "console/ui/portcontrol.h"
+#include "console/ui/technicalsession.h"
 #include "programming/auditjournal.h"
 #include "programming/ui/tformprogress.h"
 #include "settings/consolesettings.h"
@@ -25,7 +27,7 @@
 TFMain::TFMain(const Options &options, QWidget *parent)
     : QMainWindow(parent), options_(options),
       boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()),
-      link_(new DeviceLink(options.timings, this)), recorder_(link_->equipments()) {
+      link_(new DeviceLink(options.timings, this)), pictures_(options.workDir, *boxes_, this) {
     setObjectName(QStringLiteral("TFMain"));
     // Every settings file is read once, here or by the program before; windows opened later
     // take the values held.
@@ -47,6 +49,14 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     stBarPanel->setObjectName(QStringLiteral("stBarPanel"));
     statusBar()->setObjectName(QStringLiteral("stBar"));
     statusBar()->addWidget(stBarPanel, 1);
+    PortControl::Options portOptions;
+    portOptions.offerPortSearch = options_.offerPortSearch;
+    portOptions.startSearchWaitMs = options_.sadecWaitMs;
+    portOptions.searchPorts = options_.searchPorts;
+    port_ = new PortControl(*link_, texts_, *boxes_, this, col_.lbStatusPorta, statusBar(),
+                            portOptions);
+    connect(port_, &PortControl::lineLost, this, &TFMain::GeralTimer);
+    technical_ = new TechnicalSession(this);
 
     loadLanguageTexts();
     FormCreate();
@@ -56,14 +66,20 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     Geral.setInterval(1000);
     connect(&Geral, &QTimer::timeout, this, &TFMain::GeralTimer);
     Geral.start();
-    recorder_.setWorkFolder(options_.workDir);
-    recorder_.setTitle(t(Lang::MSG_msgArq));
-    TimerGrava.setInterval(options_.recordIntervalMs);
-    pendingRecordings_ = options_.recordAddresses;
-    connect(&TimerGrava, &QTimer::timeout, this, &TFMain::TimerGravaTimer);
-    TimerGrava.start();
+    RecordingControl::Options recordOptions;
+    recordOptions.workDir = options_.workDir;
+    recordOptions.intervalMs = options_.recordIntervalMs;
+    recordOptions.recordAddresses = options_.recordAddresses;
+    recording_ =
+        std::make_unique<RecordingControl>(link_->equipments(), texts_, *boxes_, this, btnGravacao,
+                                           pictures_, statusBar(), recordOptions);
+    // An equipment that is not answering keeps its curves; the tick drew its gap.
+    connect(recording_.get(), &RecordingControl::pointsAdded, this, [this] {
+        if (link_->equipments()[selectedAddress_].Recording)
+            showSelectedSeries();
+    });
     connect(&link_->engine(), &TransferEngine::errorStatus, stBarPanel, [this](int code) {
-        stBarPanel->setText(t(Lang::MSG_msgNumErro) + ' ' + QString::number(code));
+        stBarPanel->setText(t(lang::MSG_msgNumErro) + ' ' + QString::number(code));
     });
     connect(&link_->engine(), &TransferEngine::statusCleared, stBarPanel, &QLabel::clear);
     // Every write to a controller, from any window, goes into the working folder's journal.
@@ -72,19 +88,17 @@ TFMain::TFMain(const Options &options, QWidget *parent)
                         link_->equipments(), QStringLiteral("console")));
     connect(&link_->engine(), &TransferEngine::finished, this, [this](const TransferResult &r) {
         if (r.journalFailed)
-            statusBar()->showMessage(t(Lang::MSG_msgJournal) + ": " +
+            statusBar()->showMessage(t(lang::MSG_msgJournal) + ": " +
                                      AuditJournal::pathIn(options_.workDir));
     });
     // The window follows the settings dialogs: a new scale shows at once, new port settings
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);
-    connect(&settings, &ConsoleSettings::comChanged, this, &TFMain::OpenPort);
+    connect(&settings, &ConsoleSettings::comChanged, port_, &PortControl::OpenPort);
     connect(&settings, &ConsoleSettings::equipmentNameChanged, this,
             &TFMain::onEquipmentNameChanged);
     connect(&settings, &ConsoleSettings::seriesColorsChanged, this, &TFMain::applySeriesColors);
     connect(&settings, &ConsoleSettings::languageIndexChanged, this, &TFMain::retranslate);
-    connect(link_, &DeviceLink::lineLost, this, &TFMain::onLineLost);
-    connect(link_, &DeviceLink::lineReopened, this, &TFMain::onLineReopened);
     // The factory and technician keys work whichever control has the focus.
     qApp->installEventFilter(this);
 }
@@ -97,56 +111,56 @@ const ConfigData &TFMain::config() const {
 
 void TFMain::loadLanguageTexts() {
     texts_ = WindowTexts::load(this, *boxes_);
-    setWindowTitle(t(Lang::Main_titulo) + " " + t(Lang::Main_version));
+    setWindowTitle(t(lang::Main_titulo) + " " + t(lang::Main_version));
     if (!texts_.appliesTexts())
         return;
     using Use = WindowTexts::Use;
     texts_.apply({
-        {btnConfig, Lang::Botoes_btnConfigurar},
-        {btnConfig, Lang::Main_btnConfigurarHint, Use::Hint},
-        {btnProgramar, Lang::Botoes_btnProgramar},
-        {btnProgramar, Lang::Main_btnProgramarHint, Use::Hint},
-        {btnHist, Lang::Botoes_btnHistorico},
-        {btnHist, Lang::Main_btnHistoricoHint, Use::Hint},
-        {btnCalc, Lang::Botoes_btnCalculadora},
-        {btnCalc, Lang::Main_btnCalculadoraHint, Use::Hint},
-        {btnBlocoNotas, Lang::Botoes_btnAnotacoes},
-        {btnBlocoNotas, Lang::Main_btnAnotacoesHint, Use::Hint},
-        {btnExplorer, Lang::Botoes_btnExplorer},
-        {btnExplorer, Lang::Main_btnExplorerHint, Use::Hint},
-        {btnAjuda, Lang::Botoes_btnAjuda},
-        {btnAjuda, Lang::Main_btnAjudaHint, Use::Hint},
-        {btnSair, Lang::Botoes_btnSair},
-        {btnSair, Lang::Main_btnSairHint, Use::Hint},
-        {btnStart, Lang::Main_btnIniciarHint, Use::Hint},
-        {col_.lbStatusProc, Lang::Main_lbstatusProcHint, Use::Hint},
-        {col_.PnCond, Lang::Main_shapeCondH, Use::Hint},
-        {col_.PnRede, Lang::Main_shapeRedeH, Use::Hint},
-        {col_.pnFreezer, Lang::Main_shapeFreezerH, Use::Hint},
-        {LabAlm, Lang::Main_lbAlmHint, Use::Hint},
-        {col_.lbstatusgrava, Lang::Main_lbStatusGravaHint, Use::Hint},
-        {col_.lbStatusPorta, Lang::Main_lbStatusPorta, Use::Hint},
-        {lbModelo, Lang::Main_lbModelo},
-        {col_.lbbInicio, Lang::Main_lbInicio},
-        {col_.lbbCondensador, Lang::Main_lbCond},
-        {col_.lbbRede, Lang::Main_lbRede},
-        {col_.lbbFrezer, Lang::Main_lbFreezer},
-        {col_.pnBand0, Lang::Main_pnBand0},
-        {col_.pnProd, Lang::Main_pnProdutos},
-        {lbStatusAlm, Lang::Main_titStatusAlm},
-        {LbRel[0], Lang::Main_lbRel1},
-        {LbRel[4], Lang::Main_lbRel5},
-        {LbRel[5], Lang::Main_lbRel6},
-        {LbRel[6], Lang::Main_lbRel7},
-        {LbRel[7], Lang::Main_lbRel8},
-        {LbRel[8], Lang::Main_lbRel9},
-        {LbRel[9], Lang::Main_lbRel10},
-        {col_.lbbVacuo, Lang::Main_lbVacuo},
+        {btnConfig, lang::Botoes_btnConfigurar},
+        {btnConfig, lang::Main_btnConfigurarHint, Use::Hint},
+        {btnProgramar, lang::Botoes_btnProgramar},
+        {btnProgramar, lang::Main_btnProgramarHint, Use::Hint},
+        {btnHist, lang::Botoes_btnHistorico},
+        {btnHist, lang::Main_btnHistoricoHint, Use::Hint},
+        {btnCalc, lang::Botoes_btnCalculadora},
+        {btnCalc, lang::Main_btnCalculadoraHint, Use::Hint},
+        {btnBlocoNotas, lang::Botoes_btnAnotacoes},
+        {btnBlocoNotas, lang::Main_btnAnotacoesHint, Use::Hint},
+        {btnExplorer, lang::Botoes_btnExplorer},
+        {btnExplorer, lang::Main_btnExplorerHint, Use::Hint},
+        {btnAjuda, lang::Botoes_btnAjuda},
+        {btnAjuda, lang::Main_btnAjudaHint, Use::Hint},
+        {btnSair, lang::Botoes_btnSair},
+        {btnSair, lang::Main_btnSairHint, Use::Hint},
+        {btnStart, lang::Main_btnIniciarHint, Use::Hint},
+        {col_.lbStatusProc, lang::Main_lbstatusProcHint, Use::Hint},
+        {col_.PnCond, lang::Main_shapeCondH, Use::Hint},
+        {col_.PnRede, lang::Main_shapeRedeH, Use::Hint},
+        {col_.pnFreezer, lang::Main_shapeFreezerH, Use::Hint},
+        {LabAlm, lang::Main_lbAlmHint, Use::Hint},
+        {col_.lbstatusgrava, lang::Main_lbStatusGravaHint, Use::Hint},
+        {col_.lbStatusPorta, lang::Main_lbStatusPorta, Use::Hint},
+        {lbModelo, lang::Main_lbModelo},
+        {col_.lbbInicio, lang::Main_lbInicio},
+        {col_.lbbCondensador, lang::Main_lbCond},
+        {col_.lbbRede, lang::Main_lbRede},
+        {col_.lbbFrezer, lang::Main_lbFreezer},
+        {col_.pnBand0, lang::Main_pnBand0},
+        {col_.pnProd, lang::Main_pnProdutos},
+        {lbStatusAlm, lang::Main_titStatusAlm},
+        {LbRel[0], lang::Main_lbRel1},
+        {LbRel[4], lang::Main_lbRel5},
+        {LbRel[5], lang::Main_lbRel6},
+        {LbRel[6], lang::Main_lbRel7},
+        {LbRel[7], lang::Main_lbRel8},
+        {LbRel[8], lang::Main_lbRel9},
+        {LbRel[9], lang::Main_lbRel10},
+        {col_.lbbVacuo, lang::Main_lbVacuo},
     });
-    col_.setTrayHeader(t(Lang::Main_pnBand1));
+    col_.setTrayHeader(t(lang::Main_pnBand1));
     charts_->applyTexts([this](const LangKey &key) { return t(key); });
-    col_.VacuoMeter->setLowZone(texts_.integer(Lang::Vacuo_vlLowZone));
-    col_.VacuoMeter->setHighZone(texts_.integer(Lang::Vacuo_vlHighZone));
+    col_.VacuoMeter->setLowZone(texts_.integer(lang::Vacuo_vlLowZone));
+    col_.VacuoMeter->setHighZone(texts_.integer(lang::Vacuo_vlHighZone));
 }
 
 void TFMain::buildTabArea() {
@@ -189,7 +203,7 @@ void TFMain::buildTabArea() {
     h->addWidget(Panel1, 1);
 
     col_.build(area);
-    col_.setTrayHeader(QString::fromUtf8(Lang::Main_pnBand1.def));
+    col_.setTrayHeader(QString::fromUtf8(lang::Main_pnBand1.def));
     h->addWidget(col_.V);
     layout->addWidget(area, 1);
     buildLampStrip(centralWidget());
@@ -238,15 +252,12 @@ void TFMain::FormCreate() {
         TabControl1->setCurrentIndex(0);
     }
 
-    TAnalogMeter *gauge = col_.VacuoMeter; // its scale: SetUpVacuumGauge
+    TAnalogMeter *gauge = col_.VacuoMeter; // its scale: setUpVacuumGauge
     gauge->setShowTicksScale(true);
 
     link_->poller().setEquipmentCount(config.EquipmentCount);
-    if (options_.openPort) {
-        startingUp_ = true;
-        OpenPort();
-        startingUp_ = false;
-    }
+    if (options_.openPort)
+        port_->openAtStart();
     link_->poller().ResumePolling();
 }
 
@@ -254,40 +265,4 @@ void TFMain::applyChartScales() {
     const ConfigData &config = consoleSettings().config();
     charts_->applyTemperatureScale(config.TempScaleMin, config.TempScaleMax);
     charts_->applyVacuumScale(config.VacuumScaleMin, config.VacuumScaleMax);
-}
-
-void TFMain::OpenPort() {
-    const ComSettings &com = consoleSettings().com();
-    const auto result = link_->OpenPort(com);
-    const QString name = com.Port;
-    using Outcome = DeviceLink::OpenResult::Outcome;
-    switch (result.outcome) {
-    case Outcome::Opened:
-        col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + name);
-        statusBar()->clearMessage();
-        if (startingUp_ && config().SadecOnStart)
-            armStartSearch(QString());
-        break;
-    case Outcome::AlreadyOpen:
-        break;
-    case Outcome::NotFound:
-        reportPortFailure(t(Lang::MSG_msgPortaErro) + "\n" +
-                          t(Lang::Comunic_msgPortaNaoEncontrada).arg(name));
-        break;
-    case Outcome::OpenFailed:
-        reportPortFailure(t(Lang::MSG_msgPortaErro) + "\n" +
-                          t(Lang::Comunic_msgPortaFalha).arg(name));
-        break;
-    }
-}
-
-void TFMain::onLineLost() {
-    col_.lbStatusPorta->setText(QStringLiteral("---"));
-    statusBar()->showMessage(t(Lang::MSG_msgLinhaPerdida).arg(consoleSettings().com().Port));
-    GeralTimer(); // every reading greys now, not at the next second
-}
-
-void TFMain::onLineReopened() {
-    col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + consoleSettings().com().Port);
-    statusBar()->clearMessage();
 }

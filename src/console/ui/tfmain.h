@@ -1,30 +1,30 @@
 #pragma once
 
+#include "console/ui/buttonpictures.h"
 #include "console/ui/readingscolumn.h"
+#include "console/ui/recordingcontrol.h"
 #include "link/devicelink.h"
 #include "programming/factoryaccess.h"
 #include "programming/ui/programmingwindow.h"
-#include "recording/recorder.h"
 #include "settings/configfile.h"
 #include "settings/language.h"
 #include "settings/ui/windowtexts.h"
 #include "widgets/mnemonic.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class LiveCharts;
-class PortSearch;
+class PortControl;
 class Lamp;
 class MessageBoxes;
 class QLabel;
 class TFormEscala;
 class TFormProgress;
-class TFormTechnical;
+class TechnicalSession;
 class QTabBar;
 class QToolButton;
 
@@ -81,16 +81,10 @@ public:
     // The one progress window of the programming transfers.
     TFormProgress *progress() { return progress_; }
     // The recorder's tick: one line per recorded equipment, then the chart points.
-    void TimerGravaTimer();
-    RunRecorder &recorder() { return recorder_; }
-    // Opens the port of COM.INI; reports a failure in the port error boxes.
-    void OpenPort();
-    // Puts the line on new settings (the serial settings window); reports a failure and
-    // goes back to the settings in use. True when the port is open with the new ones.
-    bool applyPortSettings(const ComSettings &settings);
-    // Looks for the controllers on every port (the line is let go meanwhile and taken up
-    // again); the port the operator took, or empty.
-    QString searchPorts(QWidget *parent, const ComSettings &settings);
+    void TimerGravaTimer() { recording_->tick(); }
+    RunRecorder &recorder() { return recording_->recorder(); }
+    // The serial line: opening, new settings, port search, status texts.
+    PortControl &port() { return *port_; }
     // Opens the settings hub; the help window.
     void btnConfigClick();
     void Ajuda1Click();
@@ -119,25 +113,14 @@ private:
     void buildTabArea();
     void buildLampStrip(QWidget *parent);
     void offlineReset(const aparelho &e);
-    void switchPendingRecordings();
     void showLampCaptions(bool compact);
     void showLamps(const aparelho &e);
     void showStartButton(bool running);
-    void setButtonPicture(QToolButton *button, const QString &file);
     void onStartStopFinished(bool start, const TransferResult &result);
-    void onLineLost();
-    void onLineReopened();
     void setTransferBusy(bool busy);
-    void showRecordButton(bool recording);
     void showSelectedSeries();
     void applySeriesColors();
     void onEquipmentNameChanged(int address);
-    void showPortStatus();
-    void reportPortFailure(const QString &text);
-    void offerPortSearch(const QString &failure);
-    // An empty failure: the port opened, the search follows when nothing answers on it.
-    void armStartSearch(const QString &failure);
-    void startSearch();
     bool FormCloseQuery();
     void openAccess(AccessMode mode);
     void openTechnical();
@@ -148,23 +131,14 @@ private:
     DeviceLink *link_;
     int selectedAddress_ = 1;
     bool closing_ = false;
-    bool startingUp_ = false;
     bool skipCloseQuestions_ = false;
-    // The technical window while it is open, and whether the console waits for its "07"
-    // to close.
-    QPointer<TFormTechnical> technical_;
-    bool closeAfterTechnical_ = false;
-    int startButtonShows_ = -1;  // -1 unknown, 0 "Iniciar", 1 "Parar"
-    int recordButtonShows_ = -1; // -1 unknown, 0 "Gravar", 1 "Parar"
-    QSet<QString> reportedMissingPictures_;
-    QList<int> pendingRecordings_;
+    TechnicalSession *technical_ = nullptr;
+    int startButtonShows_ = -1; // -1 unknown, 0 "Iniciar", 1 "Parar"
     // The selected equipment was last shown as not answering: its return rebuilds the tab.
     bool selectedShownOffline_ = false;
-    PortSearch *search_ = nullptr;
+    PortControl *port_ = nullptr;
 
     QTimer Geral;
-    QTimer TimerGrava;
-    RunRecorder recorder_;
     QTabBar *TabControl1 = nullptr;
     LiveCharts *charts_ = nullptr;
     ReadingsColumn col_;
@@ -187,4 +161,9 @@ private:
     QToolButton *btnExplorer = nullptr;
     QToolButton *btnAjuda = nullptr;
     QToolButton *btnSair = nullptr;
+
+    ButtonPictures pictures_;
+    // Last, so it goes first, while the link's equipment table its recorder refers to is
+    // still there.
+    std::unique_ptr<RecordingControl> recording_;
 };

@@ -1,14 +1,13 @@
+#include "console/ui/technicalsession.h"
 #include "console/ui/tfmain.h"
 #include "programming/ui/tformfabrica.h"
 #include "programming/ui/tformfabricapq.h"
-#include "programming/ui/tformtechnical.h"
 #include "programming/ui/tfrmsenhafab.h"
 #include "settings/consolesettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
@@ -63,15 +62,5 @@ void TFMain::openTechnical() {
     QStringList relayCaptions;
     for (const QLabel *caption : LbRel)
         relayCaptions << caption->text();
-    {
-        TFormTechnical window(programmingContext(), relayCaptions, this);
-        technical_ = &window;
-        window.exec();
-    }
-    if (closeAfterTechnical_) {
-        // The console was asked to close while the outputs were forced; now that "07" went
-        // out (or was given up), the close goes on.
-        closeAfterTechnical_ = false;
-        QTimer::singleShot(0, this, [this] { close(); });
-    }
+    technical_->open(programmingContext(), relayCaptions);
 }

@@ -1,6 +1,6 @@
+#include "console/ui/technicalsession.h"
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
-#include "programming/ui/tformtechnical.h"
 #include "widgets/messageboxes.h"
 
 #include <QCloseEvent>
@@ -11,7 +11,7 @@ void TFMain::btnStartClick() {
         return;
     const aparelho &e = link_->equipments()[selectedAddress_];
     const bool start = !e.Running;
-    if (!boxes_->confirm(this, t(start ? Lang::MSG_msgProc1 : Lang::MSG_msgProc0)))
+    if (!boxes_->confirm(this, t(start ? lang::MSG_msgProc1 : lang::MSG_msgProc0)))
         return;
     TransferJob *job = link_->engine().start(StartStopPlan(selectedAddress_, start));
     if (job) {
@@ -36,19 +36,19 @@ void TFMain::onStartStopFinished(bool start, const TransferResult &result) {
     const StartStopOutcome outcome = ClassifyStartStop(result);
     if (outcome == StartStopOutcome::Refused) {
         const QString code =
-            QStringLiteral("%1  %2").arg(t(Lang::MSG_msgNumErro)).arg(result.lastErrorCode);
+            QStringLiteral("%1  %2").arg(t(lang::MSG_msgNumErro)).arg(result.lastErrorCode);
         if (start) {
-            boxes_->warning(this, t(Lang::MSG_msgErroSS1) + "\n" + code);
+            boxes_->warning(this, t(lang::MSG_msgErroSS1) + "\n" + code);
         } else {
             // The refusal text reads as two lines: up to its first full stop, then the rest.
-            const QString text = t(Lang::MSG_msgErroSS0);
+            const QString text = t(lang::MSG_msgErroSS0);
             const qsizetype dot = text.indexOf(u'.');
             const QString first = dot < 0 ? text : text.left(dot + 1);
             const QString rest = dot < 0 ? QString() : text.mid(dot + 1).trimmed();
             boxes_->warning(this, first + "\n" + rest + "\n" + code);
         }
     } else if (outcome == StartStopOutcome::NoAnswer) {
-        boxes_->warning(this, t(start ? Lang::MSG_msgFlagOK_start : Lang::MSG_msgFlagOK_stop));
+        boxes_->warning(this, t(start ? lang::MSG_msgFlagOK_start : lang::MSG_msgFlagOK_stop));
     }
     if (closing_) {
         closing_ = false;
@@ -61,7 +61,7 @@ bool TFMain::FormCloseQuery() {
     for (int a = Equipments::FirstAddress; a <= Equipments::LastAddress; ++a)
         anyRunning = anyRunning || link_->equipments()[a].Running;
     if (anyRunning) {
-        if (!boxes_->confirm(this, t(Lang::MSG_msgProc2)))
+        if (!boxes_->confirm(this, t(lang::MSG_msgProc2)))
             return false;
         if (link_->isOpen()) {
             link_->poller().SuspendPolling();
@@ -69,7 +69,7 @@ bool TFMain::FormCloseQuery() {
         }
         return true;
     }
-    return boxes_->confirm(this, t(Lang::MSG_msgAlerta3));
+    return boxes_->confirm(this, t(lang::MSG_msgAlerta3));
 }
 
 void TFMain::closeWithoutAsking() {
@@ -78,11 +78,9 @@ void TFMain::closeWithoutAsking() {
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
-    if (technical_ && !technical_->hasLeft()) {
-        // Forced outputs must not outlive the console: the technical window sends "07" first
-        // and closes once it was acknowledged or given up; openTechnical() then closes again.
-        closeAfterTechnical_ = true;
-        technical_->leaveForExit();
+    // Forced outputs must not outlive the console: the technical window leaves first, and
+    // the close comes again once it has.
+    if (technical_->holdClose()) {
         event->ignore();
         return;
     }

@@ -3,14 +3,10 @@
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
-#include "settings/paths.h"
 #include "settings/ui/qcolor.h"
 #include "widgets/analogmeter.h"
-#include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -32,37 +28,20 @@ void setText(QLabel *label, const QString &text) {
 }
 } // namespace
 
-void TFMain::setButtonPicture(QToolButton *button, const QString &file) {
-    const QString path = findFileNoCase(options_.workDir, file);
-    QPixmap picture;
-    if (QFileInfo::exists(path) && picture.load(path)) {
-        button->setIcon(QIcon(picture));
-        return;
-    }
-    // Reported once per file: the refresh would otherwise ask the operator every time the
-    // button changes.
-    if (!reportedMissingPictures_.contains(path)) {
-        reportedMissingPictures_.insert(path);
-        boxes_->error(this, QString(),
-                      QStringLiteral("Não foi possível carregar a figura %1.")
-                          .arg(QDir::toNativeSeparators(path)));
-    }
-}
-
 void TFMain::showStartButton(bool running) {
     const int shows = running ? 1 : 0;
     if (startButtonShows_ == shows)
         return;
     startButtonShows_ = shows;
-    btnStart->setText(withMnemonic(t(running ? Lang::MSG_msgBtnIni1 : Lang::MSG_msgBtnIni0)));
-    setButtonPicture(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
+    btnStart->setText(withMnemonic(t(running ? lang::MSG_msgBtnIni1 : lang::MSG_msgBtnIni0)));
+    pictures_.set(btnStart, running ? QStringLiteral("stop.bmp") : QStringLiteral("start.bmp"));
     assignMnemonics(this);
 }
 
 void TFMain::showLampCaptions(bool compact) {
-    setText(LbRel[1], t(compact ? Lang::MSG_msgRele20 : Lang::MSG_msgRele21));
-    setText(LbRel[2], t(compact ? Lang::MSG_msgRele30 : Lang::MSG_msgRele31));
-    setText(LbRel[3], t(compact ? Lang::MSG_msgRele40 : Lang::MSG_msgRele41));
+    setText(LbRel[1], t(compact ? lang::MSG_msgRele20 : lang::MSG_msgRele21));
+    setText(LbRel[2], t(compact ? lang::MSG_msgRele30 : lang::MSG_msgRele31));
+    setText(LbRel[3], t(compact ? lang::MSG_msgRele40 : lang::MSG_msgRele41));
     for (int k = 4; k < 10; ++k) {
         LbRel[std::size_t(k)]->setVisible(!compact);
         Rele[std::size_t(k)]->setVisible(!compact);
@@ -80,15 +59,15 @@ void TFMain::showLamps(const aparelho &e) {
             Rele[std::size_t(k)]->setColor(e.Outputs[std::size_t(k)] ? Qt::red : Qt::white);
     } else {
         // An unknown family keeps its lamps as they are; only the captions change.
-        setText(LbRel[1], t(Lang::MSG_msgRele21));
-        setText(LbRel[2], t(Lang::MSG_msgRele31));
-        setText(LbRel[3], t(Lang::MSG_msgRele41));
+        setText(LbRel[1], t(lang::MSG_msgRele21));
+        setText(LbRel[2], t(lang::MSG_msgRele31));
+        setText(LbRel[3], t(lang::MSG_msgRele41));
     }
 }
 
 void TFMain::offlineReset(const aparelho &e) {
     selectedShownOffline_ = true;
-    setText(col_.lbDecorrido, t(Lang::MSG_msgTDecorP));
+    setText(col_.lbDecorrido, t(lang::MSG_msgTDecorP));
     setText(col_.lbStatusProc, QString());
     const struct {
         QLabel *label;
@@ -114,8 +93,8 @@ void TFMain::offlineReset(const aparelho &e) {
         lamp->setColor(Qt::white);
     col_.VacuoMeter->setValue(0);
     if (!e.hasKnownFamily()) {
-        setText(lbModelo, t(Lang::MSG_msgModelo));
-        setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava0));
+        setText(lbModelo, t(lang::MSG_msgModelo));
+        setText(col_.lbstatusgrava, t(lang::MSG_msgGrava0));
         setTextColor(col_.lbstatusgrava, Grey);
         showLampCaptions(true);
         // The charts show nothing of another equipment; the stored points stay for when
@@ -126,20 +105,23 @@ void TFMain::offlineReset(const aparelho &e) {
     // An equipment that was identified and stopped answering is still that equipment: its
     // model, lamp layout and recording stay on screen, the banner says it is not answering,
     // and its curves stay with the outage drawn as a gap.
-    setText(lbModelo, t(Lang::MSG_msgModelo) + " " + e.Model);
-    setText(LabAlm, t(Lang::MSG_msgSemResposta));
+    setText(lbModelo, t(lang::MSG_msgModelo) + " " + e.Model);
+    setText(LabAlm, t(lang::MSG_msgSemResposta));
     LabAlm->setStyleSheet(QStringLiteral("QLabel#LabAlm { background: #e8a33d; color: black; }"));
-    setText(col_.lbstatusgrava, t(e.Recording ? Lang::MSG_msgGrava1 : Lang::MSG_msgGrava0));
+    setText(col_.lbstatusgrava, t(e.Recording ? lang::MSG_msgGrava1 : lang::MSG_msgGrava0));
     setTextColor(col_.lbstatusgrava, e.Recording ? Qt::red : Grey);
     if (e.Recording && e.isCompact())
-        setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(Lang::MSG_msgDias)));
+        setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(lang::MSG_msgDias)));
     showLampCaptions(e.isCompact());
-    showRecordButton(e.Recording);
+    recording_->showButton(e.Recording);
 }
 
 void TFMain::GeralTimer() {
-    switchPendingRecordings();
     const aparelho &e = link_->equipments()[selectedAddress_];
+    if (recording_->switchPending(selectedAddress_)) {
+        lbModelo->setText(t(lang::MSG_msgModelo) + " " + e.Model);
+        showSelectedSeries();
+    }
     if (!e.Online) {
         offlineReset(e);
         return;
@@ -153,54 +135,54 @@ void TFMain::GeralTimer() {
     setTextColor(col_.lbRede, Qt::yellow);
 
     if (e.Recording) {
-        setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava1));
+        setText(col_.lbstatusgrava, t(lang::MSG_msgGrava1));
         setTextColor(col_.lbstatusgrava, Qt::red);
     } else {
-        setText(col_.lbstatusgrava, t(Lang::MSG_msgGrava0));
+        setText(col_.lbstatusgrava, t(lang::MSG_msgGrava0));
         setTextColor(col_.lbstatusgrava, Grey);
     }
     showStartButton(e.Running);
     if (e.Recording)
         setText(col_.lbInicio, e.RecordStart.toString(QStringLiteral("dd/MM/yyyy - hh:mm:ss")));
 
-    if (lbModelo->text() != t(Lang::MSG_msgModelo) + " " + e.Model) {
-        lbModelo->setText(t(Lang::MSG_msgModelo) + " " + e.Model);
+    if (lbModelo->text() != t(lang::MSG_msgModelo) + " " + e.Model) {
+        lbModelo->setText(t(lang::MSG_msgModelo) + " " + e.Model);
         TabControl1Change();
     }
 
     if (e.isCompact()) {
-        setText(col_.lbbDecorrido, t(Lang::MSG_msgDecorP));
+        setText(col_.lbbDecorrido, t(lang::MSG_msgDecorP));
         if (e.Recording)
-            setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(Lang::MSG_msgDias)));
+            setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(lang::MSG_msgDias)));
         col_.pnFreezer->hide();
         showLamps(e);
     } else if (e.isFullSize()) {
-        setText(col_.lbbDecorrido, t(Lang::MSG_msgDecorG));
+        setText(col_.lbbDecorrido, t(lang::MSG_msgDecorG));
         setText(col_.lbDecorrido, QStringLiteral("---"));
         col_.pnFreezer->setVisible(e.Family == 'F');
         showLamps(e);
     } else {
-        setText(lbModelo, t(Lang::MSG_msgModelo));
+        setText(lbModelo, t(lang::MSG_msgModelo));
         showLamps(e);
     }
     if (e.hasKnownFamily()) {
         const StateTextRef state = StateTextFor(e);
         QString stateText;
         if (state.index >= 0)
-            stateText = t(state.compact ? Lang::msgOrbe[std::size_t(state.index)]
-                                        : Lang::msgKV[std::size_t(state.index)]);
+            stateText = t(state.compact ? lang::msgOrbe[std::size_t(state.index)]
+                                        : lang::msgKV[std::size_t(state.index)]);
         setText(col_.lbStatusProc, stateText);
         const AlarmBanner banner = AlarmBannerFor(e);
         QString alarm;
         switch (banner.kind) {
         case AlarmBanner::Vacuum:
-            alarm = t(Lang::MSG_msgAlm0);
+            alarm = t(lang::MSG_msgAlm0);
             break;
         case AlarmBanner::Condenser:
-            alarm = t(Lang::MSG_msgAlm2);
+            alarm = t(lang::MSG_msgAlm2);
             break;
         case AlarmBanner::Tray:
-            alarm = t(Lang::MSG_msgAlm1);
+            alarm = t(lang::MSG_msgAlm1);
             if (banner.trayNumber > 0)
                 alarm += QStringLiteral(":  %1").arg(banner.trayNumber);
             break;
@@ -216,21 +198,21 @@ void TFMain::GeralTimer() {
     for (int n = 0; n < e.TrayCount && n < MaxTrays; ++n) {
         const TTray &tray = e.Trays[std::size_t(n)];
         const ReadingsColumn::TrayRow &row = col_.trays[std::size_t(n)];
-        setText(row.lbTBand, text::FormatTenths(tray.Temperature));
-        setText(row.lbPot, text::FormatZeroPadded(tray.Power, 3));
-        setText(row.lbSetp, text::FormatSigned3(tray.Setpoint));
+        setText(row.lbTBand, readingsformat::FormatTenths(tray.Temperature));
+        setText(row.lbPot, readingsformat::FormatZeroPadded(tray.Power, 3));
+        setText(row.lbSetp, readingsformat::FormatSigned3(tray.Setpoint));
         setText(row.LbTempat, StepColumnText(tray));
     }
     for (int n = 0; n < e.ProductCount && n < MaxProducts; ++n)
         setText(col_.products[std::size_t(n)].lbTProd,
-                text::FormatTenths(e.Products[std::size_t(n)].Temperature));
+                readingsformat::FormatTenths(e.Products[std::size_t(n)].Temperature));
 
     applySeriesColors();
 
-    setText(col_.lbCond, text::FormatTenths(e.Condenser));
-    setText(col_.lbRede, text::FormatZeroPadded(e.LineVoltage, 3));
-    setText(col_.lbFreezer, text::FormatTenths(e.Freezer));
-    setText(col_.lbVacuo, text::FormatZeroPadded(e.Vacuum, 4));
+    setText(col_.lbCond, readingsformat::FormatTenths(e.Condenser));
+    setText(col_.lbRede, readingsformat::FormatZeroPadded(e.LineVoltage, 3));
+    setText(col_.lbFreezer, readingsformat::FormatTenths(e.Freezer));
+    setText(col_.lbVacuo, readingsformat::FormatZeroPadded(e.Vacuum, 4));
 
     const ZoneLimits &zones = consoleSettings().zones();
     col_.VacuoMeter->setLowZone(zones.low);

@@ -1,8 +1,7 @@
 #include "console/ui/livecharts.h"
+#include "console/ui/portcontrol.h"
 #include "console/ui/tconfigsys.h"
 #include "console/ui/tfmain.h"
-#include "link/portlist.h"
-#include "link/ui/tformprocura.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/tformescala.h"
 #include "settings/ui/tformsobre.h"
@@ -10,18 +9,15 @@
 #include "widgets/mnemonic.h"
 #include "widgets/qttranslations.h"
 
-#include <QLabel>
-#include <QStatusBar>
 #include <QTabBar>
-#include <QTimer>
 
 void TFMain::btnConfigClick() {
     TConfigSys::Context context;
     context.settings = &consoleSettings();
     context.boxes = boxes_;
-    context.openPort = [this](const ComSettings &s) { return applyPortSettings(s); };
+    context.openPort = [this](const ComSettings &s) { return port_->applyPortSettings(s); };
     context.search = [this](QWidget *parent, const ComSettings &s) {
-        return searchPorts(parent, s);
+        return port_->searchPorts(parent, s);
     };
     context.escala = escala_;
     TConfigSys hub(context, this);
@@ -36,37 +32,6 @@ void TFMain::Ajuda1Click() {
     help.exec();
 }
 
-bool TFMain::applyPortSettings(const ComSettings &settings) {
-    const bool wasOpen = link_->isOpen();
-    const auto result = link_->OpenPort(settings);
-    using Outcome = DeviceLink::OpenResult::Outcome;
-    if (result.outcome == Outcome::AlreadyOpen) {
-        col_.lbStatusPorta->setText(t(Lang::Comunic_statusSerial) + " " + settings.Port);
-        return true;
-    }
-    if (result.outcome == Outcome::Opened) {
-        col_.lbStatusPorta->setText(
-            (wasOpen ? t(Lang::Comunic_statusSerial) : t(Lang::MSG_msgStatusPorta)) + " " +
-            settings.Port);
-        statusBar()->clearMessage();
-        return true;
-    }
-    QString text = t(Lang::MSG_msgPortaErro) + "\n" +
-                   (result.outcome == Outcome::NotFound ? t(Lang::Comunic_msgPortaNaoEncontrada)
-                                                        : t(Lang::Comunic_msgPortaFalha))
-                       .arg(settings.Port);
-    if (!result.systemText.isEmpty())
-        text += "\n" + result.systemText;
-    boxes_->error(this, QStringLiteral("Comport Error "), text);
-    // Polling goes on where it was rather than on no line at all.
-    const ComSettings &inUse = consoleSettings().com();
-    if (wasOpen && link_->OpenPort(inUse).isOpen())
-        col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + inUse.Port);
-    else
-        col_.lbStatusPorta->setText(QStringLiteral("---"));
-    return false;
-}
-
 void TFMain::onEquipmentNameChanged(int address) {
     const QString &name = consoleSettings().config().Names[std::size_t(address - 1)];
     link_->equipments()[address].Name = name;
@@ -74,79 +39,14 @@ void TFMain::onEquipmentNameChanged(int address) {
         TabControl1->setTabText(address - 1, name);
 }
 
-void TFMain::showPortStatus() {
-    if (link_->isOpen())
-        col_.lbStatusPorta->setText(t(Lang::MSG_msgStatusPorta) + " " + link_->portName());
-}
-
 void TFMain::retranslate() {
     installQtTranslations(consoleSettings().languageIndex());
     loadLanguageTexts();
-    recorder_.setTitle(t(Lang::MSG_msgArq));
-    showPortStatus();
+    recording_->retranslate();
+    port_->showPortStatus();
     // Captions chosen by state are shown again in the new language.
     startButtonShows_ = -1;
-    recordButtonShows_ = -1;
     TabControl1Change();
     GeralTimer();
     assignMnemonics(this);
-}
-
-QString TFMain::searchPorts(QWidget *parent, const ComSettings &settings) {
-    // A transfer under way keeps the line; the search waits for another moment.
-    if (link_->engine().isBusy())
-        return {};
-    PortSearch::Options options;
-    options.settings = settings;
-    options.count = qMax(1, config().EquipmentCount);
-    options.ports = SystemPortList(settings.Port);
-    options.timings = link_->timings();
-    // Our own line would count as a port in use: it is let go for the search.
-    const bool wasOpen = link_->isOpen();
-    link_->poller().SuspendPolling();
-    link_->ClosePort();
-    TFormProcura search(consoleSettings(), *boxes_, options, parent);
-    search.exec();
-    if (wasOpen)
-        link_->OpenPort(consoleSettings().com());
-    link_->poller().ResumePolling();
-    return search.chosenPort();
-}
-
-void TFMain::reportPortFailure(const QString &text) {
-    if (startingUp_ && config().SadecOnStart) {
-        statusBar()->showMessage(text.section(u'\n', -1));
-        armStartSearch(text);
-        return;
-    }
-    // "Do not show the message": without the start search the failure is only said in the
-    // status bar.
-    if (startingUp_ && config().SadecNoMessage) {
-        statusBar()->showMessage(text.section(u'\n', -1));
-        return;
-    }
-    if (startingUp_ && options_.offerPortSearch) {
-        // Asked once the window is up, so the search shows over it.
-        QTimer::singleShot(0, this, [this, text] { offerPortSearch(text); });
-        return;
-    }
-    boxes_->error(this, QStringLiteral("Comport Error "), text);
-}
-
-void TFMain::offerPortSearch(const QString &failure) {
-    if (!boxes_->confirm(this, failure + "\n\n" + t(Lang::Procura_oferta)))
-        return;
-    ComSettings chosen = consoleSettings().com();
-    const QString port = searchPorts(this, chosen);
-    if (port.isEmpty())
-        return;
-    chosen.Port = port;
-    IniFile::WriteError error;
-    // Written, then the line opens on it (the settings object tells this window).
-    if (!consoleSettings().saveCom(chosen, &error))
-        boxes_->warning(this,
-                        error.kind == IniFile::WriteError::Kind::ReadOnly
-                            ? t(Lang::Comunic_msgSomenteLeitura).arg(consoleSettings().comIniPath())
-                            : t(Lang::Comunic_msgGravaFalha)
-                                  .arg(consoleSettings().comIniPath(), error.systemText));
 }

@@ -30,7 +30,7 @@ void TFMain::TabControl1Change() {
     }
 
     showStartButton(e.Running);
-    showRecordButton(e.Recording);
+    recording_->showButton(e.Recording);
     charts_->arrangeFor(e);
 
     const int trays = e.hasKnownFamily() ? e.TrayCount : 0;
@@ -42,7 +42,7 @@ void TFMain::TabControl1Change() {
     for (Lamp *lamp : Rele)
         lamp->setColor(Qt::white);
 
-    const QString model = t(Lang::MSG_msgModelo) + " " + e.Model;
+    const QString model = t(lang::MSG_msgModelo) + " " + e.Model;
     if (e.isCompact()) {
         if (charts_->powerVisible())
             charts_->btnViewPowerClick();
@@ -58,7 +58,7 @@ void TFMain::TabControl1Change() {
         }
         lbModelo->setText(model);
     } else {
-        lbModelo->setText(t(Lang::MSG_msgModelo));
+        lbModelo->setText(t(lang::MSG_msgModelo));
     }
     showLamps(e);
     showSelectedSeries();

@@ -62,7 +62,7 @@ void TFormCom::buildControls() {
     btnProcurar->setAutoDefault(false);
 
     cbBaud = combo(this, "cbBaud");
-    for (const QString &t : BaudTexts())
+    for (const QString &t : baudTexts())
         cbBaud->addItem(t, t);
     lbBaud = buddyLabel(this, "lbBaud", "Baudrate", cbBaud);
     edtCustomBaud = new QSpinBox(this);
@@ -133,35 +133,35 @@ void TFormCom::applyTexts() {
     const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     using Use = WindowTexts::Use;
     texts.apply({
-        {this, Lang::Comunic_titulo, Use::Title},
-        {lbCap, Lang::Comunic_capitulo},
-        {lbPorta, Lang::Comunic_porta},
-        {cbPort, Lang::Comunic_portaHint, Use::Hint},
-        {btnProcurar, Lang::Comunic_btnProcurar},
-        {btnProcurar, Lang::Comunic_btnProcurarHint, Use::Hint},
-        {lbBaud, Lang::Comunic_Baudrate},
-        {lbCustomBaud, Lang::Comunic_lbCustomBaud},
-        {lbDataBits, Lang::Comunic_lbDataBits},
-        {lbParity, Lang::Comunic_lbParity},
-        {lbStopBits, Lang::Comunic_lbStopBits},
-        {lbFlow, Lang::Comunic_lbFlow},
-        {CkBuscaporta, Lang::Comunic_chkSadec},
-        {CkMsgSadec, Lang::Comunic_chkMsgSadev},
-        {btConfirma, Lang::Botoes_btnConfirmar},
-        {btCancel, Lang::Botoes_btnCancelar},
+        {this, lang::Comunic_titulo, Use::Title},
+        {lbCap, lang::Comunic_capitulo},
+        {lbPorta, lang::Comunic_porta},
+        {cbPort, lang::Comunic_portaHint, Use::Hint},
+        {btnProcurar, lang::Comunic_btnProcurar},
+        {btnProcurar, lang::Comunic_btnProcurarHint, Use::Hint},
+        {lbBaud, lang::Comunic_Baudrate},
+        {lbCustomBaud, lang::Comunic_lbCustomBaud},
+        {lbDataBits, lang::Comunic_lbDataBits},
+        {lbParity, lang::Comunic_lbParity},
+        {lbStopBits, lang::Comunic_lbStopBits},
+        {lbFlow, lang::Comunic_lbFlow},
+        {CkBuscaporta, lang::Comunic_chkSadec},
+        {CkMsgSadec, lang::Comunic_chkMsgSadev},
+        {btConfirma, lang::Botoes_btnConfirmar},
+        {btCancel, lang::Botoes_btnCancelar},
     });
     // The stored texts stay the entries' data; what the operator reads is the language's.
-    cbBaud->setItemText(0, texts.text(Lang::Comunic_baudCustom));
-    const LangKey parity[] = {Lang::Comunic_parNone, Lang::Comunic_parOdd, Lang::Comunic_parEven,
-                              Lang::Comunic_parMark, Lang::Comunic_parSpace};
+    cbBaud->setItemText(0, texts.text(lang::Comunic_baudCustom));
+    const LangKey parity[] = {lang::Comunic_parNone, lang::Comunic_parOdd, lang::Comunic_parEven,
+                              lang::Comunic_parMark, lang::Comunic_parSpace};
     for (int i = 0; i < 5; ++i)
         cbParity->setItemText(i, texts.text(parity[i]));
-    const LangKey flow[] = {Lang::Comunic_flowNone, Lang::Comunic_flowHardware,
-                            Lang::Comunic_flowSoftware, Lang::Comunic_flowCustom};
+    const LangKey flow[] = {lang::Comunic_flowNone, lang::Comunic_flowHardware,
+                            lang::Comunic_flowSoftware, lang::Comunic_flowCustom};
     for (int i = 0; i < 4; ++i)
         cbFlow->setItemText(i, texts.text(flow[i]));
-    readOnlyText_ = texts.text(Lang::Comunic_msgSomenteLeitura);
-    writeFailedText_ = texts.text(Lang::Comunic_msgGravaFalha);
+    readOnlyText_ = texts.text(lang::Comunic_msgSomenteLeitura);
+    writeFailedText_ = texts.text(lang::Comunic_msgGravaFalha);
 }
 
 void TFormCom::fillPortList(const QString &current) {
@@ -180,10 +180,10 @@ void TFormCom::FormShow() {
     selectData(cbBaud, com.BaudText);
     edtCustomBaud->setValue(com.CustomBaudRate);
     edtCustomBaud->setEnabled(com.BaudText == QLatin1String("Custom"));
-    selectData(cbDataBits, DataBitsText(com.DataBits));
-    selectData(cbParity, ParityText(com.Parity));
-    selectData(cbStopBits, StopBitsText(com.StopBits));
-    selectData(cbFlow, FlowControlText(com));
+    selectData(cbDataBits, dataBitsText(com.DataBits));
+    selectData(cbParity, parityText(com.Parity));
+    selectData(cbStopBits, stopBitsText(com.StopBits));
+    selectData(cbFlow, flowControlText(com));
     CkBuscaporta->setChecked(settings_.config().SadecOnStart);
     CkMsgSadec->setChecked(settings_.config().SadecNoMessage);
 }
@@ -191,12 +191,12 @@ void TFormCom::FormShow() {
 ComSettings TFormCom::chosenSettings() const {
     ComSettings s = settings_.com();
     s.Port = cbPort->currentText().trimmed();
-    ApplyComValue(s, QStringLiteral("BaudRate"), cbBaud->currentData().toString());
+    applyComValue(s, QStringLiteral("BaudRate"), cbBaud->currentData().toString());
     s.CustomBaudRate = edtCustomBaud->value();
-    ApplyComValue(s, QStringLiteral("DataBits"), cbDataBits->currentData().toString());
-    ApplyComValue(s, QStringLiteral("Parity"), cbParity->currentData().toString());
-    ApplyComValue(s, QStringLiteral("StopBits"), cbStopBits->currentData().toString());
-    ApplyComValue(s, QStringLiteral("FlowControl"), cbFlow->currentData().toString());
+    applyComValue(s, QStringLiteral("DataBits"), cbDataBits->currentData().toString());
+    applyComValue(s, QStringLiteral("Parity"), cbParity->currentData().toString());
+    applyComValue(s, QStringLiteral("StopBits"), cbStopBits->currentData().toString());
+    applyComValue(s, QStringLiteral("FlowControl"), cbFlow->currentData().toString());
     return s;
 }
 

@@ -49,21 +49,21 @@ TFormProcura::TFormProcura(const ConsoleSettings &settings, MessageBoxes &boxes,
     const WindowTexts texts = WindowTexts::load(settings, this, boxes);
     using Use = WindowTexts::Use;
     texts.apply({
-        {this, Lang::Procura_titulo, Use::Title},
-        {lbCap, Lang::Procura_capitulo},
-        {btnUsar, Lang::Procura_btnUsar},
+        {this, lang::Procura_titulo, Use::Title},
+        {lbCap, lang::Procura_capitulo},
+        {btnUsar, lang::Procura_btnUsar},
     });
     tbPortas->setHorizontalHeaderLabels(
-        {texts.text(Lang::Procura_colPorta), texts.text(Lang::Procura_colEquipamentos)});
-    askingText_ = texts.text(Lang::Procura_perguntando);
-    noAnswerText_ = texts.text(Lang::Procura_semResposta);
-    inUseText_ = texts.text(Lang::Procura_emUso);
-    failedText_ = texts.text(Lang::Procura_falha);
-    addressText_ = texts.text(Lang::Procura_endereco);
-    doneText_ = texts.text(Lang::Procura_concluido);
-    noneText_ = texts.text(Lang::Procura_nenhum);
-    stopText_ = withMnemonic(texts.text(Lang::Procura_btnParar));
-    backText_ = withMnemonic(texts.text(Lang::Botoes_btnCancelar));
+        {texts.text(lang::Procura_colPorta), texts.text(lang::Procura_colEquipamentos)});
+    askingText_ = texts.text(lang::Procura_perguntando);
+    noAnswerText_ = texts.text(lang::Procura_semResposta);
+    inUseText_ = texts.text(lang::Procura_emUso);
+    failedText_ = texts.text(lang::Procura_falha);
+    addressText_ = texts.text(lang::Procura_endereco);
+    doneText_ = texts.text(lang::Procura_concluido);
+    noneText_ = texts.text(lang::Procura_nenhum);
+    stopText_ = withMnemonic(texts.text(lang::Procura_btnParar));
+    backText_ = withMnemonic(texts.text(lang::Botoes_btnCancelar));
     btnCancelar->setText(stopText_);
 
     connect(search_, &PortSearch::progress, this, &TFormProcura::onProgress);

@@ -39,8 +39,8 @@ AccessPrompt::AccessPrompt(const ConsoleSettings &settings, MessageBoxes &boxes,
     texts_.apply({
         {this, setup.titleKey, WindowTexts::Use::Title},
         {lbSenha, setup.entryKey},
-        {btnConfirmar, Lang::Botoes_btnConfirmar},
-        {btnCancelar, Lang::Botoes_btnCancelar},
+        {btnConfirmar, lang::Botoes_btnConfirmar},
+        {btnCancelar, lang::Botoes_btnCancelar},
     });
 
     connect(edtSenha, &QLineEdit::returnPressed, this, &AccessPrompt::btnConfirmarClick);
@@ -64,7 +64,7 @@ bool AccessPrompt::toldToWait(const QString &secret) {
     const qint64 seconds = GuessThrottle(secret).secondsBeforeNextCheck();
     if (seconds <= 0)
         return false;
-    boxes_.error(this, QString(), texts_.text(Lang::MSG_msgAguardeSenha).arg(seconds));
+    boxes_.error(this, QString(), texts_.text(lang::MSG_msgAguardeSenha).arg(seconds));
     edtSenha->setText(QString());
     edtSenha->setFocus();
     return true;
@@ -75,6 +75,6 @@ void AccessPrompt::addBelowEntry(QWidget *control) {
 }
 
 void AccessPrompt::reportInvalid() {
-    boxes_.error(this, QString(), texts_.text(Lang::MSG_msg3));
+    boxes_.error(this, QString(), texts_.text(lang::MSG_msg3));
     edtSenha->setFocus();
 }

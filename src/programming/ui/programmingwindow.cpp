@@ -32,9 +32,9 @@ void ProgrammingWindow::addButtonRow(QBoxLayout *layout) {
     btnCancela = new QPushButton(QStringLiteral("&Voltar"), this);
     btnCancela->setObjectName(QStringLiteral("btnCancela"));
     texts_.apply({
-        {btnRecebe, Lang::Botoes_btnReceber},
-        {btnEnvia, Lang::Botoes_btnEnviar},
-        {btnCancela, Lang::Botoes_btnCancelar},
+        {btnRecebe, lang::Botoes_btnReceber},
+        {btnEnvia, lang::Botoes_btnEnviar},
+        {btnCancela, lang::Botoes_btnCancelar},
     });
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -82,7 +82,7 @@ LanguageChoice *ProgrammingWindow::addLanguageChoice(QBoxLayout *layout, const L
 bool ProgrammingWindow::portIsOpen() {
     if (context_.link->port().isOpen())
         return true;
-    context_.boxes->error(this, QString(), texts_.text(Lang::MSG_msgErro));
+    context_.boxes->error(this, QString(), texts_.text(lang::MSG_msgErro));
     return false;
 }
 
@@ -97,12 +97,12 @@ bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferText
         // The port went away since the check, or start/stop of the main window holds the
         // line: the same box as a closed port, or nothing while the other exchange runs.
         if (outcome == TransferEngine::StartOutcome::PortClosed)
-            context_.boxes->error(this, QString(), texts_.text(Lang::MSG_msgErro));
+            context_.boxes->error(this, QString(), texts_.text(lang::MSG_msgErro));
         return false;
     }
     TFormProgress *progress = context_.progress;
-    progress->setWindowTitle(texts_.text(Lang::Progresso_titulo));
-    texts_.apply(progress->btnFechar, Lang::Progresso_btnFechar);
+    progress->setWindowTitle(texts_.text(lang::Progresso_titulo));
+    texts_.apply(progress->btnFechar, lang::Progresso_btnFechar);
     progress->SetStatus(texts.running);
     progress->SetMaximum(plan.progressMaximum);
     progress->SetPosition(0);

@@ -31,19 +31,19 @@ RecipeFileDialogs::RecipeFileDialogs(QWidget *window, RecipeKind kind, const Win
 
 QString RecipeFileDialogs::filter() const {
     // Files written on the plant's older PCs are "*.REC"; a Linux file system tells case.
-    return texts_.text(Lang::ArquivoReceita_filtro) + QStringLiteral(" (*.REC *.rec)");
+    return texts_.text(lang::ArquivoReceita_filtro) + QStringLiteral(" (*.REC *.rec)");
 }
 
 QString RecipeFileDialogs::askOpen() {
     QString folder = RecipeFolder(baseDir_, kind_, false);
     if (!QFileInfo(folder).isDir())
         folder = baseDir_;
-    return chooseOpen(window_, texts_.text(Lang::ArquivoReceita_carregar), folder, filter());
+    return chooseOpen(window_, texts_.text(lang::ArquivoReceita_carregar), folder, filter());
 }
 
 QString RecipeFileDialogs::askSave() {
     const QString folder = RecipeFolder(baseDir_, kind_, true);
-    QString path = chooseSave(window_, texts_.text(Lang::ArquivoReceita_salvar), folder, filter());
+    QString path = chooseSave(window_, texts_.text(lang::ArquivoReceita_salvar), folder, filter());
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".REC");
     return path;
@@ -54,12 +54,12 @@ bool RecipeFileDialogs::save(const QString &path, const QByteArray &bytes) {
     case RecipeSaveResult::Saved:
         return true;
     case RecipeSaveResult::WriteFailed:
-        boxes_.warning(window_, texts_.text(Lang::ArquivoReceita_corrompido));
+        boxes_.warning(window_, texts_.text(lang::ArquivoReceita_corrompido));
         break;
     case RecipeSaveResult::CannotCreate:
         break;
     }
-    boxes_.warning(window_, texts_.text(Lang::ArquivoReceita_erroSalvar));
+    boxes_.warning(window_, texts_.text(lang::ArquivoReceita_erroSalvar));
     return false;
 }
 
@@ -68,15 +68,15 @@ void RecipeFileDialogs::reportLoadError(const RecipeFileError &error) {
     case RecipeFileError::None:
         return;
     case RecipeFileError::VersionMismatch:
-        boxes_.warning(window_, texts_.text(Lang::MSG_msgRecVer));
+        boxes_.warning(window_, texts_.text(lang::MSG_msgRecVer));
         return;
     case RecipeFileError::Unreadable:
         boxes_.error(window_, QString(),
-                     texts_.text(Lang::ArquivoReceita_erroAbrir) + QStringLiteral("\n") +
+                     texts_.text(lang::ArquivoReceita_erroAbrir) + QStringLiteral("\n") +
                          error.message);
         return;
     case RecipeFileError::Malformed:
-        boxes_.warning(window_, texts_.text(Lang::ArquivoReceita_invalido).arg(error.line));
+        boxes_.warning(window_, texts_.text(lang::ArquivoReceita_invalido).arg(error.line));
         return;
     }
 }

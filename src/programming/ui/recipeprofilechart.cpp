@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace ChartTools;
+using namespace charttools;
 
 RecipeProfileChart::RecipeProfileChart(QWidget *parent) : QChartView(parent) {
     setObjectName(QStringLiteral("ChartReceita"));

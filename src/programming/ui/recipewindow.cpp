@@ -23,9 +23,9 @@ QHBoxLayout *RecipeWindow::addFileButtons(const FileButtonKeys &captions) {
     row->addStretch();
     texts().apply({
         {btnCarregaReceita, captions.open},
-        {btnCarregaReceita, Lang::ArquivoReceita_carregar, WindowTexts::Use::Hint},
+        {btnCarregaReceita, lang::ArquivoReceita_carregar, WindowTexts::Use::Hint},
         {btnSalvaReceita, captions.save},
-        {btnSalvaReceita, Lang::ArquivoReceita_salvar, WindowTexts::Use::Hint},
+        {btnSalvaReceita, lang::ArquivoReceita_salvar, WindowTexts::Use::Hint},
     });
     connect(btnCarregaReceita, &QToolButton::clicked, this, &RecipeWindow::btnCarregaReceitaClick);
     connect(btnSalvaReceita, &QToolButton::clicked, this, &RecipeWindow::btnSalvaReceitaClick);

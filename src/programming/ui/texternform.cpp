@@ -68,7 +68,7 @@ void TExternForm::buildLayout() {
     // the process settings.
     settings = new RecipeSettingsPanel(this);
     side->addLayout(
-        addFileButtons({Lang::MenuExterno_btnCarregaReceita, Lang::MenuExterno_btnSalvaReceita}));
+        addFileButtons({lang::MenuExterno_btnCarregaReceita, lang::MenuExterno_btnSalvaReceita}));
     side->addWidget(settings, 1);
     middle->addSpacing(12);
     middle->addLayout(side, 2);
@@ -84,33 +84,33 @@ void TExternForm::buildLayout() {
 void TExternForm::applyTexts() {
     RecipeSettingsPanel *s = settings;
     texts().apply({
-        {this, Lang::MenuExterno_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::MenuExterno_capitulo},
+        {this, lang::MenuExterno_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::MenuExterno_capitulo},
         // The column headings carry their units.
-        {table->lbSetP1, Lang::MenuExterno_graficoSetpoint},
-        {table->lbPot1, Lang::MenuExterno_pot1},
-        {table->lbTempo1, Lang::MenuExterno_tempoColuna},
-        {table->ckbEnableTray, Lang::MenuExterno_tray_enable},
-        {table->btCopy, Lang::MenuExterno_btCopy},
-        {table->btCopy, Lang::MenuExterno_btCopyHint, WindowTexts::Use::Hint},
-        {table->btpaste, Lang::MenuExterno_btpaste},
-        {table->btpaste, Lang::MenuExterno_btpasteHint, WindowTexts::Use::Hint},
-        {s->lbOperador, Lang::MenuExterno_Operador},
-        {s->ckbEnCongela, Lang::MenuExterno_Congela},
-        {s->lbTempoCongelam, Lang::MenuExterno_TempoCongela},
-        {s->lbTempDescongelam, Lang::MenuExterno_TempDescongela},
-        {s->RadioButtonPID, Lang::MenuExterno_rdbPID},
-        {s->RadioButtonPotencia, Lang::MenuExterno_rdbPotencia},
-        {s->RadioGroupRampa, Lang::MenuExterno_tipoRampa},
-        {s->rdbRampaVelocidade, Lang::MenuExterno_rampaVelocidade},
-        {s->rdbRampaTempo, Lang::MenuExterno_rampaTempo},
+        {table->lbSetP1, lang::MenuExterno_graficoSetpoint},
+        {table->lbPot1, lang::MenuExterno_pot1},
+        {table->lbTempo1, lang::MenuExterno_tempoColuna},
+        {table->ckbEnableTray, lang::MenuExterno_tray_enable},
+        {table->btCopy, lang::MenuExterno_btCopy},
+        {table->btCopy, lang::MenuExterno_btCopyHint, WindowTexts::Use::Hint},
+        {table->btpaste, lang::MenuExterno_btpaste},
+        {table->btpaste, lang::MenuExterno_btpasteHint, WindowTexts::Use::Hint},
+        {s->lbOperador, lang::MenuExterno_Operador},
+        {s->ckbEnCongela, lang::MenuExterno_Congela},
+        {s->lbTempoCongelam, lang::MenuExterno_TempoCongela},
+        {s->lbTempDescongelam, lang::MenuExterno_TempDescongela},
+        {s->RadioButtonPID, lang::MenuExterno_rdbPID},
+        {s->RadioButtonPotencia, lang::MenuExterno_rdbPotencia},
+        {s->RadioGroupRampa, lang::MenuExterno_tipoRampa},
+        {s->rdbRampaVelocidade, lang::MenuExterno_rampaVelocidade},
+        {s->rdbRampaTempo, lang::MenuExterno_rampaTempo},
     });
-    const QString segment = texts().text(Lang::MenuExterno_segmento);
+    const QString segment = texts().text(lang::MenuExterno_segmento);
     for (int r = 0; r < RecipeSegmentTable::Rows; ++r)
         table->lbsegm[std::size_t(r)]->setText(QStringLiteral("%1 %2").arg(segment).arg(r + 1));
-    chart->applyTexts(texts().text(Lang::MenuExterno_graficoTempo),
-                      texts().text(Lang::MenuExterno_graficoSetpoint),
-                      texts().text(Lang::MenuExterno_bandeja) + u' ');
+    chart->applyTexts(texts().text(lang::MenuExterno_graficoTempo),
+                      texts().text(lang::MenuExterno_graficoSetpoint),
+                      texts().text(lang::MenuExterno_bandeja) + u' ');
 }
 
 void TExternForm::applyLimits() {
@@ -129,7 +129,7 @@ void TExternForm::rebuildTabs() {
     const QSignalBlocker quiet(tabs);
     while (tabs->count() > 0)
         tabs->removeTab(0);
-    const QString tray = texts().text(Lang::MenuExterno_bandeja);
+    const QString tray = texts().text(lang::MenuExterno_bandeja);
     for (int t = 0; t < trays_; ++t)
         tabs->addTab(QStringLiteral("%1 %2").arg(tray).arg(t + 1));
     if (trays_ > 0)
@@ -191,13 +191,13 @@ void TExternForm::ShowTray() {
     s->RadioGroupRampa->setVisible(v2);
     s->RadioGroupRampa->setEnabled(v2 && s->controlMode() == ControlPid);
     if (v2) {
-        LangKey header = Lang::MenuExterno_potencia;
+        LangKey header = lang::MenuExterno_potencia;
         if (s->controlMode() == ControlPid)
             header =
-                s->rampType() == RampTime ? Lang::MenuExterno_rampaMin : Lang::MenuExterno_rampaVel;
+                s->rampType() == RampTime ? lang::MenuExterno_rampaMin : lang::MenuExterno_rampaVel;
         table->lbPot1->setText(texts().text(header));
     } else if (v3) {
-        table->lbPot1->setText(texts().text(Lang::MenuExterno_potencia));
+        table->lbPot1->setText(texts().text(lang::MenuExterno_potencia));
     }
 
     showing_ = true;
@@ -261,16 +261,16 @@ bool TExternForm::durationExit(int row) {
         // a send writes.
         edit->setText(RecipeDurationText(seg.Time));
         edit->setModified(false);
-        context().boxes->warning(this, texts().text(Lang::MenuExterno_msgTempoInvalido));
+        context().boxes->warning(this, texts().text(lang::MenuExterno_msgTempoInvalido));
         edit->setFocus();
         return false;
     }
     int total = *typed;
     const int longest = segmentLimits("Time").max;
     if (total > longest) {
-        context().boxes->warning(this, texts().text(Lang::MenuExterno_msgTempoGrande) +
+        context().boxes->warning(this, texts().text(lang::MenuExterno_msgTempoGrande) +
                                            QStringLiteral("\n") +
-                                           texts().text(Lang::MenuExterno_msgTempoMaximo));
+                                           texts().text(lang::MenuExterno_msgTempoMaximo));
         edit->setFocus();
         total = longest;
     }
@@ -333,7 +333,7 @@ void TExternForm::btnRecebeClick() {
     rx_ = fromControls();
     runTransfer(
         RecipeReceivePlan(context().address, version_, trays_, context().link->timings(), &rx_),
-        {texts().text(Lang::MSG_msg11), texts().text(Lang::MSG_msg12)}, [this] { showReceived(); });
+        {texts().text(lang::MSG_msg11), texts().text(lang::MSG_msg12)}, [this] { showReceived(); });
 }
 
 void TExternForm::btnEnviaClick() {
@@ -341,7 +341,7 @@ void TExternForm::btnEnviaClick() {
         return;
     runTransfer(RecipeSendPlan(context().address, version_, trays_, fromControls(),
                                context().link->timings()),
-                {texts().text(Lang::MSG_msg13), texts().text(Lang::MSG_msg14)});
+                {texts().text(lang::MSG_msg13), texts().text(lang::MSG_msg14)});
 }
 
 void TExternForm::showReceived() {
@@ -377,7 +377,7 @@ bool TExternForm::takeRecipeFile(const QString &path, RecipeFileError *error, QS
     showSettings(working);
     ShowTray();
     if (file->trays != trays_)
-        *notice = texts().text(Lang::ArquivoReceita_bandejas).arg(file->trays).arg(trays_);
+        *notice = texts().text(lang::ArquivoReceita_bandejas).arg(file->trays).arg(trays_);
     return true;
 }
 

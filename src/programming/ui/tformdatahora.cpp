@@ -58,11 +58,11 @@ TFormDataHora::TFormDataHora(const ProgrammingContext &context, QWidget *parent)
     allowSend(); // it sends the PC's clock, nothing the window holds
 
     texts().apply({
-        {this, Lang::DataHora_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::DataHora_capitulo},
-        {lbData, Lang::DataHora_data},
-        {lbHora, Lang::DataHora_hora},
-        {lbObs, Lang::DataHora_obs},
+        {this, lang::DataHora_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::DataHora_capitulo},
+        {lbData, lang::DataHora_data},
+        {lbHora, lang::DataHora_hora},
+        {lbObs, lang::DataHora_obs},
     });
 }
 
@@ -71,7 +71,7 @@ void TFormDataHora::btnRecebeClick() {
         return;
     runTransfer(
         ClockReceivePlan(context().address, equipment().Family, context().link->timings(), &rx_),
-        {texts().text(Lang::MSG_msg7), texts().text(Lang::MSG_msg8), false},
+        {texts().text(lang::MSG_msg7), texts().text(lang::MSG_msg8), false},
         [this] { showReceived(); });
 }
 
@@ -80,7 +80,7 @@ void TFormDataHora::btnEnviaClick() {
         return;
     const aparelho &e = equipment();
     runTransfer(ClockSendPlan(context().address, e.Family, e.VersionLevel, clock()),
-                {texts().text(Lang::MSG_msg9), texts().text(Lang::MSG_msg10), false});
+                {texts().text(lang::MSG_msg9), texts().text(lang::MSG_msg10), false});
 }
 
 void TFormDataHora::showReceived() {

@@ -34,15 +34,15 @@ TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
 
     v->addSpacing(8);
     v->addLayout(addFileButtons(
-        {Lang::MenuExternoPQ_btnCarregaReceita, Lang::MenuExternoPQ_btnSalvaReceita}));
+        {lang::MenuExternoPQ_btnCarregaReceita, lang::MenuExternoPQ_btnSalvaReceita}));
     addFoot(v, Foot::ButtonsAndStatusBar);
 
     texts().apply({
-        {this, Lang::MenuExternoPQ_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::MenuExternoPQ_capitulo},
-        {lbSetPBand, Lang::MenuExternoPQ_setpBand},
-        {lbSetPIni, Lang::MenuExternoPQ_setPini},
-        {lbPot, Lang::MenuExternoPQ_pot},
+        {this, lang::MenuExternoPQ_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::MenuExternoPQ_capitulo},
+        {lbSetPBand, lang::MenuExternoPQ_setpBand},
+        {lbSetPIni, lang::MenuExternoPQ_setPini},
+        {lbPot, lang::MenuExternoPQ_pot},
     });
 }
 
@@ -66,7 +66,7 @@ void TFormExternPq::btnRecebeClick() {
     // A field of the answer that is not a number keeps what the window shows.
     rx_ = fromControls();
     runTransfer(CompactRecipeReceivePlan(context().address, context().link->timings(), &rx_),
-                {texts().text(Lang::MSG_msg11), texts().text(Lang::MSG_msg12), false},
+                {texts().text(lang::MSG_msg11), texts().text(lang::MSG_msg12), false},
                 [this] { showRecipe(rx_); });
 }
 
@@ -74,7 +74,7 @@ void TFormExternPq::btnEnviaClick() {
     if (!portIsOpen())
         return;
     runTransfer(CompactRecipeSendPlan(context().address, fromControls(), context().link->timings()),
-                {texts().text(Lang::MSG_msg13), texts().text(Lang::MSG_msg14)});
+                {texts().text(lang::MSG_msg13), texts().text(lang::MSG_msg14)});
 }
 
 bool TFormExternPq::takeRecipeFile(const QString &path, RecipeFileError *error, QString *) {

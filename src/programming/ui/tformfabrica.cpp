@@ -77,32 +77,32 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     addFoot(v, Foot::Buttons);
 
     texts().apply({
-        {this, Lang::Fabrica_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::Fabrica_capitulo},
-        {lbModelo, Lang::Fabrica_modelo},
-        {lbNumBand, Lang::Fabrica_numBand},
-        {lbNumProd, Lang::Fabrica_numProd},
-        {chkhabcongela, Lang::Fabrica_habCongela},
-        {chkValvIsolam, Lang::Fabrica_valvIsola},
-        {chkFechaFrascos, Lang::Fabrica_fechaFrasco},
-        {chkFechaPorta, Lang::Fabrica_fechaPorta},
-        {chk2BombaVacuo, Lang::Fabrica_bombasVacuo},
-        {lbTempoFunciona, Lang::Fabrica_tempoFuncionaBVacuo},
-        {lbTemperaAcionaVacuo, Lang::Fabrica_temperaMinAcionaVacuo},
-        {lbVacuoMinRampa, Lang::Fabrica_vacuoMinRampa},
-        {lbHistereseVacuo, Lang::Fabrica_histereseVacuo},
-        {lbVacuoMax, Lang::Fabrica_vacuoMax},
-        {lbTempoAcionaCond, Lang::Fabrica_tempoAcionaCond},
-        {lbAlarmes, Lang::Fabrica_alarmes},
-        {lbVacuoMinOperacao, Lang::Fabrica_vacuoMinOpera},
-        {lbTemperaMaxCond, Lang::Fabrica_temperaMaxCond},
-        {lbTemperaMaxBand, Lang::Fabrica_temperaMaxBand},
+        {this, lang::Fabrica_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::Fabrica_capitulo},
+        {lbModelo, lang::Fabrica_modelo},
+        {lbNumBand, lang::Fabrica_numBand},
+        {lbNumProd, lang::Fabrica_numProd},
+        {chkhabcongela, lang::Fabrica_habCongela},
+        {chkValvIsolam, lang::Fabrica_valvIsola},
+        {chkFechaFrascos, lang::Fabrica_fechaFrasco},
+        {chkFechaPorta, lang::Fabrica_fechaPorta},
+        {chk2BombaVacuo, lang::Fabrica_bombasVacuo},
+        {lbTempoFunciona, lang::Fabrica_tempoFuncionaBVacuo},
+        {lbTemperaAcionaVacuo, lang::Fabrica_temperaMinAcionaVacuo},
+        {lbVacuoMinRampa, lang::Fabrica_vacuoMinRampa},
+        {lbHistereseVacuo, lang::Fabrica_histereseVacuo},
+        {lbVacuoMax, lang::Fabrica_vacuoMax},
+        {lbTempoAcionaCond, lang::Fabrica_tempoAcionaCond},
+        {lbAlarmes, lang::Fabrica_alarmes},
+        {lbVacuoMinOperacao, lang::Fabrica_vacuoMinOpera},
+        {lbTemperaMaxCond, lang::Fabrica_temperaMaxCond},
+        {lbTemperaMaxBand, lang::Fabrica_temperaMaxBand},
     });
     for (int k = 0; k < Trays; ++k)
-        texts().apply(lbBand[size_t(k)], Lang::FabricaTrays[size_t(k)]);
+        texts().apply(lbBand[size_t(k)], lang::FabricaTrays[size_t(k)]);
     zones->applyTexts(texts(),
-                      {Lang::Fabrica_lbManoVacuo, Lang::Fabrica_lbLowZone, Lang::Fabrica_lbHighZone,
-                       Lang::Fabrica_btnSalvaManoHint, Lang::Fabrica_msgSalvaMano});
+                      {lang::Fabrica_lbManoVacuo, lang::Fabrica_lbLowZone, lang::Fabrica_lbHighZone,
+                       lang::Fabrica_btnSalvaManoHint, lang::Fabrica_msgSalvaMano});
     // One line per caption: word-wrapped captions in two columns of a fixed window get
     // squeezed, and the longest one still leaves the window well inside a small screen.
     for (QLabel *label : findChildren<QLabel *>())
@@ -251,7 +251,7 @@ void Tformfabrica::btnRecebeClick() {
     // A field of an answer that is not a number keeps what the window shows.
     rx_ = fromControls();
     runTransfer(FactoryReceivePlan(context().address, version_, context().link->timings(), &rx_),
-                {texts().text(Lang::MSG_msg15), texts().text(Lang::MSG_msg16)},
+                {texts().text(lang::MSG_msg15), texts().text(lang::MSG_msg16)},
                 [this] { showReceived(); });
 }
 
@@ -260,11 +260,11 @@ void Tformfabrica::btnEnviaClick() {
         return;
     followVersion();
     if (edtmodelo->currentIndex() < 0) {
-        context().boxes->warning(this, texts().text(Lang::Fabrica_semModelo));
+        context().boxes->warning(this, texts().text(lang::Fabrica_semModelo));
         return;
     }
     runTransfer(FactorySendPlan(context().address, version_, fromControls()),
-                {texts().text(Lang::MSG_msg17), texts().text(Lang::MSG_msg18)}, [this] {
+                {texts().text(lang::MSG_msg17), texts().text(lang::MSG_msg18)}, [this] {
                     // The controller may be another model now: the poller identifies it anew.
                     context().link->equipments()[context().address].Family = '0';
                     if (context().refreshDisplay)

@@ -62,17 +62,17 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
     addFoot(v, Foot::Buttons);
 
     texts().apply({
-        {this, Lang::FabricaPQ_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::FabricaPQ_capitulo},
-        {lbModelo, Lang::FabricaPQ_modelo},
-        {lbTipo, Lang::FabricaPQ_tipo},
-        {lbAlmVacuo, Lang::FabricaPQ_alarmeVacuo},
-        {lbAlmBand, Lang::FabricaPQ_alarmeBand},
-        {lbOffsetCond, Lang::FabricaPQ_offsetCond},
+        {this, lang::FabricaPQ_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::FabricaPQ_capitulo},
+        {lbModelo, lang::FabricaPQ_modelo},
+        {lbTipo, lang::FabricaPQ_tipo},
+        {lbAlmVacuo, lang::FabricaPQ_alarmeVacuo},
+        {lbAlmBand, lang::FabricaPQ_alarmeBand},
+        {lbOffsetCond, lang::FabricaPQ_offsetCond},
     });
-    zones->applyTexts(texts(), {Lang::FabricaPQ_lbManoVacuo, Lang::FabricaPQ_lbLowZone,
-                                Lang::FabricaPQ_lbHighZone, Lang::FabricaPQ_btnSalvaManoHint,
-                                Lang::FabricaPQ_msgSalvaMano});
+    zones->applyTexts(texts(), {lang::FabricaPQ_lbManoVacuo, lang::FabricaPQ_lbLowZone,
+                                lang::FabricaPQ_lbHighZone, lang::FabricaPQ_btnSalvaManoHint,
+                                lang::FabricaPQ_msgSalvaMano});
     adjustSize();
     setFixedSize(size());
 }
@@ -94,7 +94,7 @@ void TFormFabricapq::btnRecebeClick() {
     // A field of the answer that is not a number keeps what the window shows.
     rx_ = fromControls();
     runTransfer(CompactFactoryReceivePlan(context().address, context().link->timings(), &rx_),
-                {texts().text(Lang::MSG_msg15), texts().text(Lang::MSG_msg16)},
+                {texts().text(lang::MSG_msg15), texts().text(lang::MSG_msg16)},
                 [this] { showReceived(); });
 }
 
@@ -103,15 +103,15 @@ void TFormFabricapq::btnEnviaClick() {
         return;
     // A missing choice would make the index negative and widen its two-digit field.
     if (edtmodelo->currentIndex() < 0) {
-        context().boxes->warning(this, texts().text(Lang::FabricaPQ_semModelo));
+        context().boxes->warning(this, texts().text(lang::FabricaPQ_semModelo));
         return;
     }
     if (edtTipo->currentIndex() < 0) {
-        context().boxes->warning(this, texts().text(Lang::FabricaPQ_semTipo));
+        context().boxes->warning(this, texts().text(lang::FabricaPQ_semTipo));
         return;
     }
     runTransfer(CompactFactorySendPlan(context().address, fromControls()),
-                {texts().text(Lang::MSG_msg17), texts().text(Lang::MSG_msg18)}, [this] {
+                {texts().text(lang::MSG_msg17), texts().text(lang::MSG_msg18)}, [this] {
                     // The controller may be another model now: the poller identifies it anew.
                     context().link->equipments()[context().address].Family = '0';
                     if (context().refreshDisplay)

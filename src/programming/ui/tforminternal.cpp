@@ -78,18 +78,18 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
     lbVacuo->setEnabled(version_ == 3);
 
     language = addLanguageChoice(
-        v, {Lang::MenuInterno_rdbport, Lang::MenuInterno_rdbspan, Lang::MenuInterno_rdbeng});
+        v, {lang::MenuInterno_rdbport, lang::MenuInterno_rdbspan, lang::MenuInterno_rdbeng});
     addFoot(v, Foot::ButtonsAndStatusBar);
 
     texts().apply({
-        {this, Lang::MenuInterno_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::MenuInterno_capitulo},
-        {lbTemperaBand, Lang::MenuInterno_temperaBand},
-        {lbVacMinimo, Lang::MenuInterno_vacMinimoRampa},
-        {lbVacMaximo, Lang::MenuInterno_VacMaximo},
-        {lbVacHisterese, Lang::MenuInterno_VacHisterese},
-        {lbTemperatura, Lang::MenuInterno_temperatura},
-        {lbVacuo, Lang::MenuInterno_vacuo},
+        {this, lang::MenuInterno_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::MenuInterno_capitulo},
+        {lbTemperaBand, lang::MenuInterno_temperaBand},
+        {lbVacMinimo, lang::MenuInterno_vacMinimoRampa},
+        {lbVacMaximo, lang::MenuInterno_VacMaximo},
+        {lbVacHisterese, lang::MenuInterno_VacHisterese},
+        {lbTemperatura, lang::MenuInterno_temperatura},
+        {lbVacuo, lang::MenuInterno_vacuo},
     });
 }
 
@@ -109,7 +109,7 @@ void TFormInternal::btnRecebeClick() {
         return;
     runTransfer(FullInternalReceivePlan(context().address, family_, version_,
                                         context().link->timings(), &rx_),
-                {texts().text(Lang::MenuInterno_msg19), texts().text(Lang::MenuInterno_msg20)},
+                {texts().text(lang::MenuInterno_msg19), texts().text(lang::MenuInterno_msg20)},
                 [this] { showReceived(); });
 }
 
@@ -117,7 +117,7 @@ void TFormInternal::btnEnviaClick() {
     if (!portIsOpen())
         return;
     runTransfer(FullInternalSendPlan(context().address, family_, version_, fromControls()),
-                {texts().text(Lang::MenuInterno_msg21), texts().text(Lang::MenuInterno_msg22)});
+                {texts().text(lang::MenuInterno_msg21), texts().text(lang::MenuInterno_msg22)});
 }
 
 void TFormInternal::showReceived() {

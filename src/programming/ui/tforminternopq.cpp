@@ -35,16 +35,16 @@ TFormInternoPq::TFormInternoPq(const ProgrammingContext &context, QWidget *paren
                                 "edthistvacuo", Style::ZeroPadded3,
                                 wire::limitsOf(layout, QStringLiteral("VacuumHysteresis")));
     language = addLanguageChoice(
-        v, {Lang::MenuInternoPQ_rdbport, Lang::MenuInternoPQ_rdbspan, Lang::MenuInternoPQ_rdbeng});
+        v, {lang::MenuInternoPQ_rdbport, lang::MenuInternoPQ_rdbspan, lang::MenuInternoPQ_rdbeng});
     addFoot(v, Foot::ButtonsAndStatusBar);
 
     texts().apply({
-        {this, Lang::MenuInternoPQ_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::MenuInternoPQ_capitulo},
-        {lbSetpCond, Lang::MenuInternoPQ_setpCond},
-        {lbVacuoMax, Lang::MenuInternoPQ_vacuoMax},
-        {lbVacuoMinRampa, Lang::MenuInternoPQ_vacuoMinRampa},
-        {lbHistVacuo, Lang::MenuInternoPQ_histVacuo},
+        {this, lang::MenuInternoPQ_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::MenuInternoPQ_capitulo},
+        {lbSetpCond, lang::MenuInternoPQ_setpCond},
+        {lbVacuoMax, lang::MenuInternoPQ_vacuoMax},
+        {lbVacuoMinRampa, lang::MenuInternoPQ_vacuoMinRampa},
+        {lbHistVacuo, lang::MenuInternoPQ_histVacuo},
     });
 }
 
@@ -66,7 +66,7 @@ void TFormInternoPq::btnRecebeClick() {
     if (!language->hasChoice())
         rx_.Language = -1;
     runTransfer(CompactInternalReceivePlan(context().address, context().link->timings(), &rx_),
-                {texts().text(Lang::MSG_msg19), texts().text(Lang::MSG_msg20)},
+                {texts().text(lang::MSG_msg19), texts().text(lang::MSG_msg20)},
                 [this] { showReceived(); });
 }
 
@@ -74,7 +74,7 @@ void TFormInternoPq::btnEnviaClick() {
     if (!portIsOpen())
         return;
     runTransfer(CompactInternalSendPlan(context().address, fromControls()),
-                {texts().text(Lang::MSG_msg21), texts().text(Lang::MSG_msg22)});
+                {texts().text(lang::MSG_msg21), texts().text(lang::MSG_msg22)});
 }
 
 void TFormInternoPq::showReceived() {

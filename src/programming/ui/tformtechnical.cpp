@@ -131,15 +131,15 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
     connect(btnCancela, &QPushButton::clicked, this, &TFormTechnical::btnCancelaClick);
 
     texts().apply({
-        {this, Lang::MenuTechnical_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::MenuTechnical_capitulo},
-        {lbRelay, Lang::MenuTechnical_relay},
-        {lbPower, Lang::MenuTechnical_power},
-        {btnEnvia, Lang::Botoes_btnEnviar},
-        {btnCancela, Lang::Botoes_btnCancelar},
+        {this, lang::MenuTechnical_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::MenuTechnical_capitulo},
+        {lbRelay, lang::MenuTechnical_relay},
+        {lbPower, lang::MenuTechnical_power},
+        {btnEnvia, lang::Botoes_btnEnviar},
+        {btnCancela, lang::Botoes_btnCancelar},
     });
     if (texts().appliesTexts()) {
-        const QString tray = texts().text(Lang::MenuTechnical_bandeja);
+        const QString tray = texts().text(lang::MenuTechnical_bandeja);
         for (int k = 0; k < Trays; ++k)
             lbBandeja[k]->setText(tray + QLatin1Char(' ') + QString::number(k + 1));
     }
@@ -187,7 +187,7 @@ void TFormTechnical::btnEnviaClick() {
     if (!plan)
         return; // the editors hold no power that does not fit its field
     runTransfer(*plan,
-                {texts().text(Lang::MenuTechnical_msg21), texts().text(Lang::MenuTechnical_msg22)},
+                {texts().text(lang::MenuTechnical_msg21), texts().text(lang::MenuTechnical_msg22)},
                 {}, [this](const TransferResult &) {
                     if (leaveWaiting_)
                         leave();
@@ -232,7 +232,7 @@ void TFormTechnical::leave() {
     leaving_ = true;
     const bool started = runTransfer(
         TechnicalLeavePlan(context().address),
-        {texts().text(Lang::MenuTechnical_msg21), texts().text(Lang::MenuTechnical_msg22)}, {},
+        {texts().text(lang::MenuTechnical_msg21), texts().text(lang::MenuTechnical_msg22)}, {},
         [this](const TransferResult &) { closeAfterLeaving(); });
     if (!started) {
         leaving_ = false;

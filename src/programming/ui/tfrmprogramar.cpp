@@ -59,11 +59,11 @@ TfrmProgramar::TfrmProgramar(const ProgrammingContext &context, const ConsoleSet
 
     const WindowTexts texts = WindowTexts::load(this, *context_.boxes);
     texts.apply({
-        {this, Lang::Programar_titulo, WindowTexts::Use::Title},
-        {btnMenuInterno, Lang::Botoes_btnMenuInterno},
-        {btnMenuExterno, Lang::Botoes_btnMenuExterno},
-        {btnDataHora, Lang::Botoes_btnDataHora},
-        {btnCancelar, Lang::Botoes_btnCancelar},
+        {this, lang::Programar_titulo, WindowTexts::Use::Title},
+        {btnMenuInterno, lang::Botoes_btnMenuInterno},
+        {btnMenuExterno, lang::Botoes_btnMenuExterno},
+        {btnDataHora, lang::Botoes_btnDataHora},
+        {btnCancelar, lang::Botoes_btnCancelar},
     });
 
     // A version 1 or 2 controller keeps its internal menu closed while it runs a process.

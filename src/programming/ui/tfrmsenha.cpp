@@ -8,10 +8,10 @@
 
 TfrmSenha::TfrmSenha(const ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent)
     : AccessPrompt(settings, boxes,
-                   {"TfrmSenha", "Senha", "Senha de Acesso", MaxLength, Lang::Senha_titulo,
-                    Lang::Senha_senha},
+                   {"TfrmSenha", "Senha", "Senha de Acesso", MaxLength, lang::Senha_titulo,
+                    lang::Senha_senha},
                    parent) {
-    texts().apply(lbCap, Lang::Senha_capitulo);
+    texts().apply(lbCap, lang::Senha_capitulo);
     lbSemSenha = new QLabel(this);
     lbSemSenha->setObjectName(QStringLiteral("lbSemSenha"));
     lbSemSenha->setWordWrap(true);
@@ -19,7 +19,7 @@ TfrmSenha::TfrmSenha(const ConsoleSettings &settings, MessageBoxes &boxes, QWidg
     addBelowEntry(lbSemSenha);
 
     const bool stored = settings.hasMenuPassword();
-    lbSemSenha->setText(texts().text(Lang::Senha_semSenha));
+    lbSemSenha->setText(texts().text(lang::Senha_semSenha));
     lbSemSenha->setVisible(!stored);
     edtSenha->setEnabled(stored);
     btnConfirmar->setEnabled(stored);

@@ -7,8 +7,8 @@
 
 TfrmSenhaFab::TfrmSenhaFab(const ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent)
     : AccessPrompt(settings, boxes,
-                   {"TfrmSenhaFab", "Senha [Fábrica]", "", MaxLength, Lang::SenhaFab_titulo,
-                    Lang::SenhaFab_senha},
+                   {"TfrmSenhaFab", "Senha [Fábrica]", "", MaxLength, lang::SenhaFab_titulo,
+                    lang::SenhaFab_senha},
                    parent) {
     lbCap->setWordWrap(true);
     setMode(AccessMode::Factory);
@@ -19,9 +19,9 @@ void TfrmSenhaFab::setMode(AccessMode mode) {
     mode_ = mode;
     const bool technician = mode == AccessMode::Technician;
     lbCap->setText(
-        texts().text(technician ? Lang::SenhaFab_capituloTec : Lang::SenhaFab_capituloFab));
+        texts().text(technician ? lang::SenhaFab_capituloTec : lang::SenhaFab_capituloFab));
     if (texts().appliesTexts())
-        texts().apply(this, technician ? Lang::SenhaFab_tituloTec : Lang::SenhaFab_titulo,
+        texts().apply(this, technician ? lang::SenhaFab_tituloTec : lang::SenhaFab_titulo,
                       WindowTexts::Use::Title);
     else
         setWindowTitle(technician ? QStringLiteral("Senha [Técnico]")

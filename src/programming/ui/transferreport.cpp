@@ -70,9 +70,9 @@ bool isSend(const TransferPlan &plan) {
 QString cause(const TransferResult &result, const WindowTexts &texts) {
     if (result.refused())
         return QStringLiteral("%1 %2")
-            .arg(texts.text(Lang::MSG_msgNumErro))
+            .arg(texts.text(lang::MSG_msgNumErro))
             .arg(result.lastErrorCode);
-    return texts.text(Lang::Progresso_semResposta);
+    return texts.text(lang::Progresso_semResposta);
 }
 
 QString requestName(const TransferPlan &plan, int index, const WindowTexts &texts) {
@@ -82,12 +82,12 @@ QString requestName(const TransferPlan &plan, int index, const WindowTexts &text
     int block = -1;
     trayAndBlock(plan, plan.exchanges.at(index), &tray, &block);
     if (tray > 0 && block >= 0)
-        return texts.text(Lang::Progresso_bandejaBloco).arg(tray).arg(block);
+        return texts.text(lang::Progresso_bandejaBloco).arg(tray).arg(block);
     if (tray > 0)
-        return texts.text(Lang::Progresso_bandeja).arg(tray);
+        return texts.text(lang::Progresso_bandeja).arg(tray);
     if (block >= 0)
-        return texts.text(Lang::Progresso_bloco).arg(block);
-    return texts.text(Lang::Progresso_pedido).arg(index + 1).arg(plan.exchanges.size());
+        return texts.text(lang::Progresso_bloco).arg(block);
+    return texts.text(lang::Progresso_pedido).arg(index + 1).arg(plan.exchanges.size());
 }
 
 QStringList failureDetails(const TransferPlan &plan, const TransferResult &result,
@@ -96,10 +96,10 @@ QStringList failureDetails(const TransferPlan &plan, const TransferResult &resul
     const int failed = result.failedExchange >= 0 ? result.failedExchange : result.exchangesDone;
     const QString where = requestName(plan, failed, texts);
     if (!where.isEmpty())
-        lines << texts.text(Lang::Progresso_falhouEm).arg(where);
+        lines << texts.text(lang::Progresso_falhouEm).arg(where);
     // Part of a send went in: the controller holds a mix of old and new values now.
     if (isSend(plan) && result.exchangesDone > 0 && result.exchangesDone < plan.exchanges.size())
-        lines << texts.text(Lang::Progresso_parcial)
+        lines << texts.text(lang::Progresso_parcial)
                      .arg(result.exchangesDone)
                      .arg(plan.exchanges.size())
                      .arg(requestName(plan, result.exchangesDone - 1, texts));
@@ -107,7 +107,7 @@ QStringList failureDetails(const TransferPlan &plan, const TransferResult &resul
 }
 
 QString success(const TransferPlan &plan, const WindowTexts &texts) {
-    return texts.text(isSend(plan) ? Lang::Progresso_enviado : Lang::Progresso_recebido);
+    return texts.text(isSend(plan) ? lang::Progresso_enviado : lang::Progresso_recebido);
 }
 
 } // namespace TransferReport

@@ -25,7 +25,7 @@ QSpinBox *percentEdit(QWidget *parent, const char *name, int value) {
 ZoneLimitsBox::ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, const char *hint,
                              QWidget *parent)
     : QGroupBox(QStringLiteral("Vacuômetro"), parent), settings_(settings), boxes_(boxes),
-      saveFailed_(QString::fromUtf8(Lang::Fabrica_msgSalvaMano.def)) {
+      saveFailed_(QString::fromUtf8(lang::Fabrica_msgSalvaMano.def)) {
     setObjectName(QStringLiteral("lbManoVacuo"));
     const ZoneLimits zones = settings_.zones();
     lbLowZone = new QLabel(QStringLiteral("Limite Baixo (%)"), this);

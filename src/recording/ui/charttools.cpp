@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace ChartTools {
+namespace charttools {
 
 RunCharts makeRunCharts(const QString &timeFormat) {
     RunCharts c;
@@ -67,17 +67,17 @@ RunCharts makeRunCharts(const QString &timeFormat) {
 }
 
 void applyRunChartTexts(RunCharts &c, const std::function<QString(const LangKey &)> &t) {
-    c.leftAxis->setTitleText(t(Lang::HistGraf_axisL));
-    c.rightAxis->setTitleText(t(Lang::HistGraf_axisR));
-    c.powerAxis->setTitleText(t(Lang::HistGraf_axisPot));
-    c.series[0]->setName(t(Lang::HistGraf_series1));
-    c.series[1]->setName(t(Lang::HistGraf_series2));
-    c.series[2]->setName(t(Lang::HistGraf_series3));
-    for (std::size_t n = 0; n < Lang::HistGrafTraySeries.size(); ++n)
-        c.series[n + 3]->setName(t(Lang::HistGrafTraySeries[n]));
+    c.leftAxis->setTitleText(t(lang::HistGraf_axisL));
+    c.rightAxis->setTitleText(t(lang::HistGraf_axisR));
+    c.powerAxis->setTitleText(t(lang::HistGraf_axisPot));
+    c.series[0]->setName(t(lang::HistGraf_series1));
+    c.series[1]->setName(t(lang::HistGraf_series2));
+    c.series[2]->setName(t(lang::HistGraf_series3));
+    for (std::size_t n = 0; n < lang::HistGrafTraySeries.size(); ++n)
+        c.series[n + 3]->setName(t(lang::HistGrafTraySeries[n]));
 }
 
-} // namespace ChartTools
+} // namespace charttools
 
 DecimatedFeed::DecimatedFeed(QChart *chart, QDateTimeAxis *timeAxis, QObject *parent)
     : QObject(parent), chart_(chart), axis_(timeAxis) {

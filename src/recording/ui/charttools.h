@@ -24,7 +24,7 @@ class SeriesTable;
 
 // The charts of a run: their series laid out as the main window and the history viewer show
 // them, and fed from a SeriesTable.
-namespace ChartTools {
+namespace charttools {
 
 // The two charts of a run, as both the main window and the history viewer show them: Chart1
 // (time; temperatures on the left axis, vacuum on the right one without grid lines;
@@ -45,7 +45,7 @@ RunCharts makeRunCharts(const QString &timeFormat);
 // The axis and curve titles of both charts from the window's language texts.
 void applyRunChartTexts(RunCharts &charts, const std::function<QString(const LangKey &)> &t);
 
-} // namespace ChartTools
+} // namespace charttools
 
 // Shows columns of a SeriesTable as line series, each a min/max-per-pixel-column copy of its
 // column for the time axis range, so a month of readings draws as fast as an hour. The copies

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-QString HistoryChartTitle(const HistoryTitleTexts &t, const QString &headerLine1, int trays,
+QString historyChartTitle(const HistoryTitleTexts &t, const QString &headerLine1, int trays,
                           int products) {
     // With the recorder's header this is the equipment and the date and hour the file was
     // begun: the title's first word and the minutes onwards are left out.
@@ -18,22 +18,22 @@ QString HistoryChartTitle(const HistoryTitleTexts &t, const QString &headerLine1
            QStringLiteral(" ]");
 }
 
-namespace text {
+namespace readoutformat {
 
-QString FormatSigned000(double v) {
+QString formatSigned000(double v) {
     const long long n = std::llround(v);
     return (n < 0 ? u'-' : u'+') + QStringLiteral("%1").arg(std::llabs(n), 3, 10, QChar(u'0'));
 }
 
-QString Format0000(double v) {
+QString format0000(double v) {
     const long long n = std::llround(v);
     return (n < 0 ? QStringLiteral("-") : QString()) +
            QStringLiteral("%1").arg(std::llabs(n), 4, 10, QChar(u'0'));
 }
 
-} // namespace text
+} // namespace readoutformat
 
-QString FormatElapsed(qint64 ms, const QString &daysText) {
+QString formatElapsed(qint64 ms, const QString &daysText) {
     constexpr qint64 MsPerDay = 86'400'000;
     const bool negative = ms < 0;
     const qint64 a = negative ? -ms : ms;
@@ -46,18 +46,18 @@ QString FormatElapsed(qint64 ms, const QString &daysText) {
                .arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
-QString HistoryReadout(const HistoryReadoutTexts &t, double temperature, double vacuum,
+QString historyReadout(const HistoryReadoutTexts &t, double temperature, double vacuum,
                        qint64 elapsedMs) {
-    return t.cond + text::FormatSigned000(temperature) + t.tempUnit + u'\n' + t.vacuum +
-           text::Format0000(vacuum) + t.vacuumUnit + u'\n' + t.elapsed +
-           FormatElapsed(elapsedMs, t.days) + u' ';
+    return t.cond + readoutformat::formatSigned000(temperature) + t.tempUnit + u'\n' + t.vacuum +
+           readoutformat::format0000(vacuum) + t.vacuumUnit + u'\n' + t.elapsed +
+           formatElapsed(elapsedMs, t.days) + u' ';
 }
 
-QString HistoryReadoutOutside(const HistoryReadoutTexts &t) {
+QString historyReadoutOutside(const HistoryReadoutTexts &t) {
     return t.outsideCond + u'\n' + t.outsideVacuum + u'\n' + t.outsideElapsed;
 }
 
-int BreakAtMissingReadings(SeriesTable &table) {
+int breakAtMissingReadings(SeriesTable &table) {
     const qsizetype rows = table.rowCount();
     if (rows < 3 || !table.isSorted())
         return 0;

@@ -17,7 +17,7 @@ struct HistoryTitleTexts {
 // Two lines joined by "\n": the first line of the texts; then the chart-of text, a blank,
 // header line 1 without its first 10 and its last 14 characters, "  -  ", the trays text, a
 // blank, T, a blank, the products text, a blank, P and " ]".
-QString HistoryChartTitle(const HistoryTitleTexts &texts, const QString &headerLine1, int trays,
+QString historyChartTitle(const HistoryTitleTexts &texts, const QString &headerLine1, int trays,
                           int products);
 
 struct HistoryReadoutTexts {
@@ -25,23 +25,23 @@ struct HistoryReadoutTexts {
     QString outsideCond, outsideVacuum, outsideElapsed;        // HistGraf "leg…" texts
 };
 
-namespace text {
+namespace readoutformat {
 // A whole number with a sign always written and at least three digits: "+025", "-005",
 // "+000" (a value that rounds to zero takes the plus sign).
-QString FormatSigned000(double v);
+QString formatSigned000(double v);
 // At least four digits, a minus sign when negative: "0275", "-0012".
-QString Format0000(double v);
-} // namespace text
+QString format0000(double v);
+} // namespace readoutformat
 // The whole days of an elapsed time in milliseconds, then the days text, then the rest as
 // "hh:mm:ss" (whole seconds). A negative time (before the first reading) gets a minus sign.
-QString FormatElapsed(qint64 ms, const QString &daysText);
+QString formatElapsed(qint64 ms, const QString &daysText);
 
 // Three lines for the mouse over the plot: temperature and vacuum under the mouse and the
 // time since the first reading; the whole ends in a blank.
-QString HistoryReadout(const HistoryReadoutTexts &texts, double temperature, double vacuum,
+QString historyReadout(const HistoryReadoutTexts &texts, double temperature, double vacuum,
                        qint64 elapsedMs);
 // The fixed texts shown while the mouse is off the plot or no file is loaded.
-QString HistoryReadoutOutside(const HistoryReadoutTexts &texts);
+QString historyReadoutOutside(const HistoryReadoutTexts &texts);
 
 // Where a reading is missing (the equipment did not answer, the console was closed), a row
 // of NaN goes in between so the curves break there instead of joining across the hole: a
@@ -49,4 +49,4 @@ QString HistoryReadoutOutside(const HistoryReadoutTexts &texts);
 // more than the file's one-second resolution can explain. Every reading stays. The usual
 // interval is the median step between readings. Returns the number of breaks put in.
 // Tables whose time goes backwards are left alone.
-int BreakAtMissingReadings(SeriesTable &table);
+int breakAtMissingReadings(SeriesTable &table);

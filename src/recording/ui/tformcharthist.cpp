@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-using namespace ChartTools;
+using namespace charttools;
 
 const QString TFormChartHist::TimeFormatInitial = QStringLiteral("hh:mm:ss<br>dd/MM");
 const QString TFormChartHist::TimeFormatLoaded = QStringLiteral("hh:mm<br>dd/MM");
@@ -80,7 +80,7 @@ TFormChartHist::TFormChartHist(QWidget *parent, const ScaleLimits &limits, Messa
     applyLanguage();
     applyDesignColors();
     applyScaleLimits();
-    showReadout(HistoryReadoutOutside(readoutTexts_));
+    showReadout(historyReadoutOutside(readoutTexts_));
     connect(&loader_, &RunFileLoader::progress, this, &TFormChartHist::onLoaderProgress);
     connect(&loader_, &RunFileLoader::finished, this, &TFormChartHist::onLoaderFinished);
 }
@@ -191,7 +191,7 @@ void TFormChartHist::buildCharts() {
     keepNiceTicks(c_.rightAxis, 10);
     colourAxis(c_.leftAxis, Qt::red);
     colourAxis(c_.rightAxis, QColor(0, 128, 0));
-    c_.powerAxis->setTitleText(QString::fromUtf8(Lang::HistGraf_axisPot.def));
+    c_.powerAxis->setTitleText(QString::fromUtf8(lang::HistGraf_axisPot.def));
 
     chartView_ = new ZoomPanChartView(c_.chart, this);
     chartView_->setObjectName(QStringLiteral("Chart1View"));
@@ -224,7 +224,7 @@ void TFormChartHist::buildCharts() {
     connectLegendCheckBoxes(c_.power, this);
     connect(chartView_, &ZoomPanChartView::mouseMoved, this, &TFormChartHist::Chart1MouseMove);
     connect(chartView_, &ZoomPanChartView::mouseLeft, this,
-            [this] { showReadout(HistoryReadoutOutside(readoutTexts_)); });
+            [this] { showReadout(historyReadoutOutside(readoutTexts_)); });
     connect(chartView_, &ZoomPanChartView::scrolled, this, &TFormChartHist::Chart1Scroll);
     connect(chartView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
     connect(powerView_, &ZoomPanChartView::zoomResetRequested, this, &TFormChartHist::goHome);
@@ -270,27 +270,27 @@ void TFormChartHist::placeReadout() {
 
 void TFormChartHist::applyLanguage() {
     texts_ = WindowTexts::load(this, *boxes_);
-    setWindowTitle(t(Lang::HistGraf_titulo));
-    btnFechar->setToolTip(t(Lang::HistGraf_btnFecharHint));
-    btnHist->setToolTip(t(Lang::HistGraf_btnHistHint));
-    btnImp->setToolTip(t(Lang::HistGraf_btnImpHint));
+    setWindowTitle(t(lang::HistGraf_titulo));
+    btnFechar->setToolTip(t(lang::HistGraf_btnFecharHint));
+    btnHist->setToolTip(t(lang::HistGraf_btnHistHint));
+    btnImp->setToolTip(t(lang::HistGraf_btnImpHint));
     applyRunChartTexts(c_, [this](const LangKey &key) { return t(key); });
-    titleTexts_ = {t(Lang::HistGraf_titulo1QRep), t(Lang::HistGraf_titulo2QRep),
-                   t(Lang::HistGraf_titulo3QRep), t(Lang::HistGraf_titulo4QRep)};
-    readoutTexts_.cond = t(Lang::MSG_msgCond);
-    readoutTexts_.vacuum = t(Lang::MSG_msgVacuo);
-    readoutTexts_.elapsed = t(Lang::MSG_msgDecor);
-    readoutTexts_.days = t(Lang::MSG_msgDias_hist);
-    readoutTexts_.tempUnit = t(Lang::MSG_msgUnidTemp);
-    readoutTexts_.vacuumUnit = t(Lang::MSG_msgUnidVacuo);
-    readoutTexts_.outsideCond = t(Lang::HistGraf_legcond);
-    readoutTexts_.outsideVacuum = t(Lang::HistGraf_legVacuo);
-    readoutTexts_.outsideElapsed = t(Lang::HistGraf_legDecor);
-    OpenDialog1->setWindowTitle(t(Lang::HistGraf_titulo1Dialog));
-    OpenDialog1->setNameFilter(t(Lang::HistGraf_filtroDados));
-    action_fechar->setText(t(Lang::HistGraf_acFechar));
-    carregar_historico->setText(t(Lang::HistGraf_acCarregar));
-    print_chart->setText(t(Lang::HistGraf_acImprimir));
+    titleTexts_ = {t(lang::HistGraf_titulo1QRep), t(lang::HistGraf_titulo2QRep),
+                   t(lang::HistGraf_titulo3QRep), t(lang::HistGraf_titulo4QRep)};
+    readoutTexts_.cond = t(lang::MSG_msgCond);
+    readoutTexts_.vacuum = t(lang::MSG_msgVacuo);
+    readoutTexts_.elapsed = t(lang::MSG_msgDecor);
+    readoutTexts_.days = t(lang::MSG_msgDias_hist);
+    readoutTexts_.tempUnit = t(lang::MSG_msgUnidTemp);
+    readoutTexts_.vacuumUnit = t(lang::MSG_msgUnidVacuo);
+    readoutTexts_.outsideCond = t(lang::HistGraf_legcond);
+    readoutTexts_.outsideVacuum = t(lang::HistGraf_legVacuo);
+    readoutTexts_.outsideElapsed = t(lang::HistGraf_legDecor);
+    OpenDialog1->setWindowTitle(t(lang::HistGraf_titulo1Dialog));
+    OpenDialog1->setNameFilter(t(lang::HistGraf_filtroDados));
+    action_fechar->setText(t(lang::HistGraf_acFechar));
+    carregar_historico->setText(t(lang::HistGraf_acCarregar));
+    print_chart->setText(t(lang::HistGraf_acImprimir));
 }
 
 // Until a file brings the colours of password.ini: condenser blue, vacuum green, freezer
@@ -350,9 +350,9 @@ void TFormChartHist::Chart1MouseMove(const QPointF &viewPos) {
         const double tc = t0 + fx * (t1 - t0);
         const double vc = c_.leftAxis->min() + fy * (c_.leftAxis->max() - c_.leftAxis->min());
         const double vv = c_.rightAxis->min() + fy * (c_.rightAxis->max() - c_.rightAxis->min());
-        text = HistoryReadout(readoutTexts_, vc, vv, std::llround(tc - double(firstX_)));
+        text = historyReadout(readoutTexts_, vc, vv, std::llround(tc - double(firstX_)));
     } else {
-        text = HistoryReadoutOutside(readoutTexts_);
+        text = historyReadoutOutside(readoutTexts_);
     }
     showReadout(text);
 }
@@ -390,7 +390,7 @@ void TFormChartHist::carregar_historicoExecute() {
     const QString dados = findFileNoCase(historyDir_, RunDataFolderName);
     OpenDialog1->setDirectory(QDir(dados).exists() ? dados : historyDir_);
     OpenDialog1->selectNameFilter(OpenDialog1->nameFilters().value(0));
-    OpenDialog1->setWindowTitle(t(Lang::HistGraf_titulo1Dialog));
+    OpenDialog1->setWindowTitle(t(lang::HistGraf_titulo1Dialog));
     OpenDialog1->open();
 }
 

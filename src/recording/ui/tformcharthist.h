@@ -138,7 +138,7 @@ private:
     ZoomPanChartView *powerView_ = nullptr;
     QLabel *readout_ = nullptr;
     bool rendering_ = false; // laid out for a page: the readout's band stays out
-    ChartTools::RunCharts c_;
+    charttools::RunCharts c_;
     DecimatedFeed *feed_ = nullptr;
     DecimatedFeed *powerFeed_ = nullptr;
 

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-using namespace ChartTools;
+using namespace charttools;
 
 bool TFormChartHist::isLoading() const {
     return loader_.isRunning();
@@ -60,11 +60,11 @@ QString TFormChartHist::errorMessage(const RunFileData &data) const {
     const QString name = QDir::toNativeSeparators(loadingPath_);
     if (data.status == RunFileStatus::CannotOpen)
         return QStringLiteral("%1:\n%2\n(%3)")
-            .arg(t(Lang::HistGraf_msgErroAbrir), name, data.errorText);
-    const LangKey &what = data.status == RunFileStatus::BadTimeStamp ? Lang::HistGraf_msgErroData
-                                                                     : Lang::HistGraf_msgErroValor;
+            .arg(t(lang::HistGraf_msgErroAbrir), name, data.errorText);
+    const LangKey &what = data.status == RunFileStatus::BadTimeStamp ? lang::HistGraf_msgErroData
+                                                                     : lang::HistGraf_msgErroValor;
     return QStringLiteral("%1, %2 %3:\n'%4' %5")
-        .arg(name, t(Lang::HistGraf_msgErroLinha))
+        .arg(name, t(lang::HistGraf_msgErroLinha))
         .arg(data.errorLine)
         .arg(QString::fromLatin1(data.badText.left(40)), t(what));
 }
@@ -83,7 +83,7 @@ void TFormChartHist::showLoad(RunFileData data) {
         setOnChart(s, true);
     // A title a file gave ("Produto 1") is not the next file's.
     for (int n = 0; n < TraySeriesCount; ++n)
-        c_.series[std::size_t(n + 3)]->setName(t(Lang::HistGrafTraySeries[std::size_t(n)]));
+        c_.series[std::size_t(n + 3)]->setName(t(lang::HistGrafTraySeries[std::size_t(n)]));
 
     const SeriesColorSet &colors = consoleSettings().seriesColors();
     for (int i = 0; i < 13; ++i)
@@ -106,7 +106,7 @@ void TFormChartHist::showLoad(RunFileData data) {
 
     records_ = std::move(data.records);
     records_.transformX(WallClockConverter());
-    BreakAtMissingReadings(records_);
+    breakAtMissingReadings(records_);
     if (!records_.isEmpty()) {
         const auto xs = records_.xs();
         // The axis spans every reading, even around a clock that was set back.
@@ -131,19 +131,19 @@ void TFormChartHist::showLoad(RunFileData data) {
     if (data.empty) {
         // Nothing to title: an empty chart alone would look like a file of no records.
         boxes_->warning(this, QStringLiteral("%1:\n%2").arg(QDir::toNativeSeparators(loadingPath_),
-                                                            t(Lang::HistGraf_msgArqVazio)));
+                                                            t(lang::HistGraf_msgArqVazio)));
         Q_EMIT loadFinished(true);
         return;
     }
     c_.timeAxis->setFormat(TimeFormatLoaded);
     c_.powerTimeAxis->setFormat(TimeFormatLoaded);
-    setTitle(HistoryChartTitle(titleTexts_, h.line1, h.trays, h.products));
+    setTitle(historyChartTitle(titleTexts_, h.line1, h.trays, h.products));
     if (data.incompleteLine > 0)
         boxes_->warning(
             this, QStringLiteral("%1, %2 %3:\n%4")
-                      .arg(QDir::toNativeSeparators(loadingPath_), t(Lang::HistGraf_msgErroLinha))
+                      .arg(QDir::toNativeSeparators(loadingPath_), t(lang::HistGraf_msgErroLinha))
                       .arg(data.incompleteLine)
-                      .arg(t(Lang::HistGraf_msgLinhaIncompleta)));
+                      .arg(t(lang::HistGraf_msgLinhaIncompleta)));
     Q_EMIT loadFinished(true);
 }
 
@@ -154,10 +154,10 @@ void TFormChartHist::arrangeSeries(QChar family, int trays, int products, int le
     const bool isF = family == u'F';
     setActive(freezer, isF);
     setOnChart(freezer, isF);
-    feed_->bind(c_.series[0], ChartColumn::Condenser);
-    feed_->bind(c_.series[1], ChartColumn::Vacuum);
+    feed_->bind(c_.series[0], chartcolumn::Condenser);
+    feed_->bind(c_.series[1], chartcolumn::Vacuum);
     if (isF)
-        feed_->bind(freezer, ChartColumn::Freezer);
+        feed_->bind(freezer, chartcolumn::Freezer);
 
     auto tray = [this](int n) { return c_.series[std::size_t(n + 2)]; };
     auto power = [this](int n) { return c_.powerSeries[std::size_t(n - 1)]; };
@@ -165,7 +165,7 @@ void TFormChartHist::arrangeSeries(QChar family, int trays, int products, int le
     case u'A':
     case u'B':
         setOnChart(tray(1), true);
-        feed_->bind(tray(1), ChartColumn::Temp(1));
+        feed_->bind(tray(1), chartcolumn::Temp(1));
         for (int n = 2; n <= TraySeriesCount; ++n)
             setOnChart(tray(n), false);
         break;
@@ -178,14 +178,14 @@ void TFormChartHist::arrangeSeries(QChar family, int trays, int products, int le
                 continue;
             }
             setOnChart(tray(n), true);
-            feed_->bind(tray(n), ChartColumn::Temp(n));
+            feed_->bind(tray(n), chartcolumn::Temp(n));
             if (n <= trays) {
-                tray(n)->setName(t(Lang::HistGraf_serieBandeja).arg(n));
+                tray(n)->setName(t(lang::HistGraf_serieBandeja).arg(n));
                 setOnChart(power(n), true);
                 if (level == 3)
-                    powerFeed_->bind(power(n), ChartColumn::Power(n));
+                    powerFeed_->bind(power(n), chartcolumn::Power(n));
             } else {
-                tray(n)->setName(t(Lang::HistGraf_serieProduto).arg(n - trays));
+                tray(n)->setName(t(lang::HistGraf_serieProduto).arg(n - trays));
                 setOnChart(power(n), false);
             }
         }

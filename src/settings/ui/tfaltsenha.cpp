@@ -47,19 +47,19 @@ TFAltSenha::TFAltSenha(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *
 
     const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::AltSenha_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::AltSenha_capitulo},
-        {lbAtual, Lang::AltSenha_atual},
-        {lbNova, Lang::AltSenha_nova},
-        {lbConfirma, Lang::AltSenha_confirma},
-        {btnConfirmar, Lang::Botoes_btnConfirmar},
-        {btnCancelar, Lang::Botoes_btnCancelar},
+        {this, lang::AltSenha_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::AltSenha_capitulo},
+        {lbAtual, lang::AltSenha_atual},
+        {lbNova, lang::AltSenha_nova},
+        {lbConfirma, lang::AltSenha_confirma},
+        {btnConfirmar, lang::Botoes_btnConfirmar},
+        {btnCancelar, lang::Botoes_btnCancelar},
     });
-    invalidText_ = texts.text(Lang::MSG_msg3);
-    waitText_ = texts.text(Lang::MSG_msgAguardeSenha);
-    newInvalidText_ = texts.text(Lang::MSG_msg5);
-    missingFileText_ = texts.text(Lang::AltSenha_msgSemArquivo);
-    writeFailedText_ = texts.text(Lang::AltSenha_msgGravaFalha);
+    invalidText_ = texts.text(lang::MSG_msg3);
+    waitText_ = texts.text(lang::MSG_msgAguardeSenha);
+    newInvalidText_ = texts.text(lang::MSG_msg5);
+    missingFileText_ = texts.text(lang::AltSenha_msgSemArquivo);
+    writeFailedText_ = texts.text(lang::AltSenha_msgGravaFalha);
 
     // With no password stored there is none to give: the first one is set directly.
     edtSenha->setEnabled(settings_.hasMenuPassword());

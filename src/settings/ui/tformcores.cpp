@@ -24,13 +24,13 @@ const char *const kLabelNames[TformCores::PanelCount] = {
 LangKey labelKey(int index) {
     switch (index) {
     case 0:
-        return Lang::Cores_lbCond;
+        return lang::Cores_lbCond;
     case 1:
-        return Lang::Cores_lbVacuo;
+        return lang::Cores_lbVacuo;
     case 2:
-        return Lang::Cores_lbFreezer;
+        return lang::Cores_lbFreezer;
     default:
-        return Lang::CoresTrays[std::size_t(index - 3)];
+        return lang::CoresTrays[std::size_t(index - 3)];
     }
 }
 
@@ -81,15 +81,15 @@ TformCores::TformCores(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *
     const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     using Use = WindowTexts::Use;
     texts.apply({
-        {this, Lang::Cores_titulo, Use::Title},
-        {lbCap, Lang::Cores_capitulo},
-        {btnCancela, Lang::Botoes_btnCancelar},
+        {this, lang::Cores_titulo, Use::Title},
+        {lbCap, lang::Cores_capitulo},
+        {btnCancela, lang::Botoes_btnCancelar},
     });
     for (int i = 0; i < PanelCount; ++i) {
         texts.apply(lbColor[std::size_t(i)], labelKey(i));
-        texts.apply(pnColor[std::size_t(i)], Lang::Cores_pnColorHint, Use::Hint);
+        texts.apply(pnColor[std::size_t(i)], lang::Cores_pnColorHint, Use::Hint);
     }
-    writeFailedText_ = texts.text(Lang::Cores_msgGravaFalha);
+    writeFailedText_ = texts.text(lang::Cores_msgGravaFalha);
 
     connect(btnCancela, &QPushButton::clicked, this, &TformCores::btnCancelaClick);
     FormShow();

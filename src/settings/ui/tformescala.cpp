@@ -73,20 +73,20 @@ TFormEscala::TFormEscala(ConsoleSettings &settings, MessageBoxes &boxes, QWidget
 void TFormEscala::applyTexts() {
     const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::Escala_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::Escala_capitulo},
-        {gbTemp, Lang::Escala_temperatura},
-        {gbVacuo, Lang::Escala_vacuo},
-        {lbTempIni, Lang::Escala_inicio},
-        {lbVacuoIni, Lang::Escala_inicio},
-        {lbTempFim, Lang::Escala_fim},
-        {lbVacuoFim, Lang::Escala_fim},
-        {btnConfirmar, Lang::Botoes_btnConfirmar},
-        {btnCancelar, Lang::Botoes_btnCancelar},
+        {this, lang::Escala_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::Escala_capitulo},
+        {gbTemp, lang::Escala_temperatura},
+        {gbVacuo, lang::Escala_vacuo},
+        {lbTempIni, lang::Escala_inicio},
+        {lbVacuoIni, lang::Escala_inicio},
+        {lbTempFim, lang::Escala_fim},
+        {lbVacuoFim, lang::Escala_fim},
+        {btnConfirmar, lang::Botoes_btnConfirmar},
+        {btnCancelar, lang::Botoes_btnCancelar},
     });
-    tempOrderText_ = texts.text(Lang::Escala_msgTemperatura);
-    vacuumOrderText_ = texts.text(Lang::Escala_msgVacuo);
-    writeFailedText_ = texts.text(Lang::Escala_msgGravaFalha);
+    tempOrderText_ = texts.text(lang::Escala_msgTemperatura);
+    vacuumOrderText_ = texts.text(lang::Escala_msgVacuo);
+    writeFailedText_ = texts.text(lang::Escala_msgGravaFalha);
 }
 
 void TFormEscala::showEvent(QShowEvent *event) {

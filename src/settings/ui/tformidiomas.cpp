@@ -37,16 +37,16 @@ TFormIdiomas::TFormIdiomas(ConsoleSettings &settings, MessageBoxes &boxes, QWidg
 
     const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::Idiomas_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::Idiomas_capitulo},
-        {rdbport, Lang::Idiomas_rdbport},
-        {rdbspan, Lang::Idiomas_rdbspan},
-        {rdbeng, Lang::Idiomas_rdbeng},
-        {btnConfirmar, Lang::Idiomas_btnConfirmar},
-        {btnCancelar, Lang::Idiomas_btnCancelar},
+        {this, lang::Idiomas_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::Idiomas_capitulo},
+        {rdbport, lang::Idiomas_rdbport},
+        {rdbspan, lang::Idiomas_rdbspan},
+        {rdbeng, lang::Idiomas_rdbeng},
+        {btnConfirmar, lang::Idiomas_btnConfirmar},
+        {btnCancelar, lang::Idiomas_btnCancelar},
     });
-    missingFileText_ = texts.text(Lang::Idiomas_msgSemArquivo);
-    writeFailedText_ = texts.text(Lang::Idiomas_msgGravaFalha);
+    missingFileText_ = texts.text(lang::Idiomas_msgSemArquivo);
+    writeFailedText_ = texts.text(lang::Idiomas_msgGravaFalha);
 
     // The number in memory is the one password.ini held at start or was confirmed since.
     choice->select(settings_.languageIndex() - 1);

@@ -80,7 +80,7 @@ TFormSobre::TFormSobre(const ConsoleSettings &settings, MessageBoxes &boxes, con
 
     lbContato = named(new QLabel(QStringLiteral("Contato:"), this), "lbContato");
     lbContato->setFont(bold);
-    lbFone = named(new QLabel(QString::fromUtf8(Lang::Ajuda_lbFone.def), this), "lbFone");
+    lbFone = named(new QLabel(QString::fromUtf8(lang::Ajuda_lbFone.def), this), "lbFone");
     lbFone->setWordWrap(true);
     lbFone->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbVersao = named(new QLabel(QStringLiteral("Versão:"), this), "lbVersao");
@@ -136,29 +136,29 @@ TFormSobre::TFormSobre(const ConsoleSettings &settings, MessageBoxes &boxes, con
         WindowTexts::load(settings.settingsDir(), settings.languageIndex(), this, boxes);
     using Use = WindowTexts::Use;
     texts.apply({
-        {this, Lang::Ajuda_titulo, Use::Title},
-        {lbContato, Lang::Ajuda_lbContato},
-        {lbFone, Lang::Ajuda_lbFone},
-        {lbVersao, Lang::Ajuda_lbVersao},
-        {lbPastaConfig, Lang::Ajuda_lbPastaConfig},
-        {lbPastaTrabalho, Lang::Ajuda_lbPastaTrabalho},
-        {lbAtalhos, Lang::Ajuda_lbAtalhos},
-        {btnCancelar, Lang::Botoes_btnCancelar},
+        {this, lang::Ajuda_titulo, Use::Title},
+        {lbContato, lang::Ajuda_lbContato},
+        {lbFone, lang::Ajuda_lbFone},
+        {lbVersao, lang::Ajuda_lbVersao},
+        {lbPastaConfig, lang::Ajuda_lbPastaConfig},
+        {lbPastaTrabalho, lang::Ajuda_lbPastaTrabalho},
+        {lbAtalhos, lang::Ajuda_lbAtalhos},
+        {btnCancelar, lang::Botoes_btnCancelar},
     });
     // The keys the console really has: the tab shortcuts and F1 of the main window, the
     // underlined letters of every button, and Esc in every window.
     const std::pair<const char *, LangKey> shortcuts[] = {
-        {"Ctrl+PgDown", Lang::Ajuda_atalhoProxima},
-        {"Ctrl+PgUp", Lang::Ajuda_atalhoAnterior},
-        {"F1", Lang::Ajuda_atalhoAjuda},
-        {"Alt+", Lang::Ajuda_atalhoAlt},
-        {"Esc", Lang::Ajuda_atalhoEsc},
+        {"Ctrl+PgDown", lang::Ajuda_atalhoProxima},
+        {"Ctrl+PgUp", lang::Ajuda_atalhoAnterior},
+        {"F1", lang::Ajuda_atalhoAjuda},
+        {"Alt+", lang::Ajuda_atalhoAlt},
+        {"Esc", lang::Ajuda_atalhoEsc},
     };
     QString rows;
     for (const auto &[keys, key] : shortcuts) {
         QString shown = QString::fromLatin1(keys);
         if (shown == QLatin1String("Alt+"))
-            shown += texts.text(Lang::Ajuda_atalhoLetra);
+            shown += texts.text(lang::Ajuda_atalhoLetra);
         rows += QStringLiteral("<tr><td><b>%1</b></td><td>&nbsp;&nbsp;%2</td></tr>")
                     .arg(shown.toHtmlEscaped(), texts.text(key).toHtmlEscaped());
     }

@@ -55,15 +55,15 @@ TQtdeID::TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent
 
     const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
     texts.apply({
-        {this, Lang::QtdeID_titulo, WindowTexts::Use::Title},
-        {lbCap, Lang::QtdeID_capitulo},
-        {lbNumEquip, Lang::QtdeID_lbNumEquip},
-        {lbNome, Lang::QtdeID_lbNome},
-        {btnConfirmar, Lang::Botoes_btnConfirmar},
-        {btnCancelar, Lang::Botoes_btnCancelar},
+        {this, lang::QtdeID_titulo, WindowTexts::Use::Title},
+        {lbCap, lang::QtdeID_capitulo},
+        {lbNumEquip, lang::QtdeID_lbNumEquip},
+        {lbNome, lang::QtdeID_lbNome},
+        {btnConfirmar, lang::Botoes_btnConfirmar},
+        {btnCancelar, lang::Botoes_btnCancelar},
     });
-    restartText_ = texts.text(Lang::MSG_msgAlerta1) + " " + texts.text(Lang::MSG_msgAlerta2);
-    writeFailedText_ = texts.text(Lang::QtdeID_msgGravaFalha);
+    restartText_ = texts.text(lang::MSG_msgAlerta1) + " " + texts.text(lang::MSG_msgAlerta2);
+    writeFailedText_ = texts.text(lang::QtdeID_msgGravaFalha);
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TQtdeID::SpinEdit1Change);
     connect(TabControl1, &QTabBar::currentChanged, this, &TQtdeID::TabControl1Change);

@@ -131,8 +131,8 @@ inline void showSized(TFormChartHist &w, QSize size = QSize(760, 560)) {
 inline QStringList onChart(QChart *chart) {
     QStringList out;
     for (QAbstractSeries *s : chart->series()) {
-        if (ChartTools::isOnChart(s))
-            out << s->name() + (ChartTools::isActive(s) ? QString() : QStringLiteral("(off)"));
+        if (charttools::isOnChart(s))
+            out << s->name() + (charttools::isActive(s) ? QString() : QStringLiteral("(off)"));
     }
     return out;
 }

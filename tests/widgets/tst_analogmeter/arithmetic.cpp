@@ -48,7 +48,7 @@ void TestMeterArithmetic::roundHalfEven_data() {
 void TestMeterArithmetic::roundHalfEven() {
     QFETCH(double, v);
     QFETCH(int, expected);
-    QCOMPARE(meter::RoundHalfEven(v), expected);
+    QCOMPARE(meter::roundHalfEven(v), expected);
 }
 
 void TestMeterArithmetic::pointOffset_data() {
@@ -76,15 +76,15 @@ void TestMeterArithmetic::pointOffset() {
     QFETCH(double, b);
     QFETCH(double, theta);
     QFETCH(QPoint, expected);
-    QCOMPARE(meter::PointOffset(a, b, theta), expected);
+    QCOMPARE(meter::pointOffset(a, b, theta), expected);
 }
 
 void TestMeterArithmetic::ellipseRadius() {
-    QCOMPARE(meter::EllipseRadius(10, 5, 0), 5.0);
-    QCOMPARE(meter::EllipseRadius(10, 5, 90), 10.0);
-    QVERIFY(std::fabs(meter::EllipseRadius(10, 5, 45) - 50.0 / std::sqrt(62.5)) < 1e-9);
-    QCOMPARE(meter::EllipseRadius(0, 5, 45), 0.0);
-    QCOMPARE(meter::EllipseRadius(10, 0, 45), 0.0);
+    QCOMPARE(meter::ellipseRadius(10, 5, 0), 5.0);
+    QCOMPARE(meter::ellipseRadius(10, 5, 90), 10.0);
+    QVERIFY(std::fabs(meter::ellipseRadius(10, 5, 45) - 50.0 / std::sqrt(62.5)) < 1e-9);
+    QCOMPARE(meter::ellipseRadius(0, 5, 45), 0.0);
+    QCOMPARE(meter::ellipseRadius(10, 0, 45), 0.0);
 }
 
 void TestMeterArithmetic::qtArcMeetsDirections() {
@@ -97,18 +97,18 @@ void TestMeterArithmetic::qtArcMeetsDirections() {
             if (a1 <= a0)
                 continue;
             QPainterPath path;
-            path.arcMoveTo(rect, meter::QtArcAngle(r.width(), r.height(), a0));
+            path.arcMoveTo(rect, meter::qtArcAngle(r.width(), r.height(), a0));
             const QPointF start = path.currentPosition();
-            path.arcTo(rect, meter::QtArcAngle(r.width(), r.height(), a0),
-                       meter::QtArcSpan(r.width(), r.height(), a0, a1));
+            path.arcTo(rect, meter::qtArcAngle(r.width(), r.height(), a0),
+                       meter::qtArcSpan(r.width(), r.height(), a0, a1));
             const QPointF end = path.currentPosition();
             const QString where = QStringLiteral("%1..%2").arg(a0).arg(a1);
-            QVERIFY2(QLineF(start, meter::PointOffsetF(r.width(), r.height(), a0)).length() < 0.05,
+            QVERIFY2(QLineF(start, meter::pointOffsetF(r.width(), r.height(), a0)).length() < 0.05,
                      qPrintable(where));
-            QVERIFY2(QLineF(end, meter::PointOffsetF(r.width(), r.height(), a1)).length() < 0.05,
+            QVERIFY2(QLineF(end, meter::pointOffsetF(r.width(), r.height(), a1)).length() < 0.05,
                      qPrintable(where));
             // Clockwise on screen, and as long as the directions say (within a quarter turn).
-            const double span = meter::QtArcSpan(r.width(), r.height(), a0, a1);
+            const double span = meter::qtArcSpan(r.width(), r.height(), a0, a1);
             QVERIFY2(span < 0 && std::fabs(span + (a1 - a0)) < 90, qPrintable(where));
         }
     }
@@ -138,7 +138,7 @@ void TestMeterArithmetic::fitVerticalRadius() {
     QFETCH(int, w);
     QFETCH(float, s);
     QFETCH(int, expected);
-    QCOMPARE(meter::FitVerticalRadius(h, w, s), expected);
+    QCOMPARE(meter::fitVerticalRadius(h, w, s), expected);
 }
 
 void TestMeterArithmetic::computeGeometry_data() {
@@ -169,7 +169,7 @@ void TestMeterArithmetic::computeGeometry() {
     QFETCH(QSize, outer);
     QFETCH(QSize, inner);
     const meter::Geometry g =
-        meter::ComputeGeometry(size.width(), size.height(), lineHeight, start);
+        meter::computeGeometry(size.width(), size.height(), lineHeight, start);
     QCOMPARE(g.Margin, margin);
     QCOMPARE(QPoint(g.CenterX, g.CenterY), center);
     QCOMPARE(g.OuterRadii, outer);
@@ -202,7 +202,7 @@ void TestMeterArithmetic::valueToAngle() {
     QFETCH(float, v);
     QFETCH(float, expected);
     const meter::Scale scale{min, max, range, log};
-    const float angle = meter::ValueToAngle(scale, v);
+    const float angle = meter::valueToAngle(scale, v);
     QVERIFY2(std::fabs(angle - expected) < 1e-3f, qPrintable(QString::number(angle)));
 }
 
@@ -225,7 +225,7 @@ void TestMeterArithmetic::tickLabelTopLeft_data() {
 void TestMeterArithmetic::tickLabelTopLeft() {
     QFETCH(float, e);
     QFETCH(QPoint, expected);
-    QCOMPARE(meter::TickLabelTopLeft(QPoint(100, 100), QSize(30, 12), e), expected);
+    QCOMPARE(meter::tickLabelTopLeft(QPoint(100, 100), QSize(30, 12), e), expected);
 }
 
 void TestMeterArithmetic::formatNumber_data() {
@@ -256,7 +256,7 @@ void TestMeterArithmetic::formatNumber() {
     QFETCH(int, digits);
     QFETCH(bool, abbreviate);
     QFETCH(QString, expected);
-    QCOMPARE(meter::FormatNumber(v, precision, digits, abbreviate, QStringLiteral(",")), expected);
+    QCOMPARE(meter::formatNumber(v, precision, digits, abbreviate, QStringLiteral(",")), expected);
 }
 
 void TestMeterArithmetic::logTickLabels() {
@@ -269,15 +269,15 @@ void TestMeterArithmetic::logTickLabels() {
     const QStringList expected{"1", "10", "100", "1000"};
     float previous = -1;
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(m.TickText(meter::TickLabelValue(m.Scale(), i, 4)), expected.at(i));
+        QCOMPARE(m.TickText(meter::tickLabelValue(m.Scale(), i, 4)), expected.at(i));
         // Ticks are spread evenly whatever the mapping.
-        const float angle = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), i, 4));
+        const float angle = meter::linearAngle(m.Scale(), meter::tickValue(m.Scale(), i, 4));
         QVERIFY(std::fabs(angle - (45.f + 90.f * static_cast<float>(i))) < 1e-3f);
         QVERIFY(angle > previous);
         previous = angle;
     }
     m.setValue(10);
-    const float tick1 = meter::LinearAngle(m.Scale(), meter::TickValue(m.Scale(), 1, 4));
+    const float tick1 = meter::linearAngle(m.Scale(), meter::tickValue(m.Scale(), 1, 4));
     QVERIFY(std::fabs(m.ValueToAngle(m.Value()) - tick1) < 1e-3f);
 }
 

@@ -1,23 +1,25 @@
-#include "console/ui/tfmain.h"
+#include "console/ui/portcontrol.h"
+#include "link/devicelink.h"
 #include "link/portlist.h"
 #include "link/portsearch.h"
 #include "settings/consolesettings.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 
 // The automatic port search at start (SADEC): when the port of COM.INI cannot be opened,
 // or no controller on it answers within a few seconds, every port is asked and the first
 // one with controllers is taken (and written to COM.INI), without a question: the option
 // is for PCs whose adapter changes its name between starts, where nobody is at the screen.
 
-void TFMain::armStartSearch(const QString &failure) {
+void PortControl::armStartSearch(const QString &failure) {
     if (failure.isEmpty()) {
         // Open: the controllers get their time to answer first.
-        QTimer::singleShot(options_.sadecWaitMs, this, [this] {
-            for (int a = 1; a <= EquipmentCount(); ++a) {
-                if (link_->equipments()[a].Online)
+        QTimer::singleShot(options_.startSearchWaitMs, this, [this] {
+            for (int a = 1; a <= consoleSettings().config().EquipmentCount; ++a) {
+                if (link_.equipments()[a].Online)
                     return;
             }
             startSearch();
@@ -27,19 +29,19 @@ void TFMain::armStartSearch(const QString &failure) {
     QTimer::singleShot(0, this, [this] { startSearch(); });
 }
 
-void TFMain::startSearch() {
-    if (search_ || link_->engine().isBusy())
+void PortControl::startSearch() {
+    if (search_ || link_.engine().isBusy())
         return;
     PortSearch::Options options;
     options.settings = consoleSettings().com();
-    options.count = qMax(1, EquipmentCount());
+    options.count = qMax(1, consoleSettings().config().EquipmentCount);
     options.ports = options_.searchPorts.isEmpty() ? SystemPortList(options.settings.Port)
                                                    : options_.searchPorts;
-    options.timings = link_->timings();
-    link_->poller().SuspendPolling();
-    link_->ClosePort();
+    options.timings = link_.timings();
+    link_.poller().SuspendPolling();
+    link_.ClosePort();
     search_ = new PortSearch(options, this);
-    statusBar()->showMessage(t(Lang::Procura_capitulo) + "...");
+    statusBar_->showMessage(t(lang::Procura_capitulo) + "...");
     connect(search_, &PortSearch::finished, this, [this] {
         QString found;
         for (const PortProbe &probe : search_->results()) {
@@ -51,24 +53,24 @@ void TFMain::startSearch() {
         search_->deleteLater();
         search_ = nullptr;
         const QString old = consoleSettings().com().Port;
-        link_->poller().ResumePolling();
+        link_.poller().ResumePolling();
         if (found.isEmpty()) {
-            link_->OpenPort(consoleSettings().com());
+            link_.OpenPort(consoleSettings().com());
             showPortStatus();
-            statusBar()->showMessage(t(Lang::MSG_msgSadecNada).arg(QDir::toNativeSeparators(old)));
+            statusBar_->showMessage(t(lang::MSG_msgSadecNada).arg(QDir::toNativeSeparators(old)));
             return;
         }
         ComSettings chosen = consoleSettings().com();
         chosen.Port = found;
         IniFile::WriteError error;
-        // The settings object tells this window, which opens the line on the new port.
+        // The settings object tells the window, which opens the line on the new port.
         const bool saved = consoleSettings().saveCom(chosen, &error);
-        QString text = t(Lang::MSG_msgSadec)
+        QString text = t(lang::MSG_msgSadec)
                            .arg(QDir::toNativeSeparators(old), QDir::toNativeSeparators(found));
         if (!saved)
-            text += "  " + t(Lang::Comunic_msgGravaFalha)
+            text += "  " + t(lang::Comunic_msgGravaFalha)
                                .arg(consoleSettings().comIniPath(), error.systemText);
-        statusBar()->showMessage(text);
+        statusBar_->showMessage(text);
     });
     search_->start();
 }
