@@ -1,5 +1,6 @@
 // Cost of one live refresh of the main window, and the console's CPU while it polls a
 // line of 30 controllers and refreshes once a second.
+#include "../tests/support/testpaths.h"
 #include "console/ui/tfmain.h"
 #include "widgets/messageboxes.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char *argv[]) {
              << QStringLiteral("address=%1 model='KV2101 B%1' version='Vers. 3.00' trays=10 "
                                "products=10")
                     .arg(a);
-    sim.start(QStringLiteral(LYOSIM_PATH), args);
+    sim.start(LYOSIM_PATH, args);
     if (!sim.waitForReadyRead(5000)) {
         out << "lyosim did not start\n";
         return 1;

@@ -15,7 +15,7 @@
 namespace {
 
 void configureVacuumGauge(TAnalogMeter &m) {
-    SetUpVacuumGauge(m);
+    setUpVacuumGauge(m);
     m.setEnableZoneEvents(false);
     m.setLowZone(20);
     m.setHighZone(80);

@@ -1,5 +1,6 @@
 // Time from opening a month-long run data file in the history viewer to its first paint,
 // against handing the same points whole to Qt Charts.
+#include "../tests/support/testpaths.h"
 #include "monthrun.h"
 #include "recording/runfilereader.h"
 #include "recording/storedseries.h"
@@ -34,7 +35,7 @@ int main(int argc, char *argv[]) {
     file.close();
     out << QString::asprintf("file: %d records, %.1f MB\n", monthrun::Records, bytes.size() / 1e6);
 
-    consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
+    consoleSettings().setFolders(LYO_SHARE_DIR, QString());
     consoleSettings().load();
     UnattendedBoxes boxes;
     TFormChartHist viewer(nullptr, {-60, 60, 0, 2200}, &boxes);

@@ -103,7 +103,7 @@ int main(int argc, char *argv[]) {
             fullPoints += int(charts.series(i)->count());
         }
         for (int n = 1; n <= 10; ++n)
-            charts.powerSeries(n - 1)->replace(stored.points(ChartColumn::Power(n)));
+            charts.powerSeries(n - 1)->replace(stored.points(chartcolumn::Power(n)));
         repaint(charts.chartView(), charts.powerView());
         fullNs += clock.nsecsElapsed();
     }

@@ -3,6 +3,7 @@
 // pause plus, per frame, the controller's reaction and the 20 ms of silence that end a burst),
 // with the CPU time the process used meanwhile. A pseudo-terminal moves characters at once;
 // what a real 38,400-baud line adds for them is printed apart.
+#include "../tests/support/testpaths.h"
 #include "link/devicelink.h"
 #include "programming/recipeplans.h"
 
@@ -77,8 +78,7 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QProcess sim;
-    sim.start(QStringLiteral(LYOSIM_PATH),
-              {"--equipment", "address=1 model=KV2101 version='Vers. 3.00' trays=10"});
+    sim.start(LYOSIM_PATH, {"--equipment", "address=1 model=KV2101 version='Vers. 3.00' trays=10"});
     if (!sim.waitForReadyRead(5000)) {
         out << "lyosim did not start\n";
         return 1;

@@ -60,7 +60,7 @@ int main() {
         const double x0 = double(series.x(0));
         const double x1 = double(series.x(series.rowCount() - 1));
         decimatedPoints = 0;
-        for (int c = 0; c < ChartColumn::Count; ++c)
+        for (int c = 0; c < chartcolumn::Count; ++c)
             decimatedPoints += series.decimated(c, x0, x1, Width).size();
     }
     const double tickDecimateMs = clock.nsecsElapsed() / 1e6 / rounds;
@@ -72,7 +72,7 @@ int main() {
         readings(e, i);
         series.AddChartPoints(e, qint64(i) * Step);
         copiedPoints = 0;
-        for (int c = 0; c < ChartColumn::Count; ++c)
+        for (int c = 0; c < chartcolumn::Count; ++c)
             copiedPoints += series.points(c).size();
     }
     const double tickCopyMs = clock.nsecsElapsed() / 1e6 / rounds;

@@ -16,7 +16,7 @@ namespace {
 
 // The vacuum gauge as the console's main window sets it up.
 void configureVacuumGauge(TAnalogMeter &m) {
-    SetUpVacuumGauge(m);
+    setUpVacuumGauge(m);
     m.setEnableZoneEvents(false);
     m.setLowZone(20);
     m.setHighZone(80);

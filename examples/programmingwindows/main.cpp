@@ -101,9 +101,9 @@ int main(int argc, char *argv[]) {
     {
         const WindowTexts texts = WindowTexts::load(nullptr, boxes);
         // As a menu window dresses it when it starts a transfer.
-        progress.setWindowTitle(texts.text(Lang::Progresso_titulo));
-        texts.apply(progress.btnFechar, Lang::Progresso_btnFechar);
-        progress.SetStatus(texts.text(Lang::MenuInterno_msg19));
+        progress.setWindowTitle(texts.text(lang::Progresso_titulo));
+        texts.apply(progress.btnFechar, lang::Progresso_btnFechar);
+        progress.SetStatus(texts.text(lang::MenuInterno_msg19));
         progress.SetMaximum(7);
         progress.SetPosition(3);
         progress.showForTransfer();
@@ -114,8 +114,8 @@ int main(int argc, char *argv[]) {
         TransferResult result;
         result.failedExchange = 3;
         result.exchangesDone = 3;
-        progress.SetStatus(texts.text(Lang::MenuInterno_msg22));
-        progress.AddMessage(texts.text(Lang::MenuInterno_msg22));
+        progress.SetStatus(texts.text(lang::MenuInterno_msg22));
+        progress.AddMessage(texts.text(lang::MenuInterno_msg22));
         for (const QString &text : TransferReport::failureDetails(plan, result, texts))
             progress.AddMessage(text);
         progress.ShowDetails();

@@ -3,6 +3,8 @@
 // widgets), so an upward include fails here instead of quietly tying a lower layer to a
 // higher one.
 
+#include "../support/testpaths.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -85,7 +87,7 @@ class TestLayers : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void noUpwardInclude() {
-        const QString src = QStringLiteral(LYO_SHARE_DIR "/../src");
+        const QString src = LYO_SHARE_DIR + QStringLiteral("/../src");
         QVERIFY(QDir(src).exists(QStringLiteral("settings")));
         const QStringList found = upwardIncludes(src);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));

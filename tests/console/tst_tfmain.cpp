@@ -1,6 +1,7 @@
 #include "../e2e/simline.h"
 #include "../support/opencounter.h"
 #include "../support/scriptedboxes.h"
+#include "../support/testpaths.h"
 #include "console/ui/lamp.h"
 #include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"

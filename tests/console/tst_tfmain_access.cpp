@@ -1,5 +1,6 @@
 #include "../link/fakeline.h"
 #include "../support/scriptedboxes.h"
+#include "../support/testpaths.h"
 #include "console/ui/tfmain.h"
 #include "programming/ui/tformtechnical.h"
 #include "programming/ui/tfrmsenhafab.h"

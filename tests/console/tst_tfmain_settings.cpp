@@ -1,5 +1,6 @@
 #include "../link/pty.h"
 #include "../support/scriptedboxes.h"
+#include "../support/testpaths.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/portcontrol.h"
 #include "console/ui/tfmain.h"

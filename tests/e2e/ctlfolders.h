@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/testpaths.h"
 #include "simline.h"
 
 #include <QDir>

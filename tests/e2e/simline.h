@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/testpaths.h"
+
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -17,7 +19,7 @@ public:
             link_ = extra[i + 1];
         for (const QString &e : equipments)
             args << "--equipment" << e;
-        process_.setProgram(QStringLiteral(LYOSIM_PATH));
+        process_.setProgram(LYOSIM_PATH);
         process_.setArguments(args);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start();
@@ -63,7 +65,7 @@ inline CtlRun runLyoctl(const QStringList &args, int timeoutMs = 30000,
     for (auto i = environment.begin(); i != environment.end(); ++i)
         env.insert(i.key(), i.value());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(LYOCTL_PATH), args);
+    p.start(LYOCTL_PATH, args);
     p.write(input);
     p.closeWriteChannel();
     CtlRun run;

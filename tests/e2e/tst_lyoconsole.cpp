@@ -1,3 +1,4 @@
+#include "../support/testpaths.h"
 #include "simline.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ private Q_SLOTS:
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
         console.setProcessEnvironment(env);
-        console.start(QStringLiteral(LYOCONSOLE_PATH), {option});
+        console.start(LYOCONSOLE_PATH, {option});
         QVERIFY(console.waitForFinished(10000));
         QCOMPARE(console.exitStatus(), QProcess::NormalExit);
         QCOMPARE(console.exitCode(), 0);
@@ -65,9 +66,8 @@ private Q_SLOTS:
         config.close();
 
         QProcess console;
-        console.start(
-            QStringLiteral(LYOCONSOLE_PATH),
-            {"--no-splash", "--settings-dir", settings.path(), "--work-dir", work.path()});
+        console.start(LYOCONSOLE_PATH, {"--no-splash", "--settings-dir", settings.path(),
+                                        "--work-dir", work.path()});
         QVERIFY(console.waitForStarted());
         QVERIFY(!console.waitForFinished(2500)); // up, polling, and staying
         QCOMPARE(::kill(pid_t(console.processId()), signal), 0);

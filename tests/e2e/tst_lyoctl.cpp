@@ -1,3 +1,4 @@
+#include "../support/testpaths.h"
 #include "simline.h"
 
 #include <QJsonArray>
@@ -151,8 +152,8 @@ private Q_SLOTS:
         auto sim = std::make_unique<SimLine>(QStringList{"address=1 model=KV2101"},
                                              QStringList{"--link", line});
         QProcess ctl;
-        ctl.start(QStringLiteral(LYOCTL_PATH), {"poll", "--port", line, "--count", "1", "--seconds",
-                                                "5", "--json", "--settings-dir", empty.path()});
+        ctl.start(LYOCTL_PATH, {"poll", "--port", line, "--count", "1", "--seconds", "5", "--json",
+                                "--settings-dir", empty.path()});
         QVERIFY(ctl.waitForStarted());
         QTest::qWait(1500);
         sim->kill();

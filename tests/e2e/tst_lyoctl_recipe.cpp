@@ -1,5 +1,6 @@
 #include "ctlfolders.h"
 
+#include "../support/testpaths.h"
 #include "programming/recipefile.h"
 
 #include <QDir>
@@ -122,8 +123,8 @@ private Q_SLOTS:
             limit.rlim_cur = 256; // room for the port's lock file, not for a recipe file
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
-        p.start(QStringLiteral(LYOCTL_PATH), f.withFolders({"recipe", "get", "--out", out, "--port",
-                                                            sim.path(), "--address", "3"}));
+        p.start(LYOCTL_PATH, f.withFolders({"recipe", "get", "--out", out, "--port", sim.path(),
+                                            "--address", "3"}));
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         const QByteArray err = p.readAllStandardError();

@@ -1,3 +1,4 @@
+#include "../support/testpaths.h"
 #include "simline.h"
 
 #include <QDir>
@@ -100,10 +101,9 @@ private Q_SLOTS:
         const QStringList equipment{"address=1 model=KV2101 trays=1 products=1"};
         auto sim = std::make_unique<SimLine>(equipment, QStringList{"--link", line});
         QProcess ctl;
-        ctl.start(QStringLiteral(LYOCTL_PATH),
-                  {"poll", "--port", line, "--count", "1", "--seconds", "14", "--json", "--record",
-                   runs, "--record-interval", "1", "--settings-dir", dir.path(), "--work-dir",
-                   dir.path()});
+        ctl.start(LYOCTL_PATH, {"poll", "--port", line, "--count", "1", "--seconds", "14", "--json",
+                                "--record", runs, "--record-interval", "1", "--settings-dir",
+                                dir.path(), "--work-dir", dir.path()});
         QVERIFY(ctl.waitForStarted());
         QTest::qWait(4000);
         sim->kill();

@@ -1,4 +1,5 @@
 #include "../../sim/simfaults.h"
+#include "../support/testpaths.h"
 #include "simline.h"
 
 #include <QProcess>
@@ -22,7 +23,7 @@ class TestLyosim : public QObject {
 private Q_SLOTS:
     void helpListsEveryFault() {
         QProcess p;
-        p.start(QStringLiteral(LYOSIM_PATH), {QStringLiteral("--help")});
+        p.start(LYOSIM_PATH, {QStringLiteral("--help")});
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
         const QString help = QString::fromUtf8(p.readAllStandardOutput());
@@ -50,7 +51,7 @@ private Q_SLOTS:
 
     void anUnknownFaultIsRefused() {
         QProcess p;
-        p.start(QStringLiteral(LYOSIM_PATH),
+        p.start(LYOSIM_PATH,
                 {QStringLiteral("--equipment"), QStringLiteral("address=1 silentblok=2")});
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 2);

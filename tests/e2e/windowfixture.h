@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/scriptedboxes.h"
+#include "../support/testpaths.h"
 #include "link/devicelink.h"
 #include "programming/ui/programmingwindow.h"
 #include "programming/ui/tformprogress.h"
@@ -64,7 +65,7 @@ struct WindowFixture : LinkFixture {
     QString errorStatus;
 
     WindowFixture(const QString &path, int count) : LinkFixture(path, count) {
-        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
+        consoleSettings().setFolders(LYO_SHARE_DIR, QString());
         consoleSettings().loadLanguageIndex();
     }
 

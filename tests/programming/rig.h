@@ -8,6 +8,7 @@
 #include "settings/consolesettings.h"
 #include "widgets/messageboxes.h"
 
+#include "../support/testpaths.h"
 #include "settings/inifile.h"
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ struct Rig {
 
     explicit Rig(char family, int version, bool portOpen = true) {
         // The shipped language files, Portuguese.
-        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
+        consoleSettings().setFolders(LYO_SHARE_DIR, QString());
         consoleSettings().loadLanguageIndex();
         aparelho &e = link.equipments()[Address];
         e.Family = family;

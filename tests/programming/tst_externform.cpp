@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/testpaths.h"
 #include "programming/recipefile.h"
 #include "programming/ui/recipefiledialogs.h"
 #include "programming/ui/recipeprofilechart.h"
@@ -98,7 +99,7 @@ struct Editor {
 
     Editor(char family, int version, int trays) : rig(family, version) {
         rig.link.equipments()[Rig::Address].TrayCount = quint8(trays);
-        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), work.path());
+        consoleSettings().setFolders(LYO_SHARE_DIR, work.path());
         consoleSettings().load();
         w = std::make_unique<TExternForm>(rig.context);
     }
@@ -488,7 +489,7 @@ private Q_SLOTS:
     void noShortcutIsShared() {
         QFETCH(int, language);
         QTemporaryDir settingsDir;
-        const QDir share(QStringLiteral(LYO_SHARE_DIR));
+        const QDir share(LYO_SHARE_DIR);
         for (const QString &name : share.entryList({QStringLiteral("*.ini")}))
             QVERIFY(QFile::copy(share.filePath(name), QDir(settingsDir.path()).filePath(name)));
         IniFile(QDir(settingsDir.path()).filePath(QStringLiteral("password.ini")))

@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/testpaths.h"
 #include "link/equipment.h"
 #include "programming/ui/tformfabrica.h"
 #include "programming/ui/tformfabricapq.h"

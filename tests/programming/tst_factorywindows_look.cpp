@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/testpaths.h"
 #include "programming/ui/tformfabrica.h"
 #include "programming/ui/tformfabricapq.h"
 #include "programming/ui/tformtechnical.h"

@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/testpaths.h"
 #include "programming/ui/recipefiledialogs.h"
 #include "programming/ui/tformexternpq.h"
 #include "widgets/formattedspinbox.h"
@@ -12,7 +13,7 @@ struct CompactEditor {
     std::unique_ptr<TFormExternPq> w;
 
     CompactEditor() {
-        consoleSettings().setFolders(QStringLiteral(LYO_SHARE_DIR), work.path());
+        consoleSettings().setFolders(LYO_SHARE_DIR, work.path());
         w = std::make_unique<TFormExternPq>(rig.context);
     }
     void show(int tray, int start, int power) {

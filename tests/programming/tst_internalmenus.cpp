@@ -1,3 +1,4 @@
+#include "../support/testpaths.h"
 #include "rig.h"
 
 #include <QProgressBar>

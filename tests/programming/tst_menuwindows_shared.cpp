@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/testpaths.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tformexternpq.h"

@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/testpaths.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tforminternal.h"
 #include "programming/ui/tforminternopq.h"
@@ -18,7 +19,7 @@ class TestProgrammingWindows : public QObject {
     static QStringList openFromHub(Rig &rig, int tag, const QString &password,
                                    bool *internalEnabled = nullptr) {
         ConsoleSettings settings;
-        settings.setFolders(QStringLiteral(LYO_SHARE_DIR), QString());
+        settings.setFolders(LYO_SHARE_DIR, QString());
         settings.load();
         TfrmProgramar hub(rig.context, settings);
         if (internalEnabled)

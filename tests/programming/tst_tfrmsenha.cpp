@@ -1,4 +1,5 @@
 #include "../support/scriptedboxes.h"
+#include "../support/testpaths.h"
 #include "programming/ui/tfrmsenha.h"
 #include "settings/consolesettings.h"
 

@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/testpaths.h"
 #include "programming/ui/tfrmsenhafab.h"
 #include "settings/passwordini.h"
 

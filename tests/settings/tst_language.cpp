@@ -1,3 +1,4 @@
+#include "../support/testpaths.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"
 #include "settings/language.h"
@@ -17,7 +18,7 @@ const QStringList kLanguageFiles = {QStringLiteral("ptbr.ini"), QStringLiteral("
                                     QStringLiteral("enus.ini")};
 
 QString sharePath(const QString &name) {
-    return QDir(QStringLiteral(LYO_SHARE_DIR)).filePath(name);
+    return QDir(LYO_SHARE_DIR).filePath(name);
 }
 
 QString pairOf(const QString &section, const QString &key) {
@@ -199,7 +200,7 @@ void TestLanguage::quotedBlanksSurvive() {
 }
 
 void TestLanguage::windows1252FileReadsLikeUtf8() {
-    const QDir data(QStringLiteral(LYO_TESTDATA_DIR));
+    const QDir data(LYO_TESTDATA_DIR);
     const IniDocument utf8 = IniFile(data.filePath(QStringLiteral("lang-utf8.ini"))).load();
     const IniDocument cp1252 = IniFile(data.filePath(QStringLiteral("lang-cp1252.ini"))).load();
     QCOMPARE(int(utf8.encoding()), int(TextEncoding::Utf8));

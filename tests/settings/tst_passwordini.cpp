@@ -1,3 +1,4 @@
+#include "../support/testpaths.h"
 #include "settings/colortext.h"
 #include "settings/inifile.h"
 #include "settings/passwordhash.h"
@@ -396,8 +397,7 @@ void TestPasswordIni::accessCodeChanged() {
 }
 
 void TestPasswordIni::shippedPasswordIni() {
-    const QString file =
-        QDir(QStringLiteral(LYO_SHARE_DIR)).filePath(QStringLiteral("password.ini"));
+    const QString file = QDir(LYO_SHARE_DIR).filePath(QStringLiteral("password.ini"));
     const IniDocument doc = IniFile(file).load();
     QCOMPARE(readLanguageIndex(file), 1);
     QCOMPARE(readZoneLimits(file).low, 0);

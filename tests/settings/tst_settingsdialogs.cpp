@@ -1,4 +1,5 @@
 #include "../support/scriptedboxes.h"
+#include "../support/testpaths.h"
 #include "console/ui/tconfigsys.h"
 #include "settings/consolesettings.h"
 #include "settings/inifile.h"

@@ -2,6 +2,7 @@
 
 #include "console/ui/tfmain.h"
 #include "settings/inifile.h"
+#include "testpaths.h"
 
 #include <QByteArray>
 #include <QDir>

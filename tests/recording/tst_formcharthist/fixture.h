@@ -5,6 +5,7 @@
 
 #include "../../support/chartpixels.h"
 #include "../../support/scriptedboxes.h"
+#include "../../support/testpaths.h"
 #include "recording/runfile.h"
 #include "recording/ui/charttools.h"
 #include "recording/ui/tformcharthist.h"
