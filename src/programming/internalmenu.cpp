@@ -98,7 +98,7 @@ bool OnCompactInternalAnswer(const QByteArray &body, CompactInternalMenu *rx) {
 }
 
 bool OnInternalAnswer(const QByteArray &body, int version, int block, FullInternalMenu *rx) {
-    const bool blocks = version == 2;
+    const bool blocks = FullInternalMenu::carriesParamTable(version);
     if (block == 0) {
         if (blocks && (body.isEmpty() || !isBlockDigit(body.at(0), 0)))
             return false;
@@ -130,7 +130,9 @@ QByteArray CompactInternalBody(const CompactInternalMenu &menu) {
 }
 
 QByteArray FullInternalBody(const FullInternalMenu &menu, char family, int version, int block) {
-    const QByteArray digit = version == 2 ? QByteArray(1, char('0' + block)) : QByteArray();
+    const QByteArray digit = FullInternalMenu::carriesParamTable(version)
+                                 ? QByteArray(1, char('0' + block))
+                                 : QByteArray();
     if (block > 0) {
         wire::Values values;
         for (int row = 0; row < ParamRows; ++row)
@@ -164,9 +166,10 @@ TransferPlan FullInternalReceivePlan(int address, char family, int version,
     TransferPlan plan = receivePlan(timings);
     plan.pauseAfterSuccessMs = timings.postInternalReceiveMs;
     plan.fullBarAfterExchange = true; // the bar is set back to full after every block
-    const int blocks = version == 2 ? InternalBlocks : 1;
+    const int blocks = FullInternalMenu::carriesParamTable(version) ? InternalBlocks : 1;
     for (int block = 0; block < blocks; ++block) {
-        const QByteArray selector = version == 2 ? QByteArray::number(block) : QByteArray();
+        const QByteArray selector =
+            FullInternalMenu::carriesParamTable(version) ? QByteArray::number(block) : QByteArray();
         plan.exchanges << readExchange(address, InternalMenuType, selector, 16,
                                        [rx, version, block](const QByteArray &b) {
                                            return OnInternalAnswer(b, version, block, rx);
@@ -178,10 +181,11 @@ TransferPlan FullInternalReceivePlan(int address, char family, int version,
 TransferPlan FullInternalSendPlan(int address, char family, int version,
                                   const FullInternalMenu &menu) {
     TransferPlan plan = sendPlan();
-    const int blocks = version == 2 ? InternalBlocks : 1;
+    const int blocks = FullInternalMenu::carriesParamTable(version) ? InternalBlocks : 1;
     for (int block = 0; block < blocks; ++block) {
-        const QString action = version == 2 ? QStringLiteral("internal menu block %1").arg(block)
-                                            : QStringLiteral("internal menu");
+        const QString action = FullInternalMenu::carriesParamTable(version)
+                                   ? QStringLiteral("internal menu block %1").arg(block)
+                                   : QStringLiteral("internal menu");
         plan.exchanges << writeExchange(address, InternalMenuType,
                                         FullInternalBody(menu, family, version, block), action);
     }

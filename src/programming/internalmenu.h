@@ -47,6 +47,8 @@ struct FullInternalMenu {
     static const wire::Layout &layout();
     // Blocks 1..5: one column of ParamTable, rows 1 to 10, under the name "Column".
     static const wire::Layout &columnLayout();
+    // Whether the version splits the menu into blocks and carries ParamTable in them.
+    static bool carriesParamTable(int version) { return version == 2; }
     wire::Values toValues() const;
     void takeValues(const wire::Values &values); // block 0 fields only
     bool operator==(const FullInternalMenu &) const = default;

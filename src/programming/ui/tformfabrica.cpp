@@ -211,7 +211,8 @@ void Tformfabrica::buildAlarms(QGroupBox *box) {
 
 void Tformfabrica::followVersion() {
     version_ = equipment().VersionLevel;
-    const bool vacuum = version_ < 3;
+    const bool vacuum =
+        wire::carries(TFactoryValues::layout(), QStringLiteral("RampStartVacuum"), 0, version_);
     if (edtvacmin->isVisibleTo(this) == vacuum)
         return;
     for (QWidget *w : std::initializer_list<QWidget *>{lbVacuoMinRampa, edtvacmin, lbHistereseVacuo,
@@ -266,7 +267,7 @@ void Tformfabrica::btnEnviaClick() {
     runTransfer(FactorySendPlan(context().address, version_, fromControls()),
                 {texts().text(Lang::MSG_msg17), texts().text(Lang::MSG_msg18)}, [this] {
                     // The controller may be another model now: the poller identifies it anew.
-                    context().link->equipments()[context().address].Family = '0';
+                    context().link->forgetIdentity(context().address);
                     if (context().refreshDisplay)
                         context().refreshDisplay();
                 });

@@ -113,7 +113,7 @@ void TFormFabricapq::btnEnviaClick() {
     runTransfer(CompactFactorySendPlan(context().address, fromControls()),
                 {texts().text(Lang::MSG_msg17), texts().text(Lang::MSG_msg18)}, [this] {
                     // The controller may be another model now: the poller identifies it anew.
-                    context().link->equipments()[context().address].Family = '0';
+                    context().link->forgetIdentity(context().address);
                     if (context().refreshDisplay)
                         context().refreshDisplay();
                 });

@@ -74,8 +74,7 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
                                                        edtVacMinimo, lbVacMaximo, edtVacMaximo,
                                                        lbVacHisterese, edtVacHisterese})
         plainFont(w);
-    // Only version 3 controllers keep the vacuum values in this menu.
-    lbVacuo->setEnabled(version_ == 3);
+    lbVacuo->setEnabled(carriesVacuum());
 
     language = addLanguageChoice(
         v, {Lang::MenuInterno_rdbport, Lang::MenuInterno_rdbspan, Lang::MenuInterno_rdbeng});
@@ -120,10 +119,15 @@ void TFormInternal::btnEnviaClick() {
                 {texts().text(Lang::MenuInterno_msg21), texts().text(Lang::MenuInterno_msg22)});
 }
 
+bool TFormInternal::carriesVacuum() const {
+    return wire::carries(FullInternalMenu::layout(), QStringLiteral("VacuumMinRamp"), family_,
+                         version_);
+}
+
 void TFormInternal::showReceived() {
-    if (version_ == 2)
+    if (FullInternalMenu::carriesParamTable(version_))
         ParamTable = rx_.ParamTable;
-    if (version_ == 3) {
+    if (carriesVacuum()) {
         edtVacMinimo->setValue(rx_.VacuumMinRamp);
         edtVacMaximo->setValue(rx_.VacuumMax);
         edtVacHisterese->setValue(rx_.VacuumHysteresis);

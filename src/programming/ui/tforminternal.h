@@ -43,6 +43,7 @@ protected:
 
 private:
     void showReceived();
+    bool carriesVacuum() const;
 
     char family_;
     int version_;

@@ -148,31 +148,25 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
 }
 
 void TFormTechnical::lbOff1Click(int n) {
-    if (n == 0)
-        n = 1;
-    if (n < 1 || n > Relays)
-        return;
-    RelayMask = quint16(RelayMask | (1u << (n - 1)));
-    showRelay(n, true);
+    switchRelay(n, true);
 }
 
 void TFormTechnical::lbOn1Click(int n) {
-    if (n == 0)
-        n = 1;
-    if (n < 1 || n > Relays)
-        return;
-    RelayMask = quint16(RelayMask & ~(1u << (n - 1)));
-    showRelay(n, false);
+    switchRelay(n, false);
 }
 
-void TFormTechnical::showRelay(int n, bool on) {
-    lbOn[n - 1]->setVisible(on);
-    lbOff[n - 1]->setVisible(!on);
+void TFormTechnical::switchRelay(int n, bool on) {
+    if (n == 0) // a picture without its tag stands for relay 1
+        n = 1;
+    relays_.setRelay(n, on);
+    if (n < 1 || n > Relays)
+        return;
+    lbOn[n - 1]->setVisible(relays_.relay(n));
+    lbOff[n - 1]->setVisible(!relays_.relay(n));
 }
 
 TechnicalMenu TFormTechnical::fromControls() const {
-    TechnicalMenu menu;
-    menu.RelayMask = RelayMask;
+    TechnicalMenu menu = relays_;
     for (int k = 0; k < Trays; ++k)
         menu.Power[size_t(k)] = edtPower[k]->value();
     return menu;
