@@ -1,6 +1,5 @@
 #include "programming/internalmenu.h"
 
-#include "programming/menumembers.h"
 #include "programming/planparts.h"
 
 namespace {
@@ -23,55 +22,40 @@ int sentLanguage(int language) {
                                                                        : language;
 }
 
-using CompactMember = MenuMember<CompactInternalMenu>;
-constexpr CompactMember compactMembers[] = {
-    {"Language", &CompactInternalMenu::Language},
-    {"CondenserSetpoint", &CompactInternalMenu::CondenserSetpoint},
-    {"VacuumMinRamp", &CompactInternalMenu::VacuumMinRamp},
-    {"VacuumMax", &CompactInternalMenu::VacuumMax},
-    {"VacuumHysteresis", &CompactInternalMenu::VacuumHysteresis},
-};
-
-using FullMember = MenuMember<FullInternalMenu>;
-constexpr FullMember fullMembers[] = {
-    {"Language", &FullInternalMenu::Language},
-    {"StartTemperature", &FullInternalMenu::StartTemperature},
-    {"VacuumMinRamp", &FullInternalMenu::VacuumMinRamp},
-    {"VacuumMax", &FullInternalMenu::VacuumMax},
-    {"VacuumHysteresis", &FullInternalMenu::VacuumHysteresis},
-};
 } // namespace
 
-const wire::Layout &CompactInternalMenu::layout() {
-    static const wire::Layout fields = {
-        {"Language", Format::Digit, 0, 2},
-        {"CondenserSetpoint", Format::Signed3, -100, 100},
-        {"VacuumMinRamp", Format::Digits4, 0, 9999},
-        {"VacuumMax", Format::Digits4, 0, 9999},
-        {"VacuumHysteresis", Format::Digits4, 0, 9999},
+const MenuFieldTable<CompactInternalMenu> &CompactInternalMenu::fields() {
+    using M = CompactInternalMenu;
+    static const MenuFieldTable<M> table = {
+        {&M::Language, {"Language", Format::Digit, 0, 2}},
+        {&M::CondenserSetpoint, {"CondenserSetpoint", Format::Signed3, -100, 100}},
+        {&M::VacuumMinRamp, {"VacuumMinRamp", Format::Digits4, 0, 9999}},
+        {&M::VacuumMax, {"VacuumMax", Format::Digits4, 0, 9999}},
+        {&M::VacuumHysteresis, {"VacuumHysteresis", Format::Digits4, 0, 9999}},
     };
-    return fields;
+    return table;
 }
 
 wire::Values CompactInternalMenu::toValues() const {
-    return menuValues(*this, compactMembers);
+    return fields().values(*this);
 }
 
 CompactInternalMenu CompactInternalMenu::fromValues(const wire::Values &v) {
     CompactInternalMenu m;
-    takeMenuValues(&m, v, compactMembers);
+    fields().take(&m, v);
     return m;
 }
 
-const wire::Layout &FullInternalMenu::layout() {
-    static const wire::Layout fields = {
-        {"Language", Format::Digit, 0, 2},
-        {"StartTemperature", Format::Signed3, -100, 100},
-        {"VacuumMinRamp", Format::Digits4, 0, 2000, {{}, 3}},
-        {"VacuumMax", Format::Digits4, 0, 2000, {{}, 3}},
-        {"VacuumHysteresis", Format::Digits3, 0, 999, {{}, 3}},
+const MenuFieldTable<FullInternalMenu> &FullInternalMenu::fields() {
+    using M = FullInternalMenu;
+    static const MenuFieldTable<M> table = {
+        {&M::Language, {"Language", Format::Digit, 0, 2}},
+        {&M::StartTemperature, {"StartTemperature", Format::Signed3, -100, 100}},
+        {&M::VacuumMinRamp, {"VacuumMinRamp", Format::Digits4, 0, 2000, {{}, 3}}},
+        {&M::VacuumMax, {"VacuumMax", Format::Digits4, 0, 2000, {{}, 3}}},
+        {&M::VacuumHysteresis, {"VacuumHysteresis", Format::Digits3, 0, 999, {{}, 3}}},
     };
-    return fields;
+    return table;
 }
 
 const wire::Layout &FullInternalMenu::columnLayout() {
@@ -82,11 +66,11 @@ const wire::Layout &FullInternalMenu::columnLayout() {
 }
 
 wire::Values FullInternalMenu::toValues() const {
-    return menuValues(*this, fullMembers);
+    return fields().values(*this);
 }
 
 void FullInternalMenu::takeValues(const wire::Values &v) {
-    takeMenuValues(this, v, fullMembers);
+    fields().take(this, v);
 }
 
 bool OnCompactInternalAnswer(const QByteArray &body, CompactInternalMenu *rx) {
