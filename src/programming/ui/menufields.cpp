@@ -24,6 +24,11 @@ QGridLayout *addFieldGrid(QBoxLayout *layout) {
     return grid;
 }
 
+FormattedSpinBox::Style editStyle(wire::Format format) {
+    return format == wire::Format::Signed3 ? FormattedSpinBox::Style::Signed3
+                                           : FormattedSpinBox::Style::ZeroPadded3;
+}
+
 FormattedSpinBox *addMenuField(QGridLayout *grid, QLabel **label, const char *labelName,
                                const char *caption, const char *editName,
                                FormattedSpinBox::Style style, wire::Limits limits) {

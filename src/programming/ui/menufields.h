@@ -17,6 +17,10 @@ QLabel *menuHeading(QWidget *parent, const char *caption);
 // once, as the fields take the window the grid lies in as their parent.
 QGridLayout *addFieldGrid(QBoxLayout *layout);
 
+// The editor's style for a field of this format: a sign for the signed ones, zeros in front
+// of the others.
+FormattedSpinBox::Style editStyle(wire::Format format);
+
 // One "caption: value" row appended to grid: a label and a spin edit held to the limits of
 // its wire field, so no value can widen the frame.
 FormattedSpinBox *addMenuField(QGridLayout *grid, QLabel **label, const char *labelName,

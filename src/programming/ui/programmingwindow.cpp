@@ -86,6 +86,20 @@ bool ProgrammingWindow::portIsOpen() {
     return false;
 }
 
+void ProgrammingWindow::btnRecebeClick() {
+    if (!portIsOpen())
+        return;
+    if (std::optional<MenuTransfer> t = receiveTransfer())
+        runTransfer(t->plan, t->texts, std::move(t->onSuccess));
+}
+
+void ProgrammingWindow::btnEnviaClick() {
+    if (!portIsOpen())
+        return;
+    if (std::optional<MenuTransfer> t = sendTransfer())
+        runTransfer(t->plan, t->texts, std::move(t->onSuccess));
+}
+
 bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferTexts &texts,
                                     std::function<void()> onSuccess,
                                     std::function<void(const TransferResult &)> onEnded) {

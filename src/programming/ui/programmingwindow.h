@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class LanguageChoice;
 class MessageBoxes;
@@ -85,8 +86,19 @@ protected:
     // The controller's display language as three radio buttons under their flags, set
     // apart from the fields above it.
     LanguageChoice *addLanguageChoice(QBoxLayout *layout, const LanguageKeys &keys);
-    virtual void btnRecebeClick() = 0;
-    virtual void btnEnviaClick() = 0;
+    // A transfer of the window's menu: the plan, its texts and what follows its success.
+    struct MenuTransfer {
+        TransferPlan plan;
+        TransferTexts texts;
+        std::function<void()> onSuccess = {};
+    };
+    // What Receive and Send run once the port is open; nullopt: nothing goes out (the window
+    // said why, where there is something to say).
+    virtual std::optional<MenuTransfer> receiveTransfer() { return std::nullopt; }
+    virtual std::optional<MenuTransfer> sendTransfer() { return std::nullopt; }
+    // The port check, then the window's transfer. Windows whose buttons do more override them.
+    virtual void btnRecebeClick();
+    virtual void btnEnviaClick();
 
     // False, after the port message box, when the port is not open; nothing else happens.
     bool portIsOpen();
