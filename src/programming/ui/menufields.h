@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // The pieces every menu window is built of.
@@ -14,8 +15,9 @@ class QWidget;
 QLabel *menuHeading(QWidget *parent, const char *caption);
 
 // The grid the fields are laid on, below what layout holds so far. It is added to layout at
-// once, as the fields take the window the grid lies in as their parent.
-QGridLayout *addFieldGrid(QBoxLayout *layout);
+// once, as the fields take the window the grid lies in as their parent. The column given
+// takes the width to spare.
+QGridLayout *addFieldGrid(QBoxLayout *layout, int stretchedColumn = 0);
 
 // The editor's style for a field of this format: a sign for the signed ones, zeros in front
 // of the others.
@@ -26,3 +28,8 @@ FormattedSpinBox::Style editStyle(wire::Format format);
 FormattedSpinBox *addMenuField(QGridLayout *grid, QLabel **label, const char *labelName,
                                const char *caption, const char *editName,
                                FormattedSpinBox::Style style, wire::Limits limits);
+
+// One "caption: value" row appended to grid for a value that is shown, not edited: a greyed
+// edit whose bold, centred text stays as readable as in an enabled one.
+QLineEdit *addShownField(QGridLayout *grid, QLabel **label, const char *labelName,
+                         const char *caption, const char *editName);
