@@ -1,6 +1,7 @@
 #include "programming/ui/menufields.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,4 +68,20 @@ QLineEdit *addShownField(QGridLayout *grid, QLabel **label, const char *labelNam
     grid->addWidget(*label, row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
+}
+
+QComboBox *addChoiceField(QGridLayout *grid, QLabel **label, const char *labelName,
+                          const char *caption, const char *editName, const QStringList &entries) {
+    QWidget *parent = grid->parentWidget();
+    const int row = grid->rowCount();
+    *label = new QLabel(QString::fromUtf8(caption), parent);
+    (*label)->setObjectName(QLatin1String(labelName));
+    auto *list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(editName));
+    list->addItems(entries);
+    list->setCurrentIndex(-1);
+    (*label)->setBuddy(list);
+    grid->addWidget(*label, row, 0);
+    grid->addWidget(list, row, 1);
+    return list;
 }

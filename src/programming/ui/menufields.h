@@ -4,6 +4,7 @@
 #include "widgets/formattedspinbox.h"
 
 class QBoxLayout;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -33,3 +34,7 @@ FormattedSpinBox *addMenuField(QGridLayout *grid, QLabel **label, const char *la
 // edit whose bold, centred text stays as readable as in an enabled one.
 QLineEdit *addShownField(QGridLayout *grid, QLabel **label, const char *labelName,
                          const char *caption, const char *editName);
+
+// One "caption: list" row appended to grid, with nothing chosen.
+QComboBox *addChoiceField(QGridLayout *grid, QLabel **label, const char *labelName,
+                          const char *caption, const char *editName, const QStringList &entries);

@@ -100,6 +100,12 @@ void ProgrammingWindow::btnEnviaClick() {
         runTransfer(t->plan, t->texts, std::move(t->onSuccess));
 }
 
+void ProgrammingWindow::identifyAnew() {
+    context_.link->forgetIdentity(context_.address);
+    if (context_.refreshDisplay)
+        context_.refreshDisplay();
+}
+
 bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferTexts &texts,
                                     std::function<void()> onSuccess,
                                     std::function<void(const TransferResult &)> onEnded) {

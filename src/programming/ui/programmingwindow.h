@@ -108,6 +108,10 @@ protected:
                      std::function<void()> onSuccess = {},
                      std::function<void(const TransferResult &)> onEnded = {});
 
+    // After a factory write: the controller may be another model now, so the link identifies
+    // it anew and the main window's display follows at once.
+    void identifyAnew();
+
     const ProgrammingContext &context() const { return context_; }
     void closeEvent(QCloseEvent *event) override;
 
