@@ -85,3 +85,18 @@ QComboBox *addChoiceField(QGridLayout *grid, QLabel **label, const char *labelNa
     grid->addWidget(list, row, 1);
     return list;
 }
+
+QSpinBox *addCountField(QGridLayout *grid, QLabel **label, const char *labelName,
+                        const char *caption, const char *editName, wire::Limits limits) {
+    QWidget *parent = grid->parentWidget();
+    const int row = grid->rowCount();
+    *label = new QLabel(QString::fromUtf8(caption), parent);
+    (*label)->setObjectName(QLatin1String(labelName));
+    auto *edit = new QSpinBox(parent);
+    edit->setObjectName(QLatin1String(editName));
+    edit->setRange(limits.min, limits.max);
+    (*label)->setBuddy(edit);
+    grid->addWidget(*label, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}

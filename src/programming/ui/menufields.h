@@ -8,6 +8,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 
 // The pieces every menu window is built of.
@@ -38,3 +39,7 @@ QLineEdit *addShownField(QGridLayout *grid, QLabel **label, const char *labelNam
 // One "caption: list" row appended to grid, with nothing chosen.
 QComboBox *addChoiceField(QGridLayout *grid, QLabel **label, const char *labelName,
                           const char *caption, const char *editName, const QStringList &entries);
+
+// One "caption: count" row appended to grid: a plain spin edit held to its field's limits.
+QSpinBox *addCountField(QGridLayout *grid, QLabel **label, const char *labelName,
+                        const char *caption, const char *editName, wire::Limits limits);

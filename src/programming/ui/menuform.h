@@ -15,30 +15,47 @@ class QGridLayout;
 
 // One editor of a menu window: the member it shows, the window's members and object names of
 // its caption and editor, the caption as designed and its language key.
-template <typename Menu> struct FormRow {
+template <typename Menu, typename Edit = FormattedSpinBox> struct FormRow {
     int Menu::*member;
     QLabel **label;
     const char *labelName;
-    FormattedSpinBox **edit;
+    Edit **edit;
     const char *editName;
     const char *caption;
     LangKey captionKey;
 };
 
 // The editors of a menu's fields, one "caption: value" row each, built from the menu's field
-// table: each editor is held to what its wire field takes and styled by its format.
+// tables: each editor is held to what its wire field takes.
 template <typename Menu> class MenuForm {
 public:
+    using Table = MenuFieldTable<Menu>;
+
     MenuForm() = default;
-    MenuForm(const MenuFieldTable<Menu> &table, QGridLayout *grid,
-             std::initializer_list<FormRow<Menu>> rows)
-        : table_(&table) {
+    explicit MenuForm(std::initializer_list<const Table *> tables) : tables_(tables) {}
+    // One table, its rows laid on grid.
+    MenuForm(const Table &table, QGridLayout *grid, std::initializer_list<FormRow<Menu>> rows)
+        : tables_{&table} {
+        addFields(grid, rows);
+    }
+
+    // Rows of spin edits in the menus' style: a sign for the signed fields, zeros in front of
+    // the others.
+    void addFields(QGridLayout *grid, std::initializer_list<FormRow<Menu>> rows) {
         for (const FormRow<Menu> &r : rows) {
-            const wire::Field *field = table.find(r.member);
-            Q_ASSERT(field);
+            const wire::Field &field = find(r.member);
             *r.edit = addMenuField(grid, r.label, r.labelName, r.caption, r.editName,
-                                   editStyle(field->format), wire::limitsOf(*field));
-            rows_.push_back({r.member, *r.label, *r.edit, r.captionKey, field->name});
+                                   editStyle(field.format), wire::limitsOf(field));
+            rows_.push_back({r.member, *r.label, *r.edit, r.captionKey, field.when});
+        }
+    }
+    // Rows of plain counting edits.
+    void addCounts(QGridLayout *grid, std::initializer_list<FormRow<Menu, QSpinBox>> rows) {
+        for (const FormRow<Menu, QSpinBox> &r : rows) {
+            const wire::Field &field = find(r.member);
+            *r.edit = addCountField(grid, r.label, r.labelName, r.caption, r.editName,
+                                    wire::limitsOf(field));
+            rows_.push_back({r.member, *r.label, *r.edit, r.captionKey, field.when});
         }
     }
 
@@ -48,30 +65,23 @@ public:
             texts.apply(r.label, r.key);
     }
 
-    // Every editor shows its member.
+    // Every editor shows its member, shown or hidden.
     void show(const Menu &menu) const {
         for (const Row &r : rows_)
             r.edit->setValue(menu.*r.member);
     }
-    // The editors shown for this family and version only.
-    void show(const Menu &menu, char family, int version) const {
-        for (const Row &r : rows_)
-            if (carries(r, family, version))
-                r.edit->setValue(menu.*r.member);
-    }
-
     // Every member that has an editor takes its value.
     void read(Menu *menu) const {
         for (const Row &r : rows_)
             menu->*r.member = r.edit->value();
     }
 
-    // The rows of the fields the body of this family and version does not carry are hidden.
-    // Whether any row changed.
+    // The rows of the fields the body of this family and version does not carry are hidden,
+    // the others shown. Whether any row changed.
     bool hideUncarried(char family, int version) const {
         bool changed = false;
         for (const Row &r : rows_) {
-            const bool shown = carries(r, family, version);
+            const bool shown = r.when.holds(family, version);
             if (r.edit->isHidden() != shown)
                 continue;
             r.label->setVisible(shown);
@@ -81,24 +91,22 @@ public:
         return changed;
     }
 
-    // Whether the body of this family and version carries the member's field.
-    bool carries(int Menu::*member, char family, int version) const {
-        const wire::Field *field = table_->find(member);
-        return field && field->when.holds(family, version);
-    }
-
 private:
     struct Row {
         int Menu::*member;
         QLabel *label;
-        FormattedSpinBox *edit;
+        QSpinBox *edit;
         LangKey key;
-        QString name;
+        wire::Condition when;
     };
-    bool carries(const Row &r, char family, int version) const {
-        return wire::carries(table_->layout(), r.name, family, version);
+
+    const wire::Field &find(int Menu::*member) const {
+        for (const Table *t : tables_)
+            if (const wire::Field *f = t->find(member))
+                return *f;
+        Q_UNREACHABLE(); // a row for a member no table declares
     }
 
-    const MenuFieldTable<Menu> *table_ = nullptr;
+    std::vector<const Table *> tables_;
     std::vector<Row> rows_;
 };
