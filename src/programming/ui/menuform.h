@@ -70,6 +70,13 @@ public:
         for (const Row &r : rows_)
             r.edit->setValue(menu.*r.member);
     }
+    // The editors of the fields the body of this family and version carries show their
+    // members; the others keep what they show.
+    void showCarried(const Menu &menu, char family, int version) const {
+        for (const Row &r : rows_)
+            if (r.when.holds(family, version))
+                r.edit->setValue(menu.*r.member);
+    }
     // Every member that has an editor takes its value.
     void read(Menu *menu) const {
         for (const Row &r : rows_)

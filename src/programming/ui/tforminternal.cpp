@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using Style = FormattedSpinBox::Style;
-
 namespace {
 
 QGroupBox *group(QWidget *parent, const char *name, const char *caption) {
@@ -50,26 +48,27 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
     lbCap = menuHeading(this, "Programação Menu Interno");
     v->addWidget(lbCap);
 
-    const wire::Layout &layout = FullInternalMenu::layout();
-    auto limits = [&layout](const char *name) {
-        return wire::limitsOf(layout, QString::fromLatin1(name));
-    };
+    using M = FullInternalMenu;
+    form_ = MenuForm<M>({&M::fields()});
     lbTemperatura = group(this, "lbTemperatura", "Temperatura (°C)");
     v->addWidget(lbTemperatura);
-    QGridLayout *t = groupGrid(lbTemperatura);
-    edttemp = addMenuField(t, &lbTemperaBand, "lbTemperaBand", "Valor para início do processo",
-                           "edttemp", Style::Signed3, limits("StartTemperature"));
-
+    form_.addFields(groupGrid(lbTemperatura),
+                    {
+                        {&M::StartTemperature, &lbTemperaBand, "lbTemperaBand", &edttemp, "edttemp",
+                         "Valor para início do processo", Lang::MenuInterno_temperaBand},
+                    });
     lbVacuo = group(this, "lbVacuo", "Vácuo (uHg)");
     v->addWidget(lbVacuo);
-    QGridLayout *g = groupGrid(lbVacuo);
-    edtVacMinimo = addMenuField(g, &lbVacMinimo, "lbVacMinimo", "Mínimo para início de rampa",
-                                "edtVacMinimo", Style::ZeroPadded3, limits("VacuumMinRamp"));
-    edtVacMaximo = addMenuField(g, &lbVacMaximo, "lbVacMaximo", "Valor máximo para processo",
-                                "edtVacMaximo", Style::ZeroPadded3, limits("VacuumMax"));
-    edtVacHisterese =
-        addMenuField(g, &lbVacHisterese, "lbVacHisterese", "Histerese", "edtVacHisterese",
-                     Style::ZeroPadded3, limits("VacuumHysteresis"));
+    form_.addFields(
+        groupGrid(lbVacuo),
+        {
+            {&M::VacuumMinRamp, &lbVacMinimo, "lbVacMinimo", &edtVacMinimo, "edtVacMinimo",
+             "Mínimo para início de rampa", Lang::MenuInterno_vacMinimoRampa},
+            {&M::VacuumMax, &lbVacMaximo, "lbVacMaximo", &edtVacMaximo, "edtVacMaximo",
+             "Valor máximo para processo", Lang::MenuInterno_VacMaximo},
+            {&M::VacuumHysteresis, &lbVacHisterese, "lbVacHisterese", &edtVacHisterese,
+             "edtVacHisterese", "Histerese", Lang::MenuInterno_VacHisterese},
+        });
     for (QWidget *w : std::initializer_list<QWidget *>{lbTemperaBand, edttemp, lbVacMinimo,
                                                        edtVacMinimo, lbVacMaximo, edtVacMaximo,
                                                        lbVacHisterese, edtVacHisterese})
@@ -83,55 +82,42 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
     texts().apply({
         {this, Lang::MenuInterno_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::MenuInterno_capitulo},
-        {lbTemperaBand, Lang::MenuInterno_temperaBand},
-        {lbVacMinimo, Lang::MenuInterno_vacMinimoRampa},
-        {lbVacMaximo, Lang::MenuInterno_VacMaximo},
-        {lbVacHisterese, Lang::MenuInterno_VacHisterese},
         {lbTemperatura, Lang::MenuInterno_temperatura},
         {lbVacuo, Lang::MenuInterno_vacuo},
     });
+    form_.applyTexts(texts());
 }
 
 FullInternalMenu TFormInternal::fromControls() const {
     FullInternalMenu m;
     m.Language = language->code();
-    m.StartTemperature = edttemp->value();
-    m.VacuumMinRamp = edtVacMinimo->value();
-    m.VacuumMax = edtVacMaximo->value();
-    m.VacuumHysteresis = edtVacHisterese->value();
+    form_.read(&m);
     m.ParamTable = ParamTable;
     return m;
 }
 
-void TFormInternal::btnRecebeClick() {
-    if (!portIsOpen())
-        return;
-    runTransfer(FullInternalReceivePlan(context().address, family_, version_,
-                                        context().link->timings(), &rx_),
-                {texts().text(Lang::MenuInterno_msg19), texts().text(Lang::MenuInterno_msg20)},
-                [this] { showReceived(); });
+std::optional<ProgrammingWindow::MenuTransfer> TFormInternal::receiveTransfer() {
+    return MenuTransfer{
+        FullInternalReceivePlan(context().address, family_, version_, context().link->timings(),
+                                &rx_),
+        {texts().text(Lang::MenuInterno_msg19), texts().text(Lang::MenuInterno_msg20)},
+        [this] { showReceived(); }};
 }
 
-void TFormInternal::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
-    runTransfer(FullInternalSendPlan(context().address, family_, version_, fromControls()),
-                {texts().text(Lang::MenuInterno_msg21), texts().text(Lang::MenuInterno_msg22)});
-}
-
-bool TFormInternal::carriesVacuum() const {
-    return wire::carries(FullInternalMenu::layout(), QStringLiteral("VacuumMinRamp"), family_,
-                         version_);
+std::optional<ProgrammingWindow::MenuTransfer> TFormInternal::sendTransfer() {
+    return MenuTransfer{
+        FullInternalSendPlan(context().address, family_, version_, fromControls()),
+        {texts().text(Lang::MenuInterno_msg21), texts().text(Lang::MenuInterno_msg22)}};
 }
 
 void TFormInternal::showReceived() {
     if (FullInternalMenu::carriesParamTable(version_))
         ParamTable = rx_.ParamTable;
-    if (carriesVacuum()) {
-        edtVacMinimo->setValue(rx_.VacuumMinRamp);
-        edtVacMaximo->setValue(rx_.VacuumMax);
-        edtVacHisterese->setValue(rx_.VacuumHysteresis);
-    }
     language->select(rx_.Language);
-    edttemp->setValue(rx_.StartTemperature);
+    form_.showCarried(rx_, family_, version_);
+}
+
+bool TFormInternal::carriesVacuum() const {
+    return wire::carries(FullInternalMenu::layout(), QStringLiteral("VacuumMinRamp"), family_,
+                         version_);
 }
