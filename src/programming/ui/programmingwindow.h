@@ -73,9 +73,10 @@ protected:
     const WindowTexts &texts() const { return texts_; }
     // Receive, Send and Back at the foot of the window, wired to the two handlers. "Enviar"
     // rests until allowSend().
-    void addButtonRow(QBoxLayout *layout);
-    enum class Foot { Buttons, ButtonsAndStatusBar };
+    void addButtonRow(QBoxLayout *layout, bool receive = true);
+    enum class Foot { Buttons, ButtonsAndStatusBar, SendAndBack };
     // The free space above the foot, the button row and, where the window has one, `stBar`.
+    // SendAndBack: no Receive, for a menu nothing reads back; Send works at once.
     void addFoot(QBoxLayout *layout, Foot foot);
     // The captions of the three language radio buttons in the window's own section.
     struct LanguageKeys {
@@ -91,6 +92,7 @@ protected:
         TransferPlan plan;
         TransferTexts texts;
         std::function<void()> onSuccess = {};
+        std::function<void(const TransferResult &)> onEnded = {};
     };
     // What Receive and Send run once the port is open; nullopt: nothing goes out (the window
     // said why, where there is something to say).

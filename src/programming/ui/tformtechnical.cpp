@@ -5,10 +5,8 @@
 #include "widgets/formattedspinbox.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,29 +112,13 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
     }
     grid->setColumnStretch(1, 1);
     v->addLayout(grid);
-    v->addStretch();
-
-    btnEnvia = new QPushButton(QStringLiteral("&Enviar"), this);
-    btnEnvia->setObjectName(QStringLiteral("btnEnvia"));
-    btnCancela = new QPushButton(QStringLiteral("&Voltar"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {btnEnvia, btnCancela}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    v->addLayout(buttons);
-    connect(btnEnvia, &QPushButton::clicked, this, [this] { btnEnviaClick(); });
-    connect(btnCancela, &QPushButton::clicked, this, &TFormTechnical::btnCancelaClick);
+    addFoot(v, Foot::SendAndBack);
 
     texts().apply({
         {this, Lang::MenuTechnical_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::MenuTechnical_capitulo},
         {lbRelay, Lang::MenuTechnical_relay},
         {lbPower, Lang::MenuTechnical_power},
-        {btnEnvia, Lang::Botoes_btnEnviar},
-        {btnCancela, Lang::Botoes_btnCancelar},
     });
     if (texts().appliesTexts()) {
         const QString tray = texts().text(Lang::MenuTechnical_bandeja);
@@ -172,20 +154,20 @@ TechnicalMenu TFormTechnical::fromControls() const {
     return menu;
 }
 
-void TFormTechnical::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> TFormTechnical::sendTransfer() {
     const aparelho &e = equipment();
     const std::optional<TransferPlan> plan =
         TechnicalSendPlan(context().address, e.Family, e.VersionLevel, trayCount_, fromControls());
     if (!plan)
-        return; // the editors hold no power that does not fit its field
-    runTransfer(*plan,
-                {texts().text(Lang::MenuTechnical_msg21), texts().text(Lang::MenuTechnical_msg22)},
-                {}, [this](const TransferResult &) {
-                    if (leaveWaiting_)
-                        leave();
-                });
+        return std::nullopt; // the editors hold no power that does not fit its field
+    return MenuTransfer{
+        *plan,
+        {texts().text(Lang::MenuTechnical_msg21), texts().text(Lang::MenuTechnical_msg22)},
+        {},
+        [this](const TransferResult &) {
+            if (leaveWaiting_)
+                leave();
+        }};
 }
 
 void TFormTechnical::btnCancelaClick() {

@@ -59,8 +59,7 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
-    void btnRecebeClick() override {}
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> sendTransfer() override;
 
 private:
     void switchRelay(int n, bool on);
