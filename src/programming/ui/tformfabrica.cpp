@@ -16,11 +16,26 @@
 
 namespace {
 
-QCheckBox *option(QWidget *parent, const char *name, const char *caption) {
-    auto *box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
+// The option boxes, in the window's order, with the flags they show.
+struct OptionBox {
+    bool TFactoryValues::*flag;
+    QCheckBox *Tformfabrica::*box;
+    const char *name;
+    const char *caption;
+    LangKey captionKey;
+};
+const OptionBox optionBoxes[] = {
+    {&TFactoryValues::FreezingEnabled, &Tformfabrica::chkhabcongela, "chkhabcongela",
+     "Habilita Congelamento", Lang::Fabrica_habCongela},
+    {&TFactoryValues::IsolationValve, &Tformfabrica::chkValvIsolam, "chkValvIsolam",
+     "Valvula de Isolamento", Lang::Fabrica_valvIsola},
+    {&TFactoryValues::VialClosing, &Tformfabrica::chkFechaFrascos, "chkFechaFrascos",
+     "Fechamento dos Frascos", Lang::Fabrica_fechaFrasco},
+    {&TFactoryValues::DoorClosing, &Tformfabrica::chkFechaPorta, "chkFechaPorta",
+     "Fechamento da Porta", Lang::Fabrica_fechaPorta},
+    {&TFactoryValues::TwoVacuumPumps, &Tformfabrica::chk2BombaVacuo, "chk2BombaVacuo",
+     "Usar 2 bombas de vácuo", Lang::Fabrica_bombasVacuo},
+};
 
 } // namespace
 
@@ -59,15 +74,12 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
         {this, Lang::Fabrica_titulo, WindowTexts::Use::Title},
         {lbCap, Lang::Fabrica_capitulo},
         {lbModelo, Lang::Fabrica_modelo},
-        {chkhabcongela, Lang::Fabrica_habCongela},
-        {chkValvIsolam, Lang::Fabrica_valvIsola},
-        {chkFechaFrascos, Lang::Fabrica_fechaFrasco},
-        {chkFechaPorta, Lang::Fabrica_fechaPorta},
-        {chk2BombaVacuo, Lang::Fabrica_bombasVacuo},
         {lbAlarmes, Lang::Fabrica_alarmes},
         {lbTemperaMaxBand, Lang::Fabrica_temperaMaxBand},
     });
     form_.applyTexts(texts());
+    for (const OptionBox &o : optionBoxes)
+        texts().apply(this->*o.box, o.captionKey);
     for (int k = 0; k < Trays; ++k)
         texts().apply(lbBand[size_t(k)], Lang::FabricaTrays[size_t(k)]);
     zones->applyTexts(texts(),
@@ -103,15 +115,13 @@ void Tformfabrica::buildMachine(QGridLayout *grid) {
                                "Num. Produtos", Lang::Fabrica_numProd},
                           });
 
-    chkhabcongela = option(this, "chkhabcongela", "Habilita Congelamento");
-    chkValvIsolam = option(this, "chkValvIsolam", "Valvula de Isolamento");
-    chkFechaFrascos = option(this, "chkFechaFrascos", "Fechamento dos Frascos");
-    chkFechaPorta = option(this, "chkFechaPorta", "Fechamento da Porta");
-    chk2BombaVacuo = option(this, "chk2BombaVacuo", "Usar 2 bombas de vácuo");
     grid->setRowMinimumHeight(grid->rowCount(), 6);
-    for (QCheckBox *box :
-         {chkhabcongela, chkValvIsolam, chkFechaFrascos, chkFechaPorta, chk2BombaVacuo})
+    for (const OptionBox &o : optionBoxes) {
+        auto *box = new QCheckBox(QString::fromUtf8(o.caption), this);
+        box->setObjectName(QLatin1String(o.name));
         grid->addWidget(box, grid->rowCount(), 0, 1, 2);
+        this->*o.box = box;
+    }
     grid->setRowMinimumHeight(grid->rowCount(), 6);
 
     form_.addFields(
@@ -188,11 +198,8 @@ TFactoryValues Tformfabrica::fromControls() const {
     TFactoryValues values;
     values.ModelIndex = edtmodelo->currentIndex();
     form_.read(&values);
-    values.FreezingEnabled = chkhabcongela->isChecked();
-    values.IsolationValve = chkValvIsolam->isChecked();
-    values.VialClosing = chkFechaFrascos->isChecked();
-    values.DoorClosing = chkFechaPorta->isChecked();
-    values.TwoVacuumPumps = chk2BombaVacuo->isChecked();
+    for (const OptionBox &o : optionBoxes)
+        values.*o.flag = (this->*o.box)->isChecked();
     for (int k = 0; k < Trays; ++k)
         values.TrayMaxTemp[size_t(k)] = edtband[size_t(k)]->value();
     return values;
@@ -222,11 +229,8 @@ std::optional<ProgrammingWindow::MenuTransfer> Tformfabrica::sendTransfer() {
 void Tformfabrica::showReceived() {
     edtmodelo->setCurrentIndex(rx_.ModelIndex);
     form_.show(rx_);
-    chkhabcongela->setChecked(rx_.FreezingEnabled);
-    chkValvIsolam->setChecked(rx_.IsolationValve);
-    chkFechaFrascos->setChecked(rx_.VialClosing);
-    chkFechaPorta->setChecked(rx_.DoorClosing);
-    chk2BombaVacuo->setChecked(rx_.TwoVacuumPumps);
+    for (const OptionBox &o : optionBoxes)
+        (this->*o.box)->setChecked(rx_.*o.flag);
     // The answer carries one field per tray the controller has; the other editors keep theirs.
     for (int k = 0; k < Trays && k < rx_.NumTrays; ++k)
         edtband[size_t(k)]->setValue(rx_.TrayMaxTemp[size_t(k)]);
