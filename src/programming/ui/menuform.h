@@ -111,7 +111,7 @@ private:
         for (const Table *t : tables_)
             if (const wire::Field *f = t->find(member))
                 return *f;
-        Q_UNREACHABLE(); // a row for a member no table declares
+        qFatal("MenuForm: a row names a member that no field table declares");
     }
 
     std::vector<const Table *> tables_;
