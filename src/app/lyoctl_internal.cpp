@@ -116,7 +116,7 @@ int runInternal(const QStringList &arguments) {
         QStringList problems;
         FullInternalMenu menu;
         menu.takeValues(internalFromJson(*input, layout, family, version, &problems));
-        if (version == 2)
+        if (FullInternalMenu::carriesParamTable(version))
             paramTableFromJson(input->value(ParamTableKey), &menu.ParamTable, &problems);
         if (!problems.isEmpty())
             return badInput(problems);
@@ -130,7 +130,7 @@ int runInternal(const QStringList &arguments) {
         status != ExitOk)
         return status;
     QJsonObject o = internalToJson(layout, rx.toValues(), family, version);
-    if (version == 2)
+    if (FullInternalMenu::carriesParamTable(version))
         o.insert(ParamTableKey, paramTableToJson(rx.ParamTable));
     print(out, o, target.json);
     return ExitOk;

@@ -82,6 +82,13 @@ Layout applying(const Layout &layout, char family, int version) {
     return out;
 }
 
+bool carries(const Layout &layout, const QString &name, char family, int version) {
+    for (const Field &f : layout)
+        if (f.name == name && f.when.holds(family, version))
+            return true;
+    return false;
+}
+
 Limits limitsOf(const Field &field) {
     return {qMax(field.min, lowest(field.format)), qMin(field.max, highest(field.format))};
 }

@@ -87,6 +87,9 @@ struct Limits {
 // The fields that exist for this family and version, in wire order.
 Layout applying(const Layout &layout, char family, int version);
 
+// Whether the body of this family and version has the field.
+bool carries(const Layout &layout, const QString &name, char family, int version);
+
 // The limits of one field's editor: its own, within what its format holds.
 Limits limitsOf(const Field &field);
 // The limits of a field's editor for this family and version: a field whose limits differ by

@@ -17,6 +17,11 @@ DeviceLink::~DeviceLink() {
     serial_.close();
 }
 
+void DeviceLink::forgetIdentity(int address) {
+    if (Equipments::isValidAddress(address))
+        equipments_[address].Family = '0';
+}
+
 void DeviceLink::applySettings() {
     serial_.setBaudRate(settings_.baudRate());
     serial_.setDataBits(settings_.DataBits);

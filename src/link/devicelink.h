@@ -41,6 +41,10 @@ public:
     TransferEngine &engine() { return engine_; }
     QSerialPort &serial() { return serial_; }
     const LinkTimings &timings() const { return timings_; }
+    // The controller at address may have become another model (a factory write): polling
+    // identifies it anew before anything reads it as what it was. An address outside the
+    // table is ignored.
+    void forgetIdentity(int address);
 
     // Applies the settings; opens the port when it is closed. A changed name on an open
     // port reopens it. Ends any reopening of a lost line.

@@ -26,52 +26,44 @@ const Flag flags[] = {
     {&TFactoryValues::TwoVacuumPumps, OptionTwoVacuumPumps},
 };
 
-struct Number {
-    const char *name;
-    int TFactoryValues::*member;
-};
-const Number numbers[] = {
-    {"ModelIndex", &TFactoryValues::ModelIndex},
-    {"NumTrays", &TFactoryValues::NumTrays},
-    {"NumProducts", &TFactoryValues::NumProducts},
-    {"SecondPumpTime", &TFactoryValues::SecondPumpTime},
-    {"VacuumStartTemp", &TFactoryValues::VacuumStartTemp},
-    {"RampStartVacuum", &TFactoryValues::RampStartVacuum},
-    {"VacuumHysteresis", &TFactoryValues::VacuumHysteresis},
-    {"MaxVacuum", &TFactoryValues::MaxVacuum},
-    {"CondenserDelay", &TFactoryValues::CondenserDelay},
-    {"AlarmMinVacuum", &TFactoryValues::AlarmMinVacuum},
-    {"AlarmCondenserTemp", &TFactoryValues::AlarmCondenserTemp},
-};
-
 QString factoryAction(const char *what) {
     return QStringLiteral("%1, factory mode").arg(QLatin1String(what));
 }
 } // namespace
 
-const wire::Layout &TFactoryValues::layout() {
-    static const wire::Layout fields = {
-        {"ModelIndex", Format::Digits2, 0, 11},
-        {"NumTrays", Format::Digits2, 0, 10},
-        {"NumProducts", Format::Digits2, 0, 10},
-        {high, Format::Nibble, 0, 15},
-        {low, Format::Nibble, 0, 15},
-        {"SecondPumpTime", Format::Digits4, 0, 9999},
-        {"VacuumStartTemp", Format::Signed3, -999, 999},
-        {"RampStartVacuum", Format::Digits4, 0, 9999, wire::Condition::below(VacuumFieldsBelow)},
-        {"VacuumHysteresis", Format::Digits4, 0, 9999, wire::Condition::below(VacuumFieldsBelow)},
-        {"MaxVacuum", Format::Digits3, 0, 999, wire::Condition::below(VacuumFieldsBelow)},
-        {"CondenserDelay", Format::Digits3, 0, 999},
+const MenuFieldTable<TFactoryValues> &TFactoryValues::fields() {
+    using M = TFactoryValues;
+    const auto vacuum = wire::Condition::below(VacuumFieldsBelow);
+    static const MenuFieldTable<M> table = {
+        {&M::ModelIndex, {"ModelIndex", Format::Digits2, 0, 11}},
+        {&M::NumTrays, {"NumTrays", Format::Digits2, 0, 10}},
+        {&M::NumProducts, {"NumProducts", Format::Digits2, 0, 10}},
+        {nullptr, {high, Format::Nibble, 0, 15}},
+        {nullptr, {low, Format::Nibble, 0, 15}},
+        {&M::SecondPumpTime, {"SecondPumpTime", Format::Digits4, 0, 9999}},
+        {&M::VacuumStartTemp, {"VacuumStartTemp", Format::Signed3, -999, 999}},
+        {&M::RampStartVacuum, {"RampStartVacuum", Format::Digits4, 0, 9999, vacuum}},
+        {&M::VacuumHysteresis, {"VacuumHysteresis", Format::Digits4, 0, 9999, vacuum}},
+        {&M::MaxVacuum, {"MaxVacuum", Format::Digits3, 0, 999, vacuum}},
+        {&M::CondenserDelay, {"CondenserDelay", Format::Digits3, 0, 999}},
     };
-    return fields;
+    return table;
+}
+
+const MenuFieldTable<TFactoryValues> &TFactoryValues::alarmFields() {
+    using M = TFactoryValues;
+    static const MenuFieldTable<M> table = {
+        {&M::AlarmMinVacuum, {"AlarmMinVacuum", Format::Digits4, 0, 9999}},
+        {&M::AlarmCondenserTemp, {"AlarmCondenserTemp", Format::Signed3, -999, 999}},
+    };
+    return table;
 }
 
 wire::Layout TFactoryValues::alarmLayout(int trayFields) {
-    return {
-        {"AlarmMinVacuum", Format::Digits4, 0, 9999},
-        {"AlarmCondenserTemp", Format::Signed3, -999, 999},
-        {trays, Format::Signed3, -999, 999, {}, qBound(0, trayFields, FactoryTrays)},
-    };
+    wire::Layout layout = alarmFields().layout();
+    layout << wire::Field(trays, Format::Signed3, -999, 999, {},
+                          qBound(0, trayFields, FactoryTrays));
+    return layout;
 }
 
 int TFactoryValues::optionBits() const {
@@ -89,8 +81,8 @@ void TFactoryValues::setOptionBits(int bits) {
 
 wire::Values TFactoryValues::toValues() const {
     wire::Values v;
-    for (const Number &n : numbers)
-        v.set(QLatin1String(n.name), this->*n.member);
+    fields().addValues(*this, &v);
+    alarmFields().addValues(*this, &v);
     const int bits = optionBits();
     v.set(high, bits >> 4);
     v.set(low, bits & 0x0F);
@@ -99,9 +91,8 @@ wire::Values TFactoryValues::toValues() const {
 }
 
 void TFactoryValues::takeValues(const wire::Values &v) {
-    for (const Number &n : numbers)
-        if (v.contains(QLatin1String(n.name)))
-            this->*n.member = v.value(QLatin1String(n.name));
+    fields().take(this, v);
+    alarmFields().take(this, v);
     if (v.contains(high) && v.contains(low)) {
         const int first = v.value(high);
         const int second = v.value(low);
@@ -124,28 +115,25 @@ const QStringList &FactoryModelNames() {
     return names;
 }
 
-const wire::Layout &CompactFactoryValues::layout() {
-    static const wire::Layout fields = {
-        {"ModelIndex", Format::Digits2, 0, 31},
-        {"VacuumAlarm", Format::Digits4, 0, 9999},
-        {"TrayAlarm", Format::Signed3, -100, 100},
-        {"CondenserOffset", Format::Signed3, -20, 20},
+const MenuFieldTable<CompactFactoryValues> &CompactFactoryValues::fields() {
+    using M = CompactFactoryValues;
+    static const MenuFieldTable<M> table = {
+        {&M::ModelIndex, {"ModelIndex", Format::Digits2, 0, 31}},
+        {&M::VacuumAlarm, {"VacuumAlarm", Format::Digits4, 0, 9999}},
+        {&M::TrayAlarm, {"TrayAlarm", Format::Signed3, -100, 100}},
+        {&M::CondenserOffset, {"CondenserOffset", Format::Signed3, -20, 20}},
     };
-    return fields;
+    return table;
 }
 
 wire::Values CompactFactoryValues::toValues() const {
-    wire::Values v;
-    v.set("ModelIndex", ModelIndex);
-    v.set("VacuumAlarm", VacuumAlarm);
-    v.set("TrayAlarm", TrayAlarm);
-    v.set("CondenserOffset", CondenserOffset);
-    return v;
+    return fields().values(*this);
 }
 
 CompactFactoryValues CompactFactoryValues::fromValues(const wire::Values &v) {
-    return {v.value("ModelIndex"), v.value("VacuumAlarm"), v.value("TrayAlarm"),
-            v.value("CondenserOffset")};
+    CompactFactoryValues values;
+    fields().take(&values, v);
+    return values;
 }
 
 const QStringList &CompactModelNames() {

@@ -3,6 +3,7 @@
 #include "link/bodycodec.h"
 #include "link/linktimings.h"
 #include "link/transfer.h"
+#include "programming/menufieldtable.h"
 
 #include <QStringList>
 
@@ -52,8 +53,11 @@ struct TFactoryValues {
     std::array<int, FactoryTrays> TrayMaxTemp{};
 
     // Body "48"; the three vacuum fields only below version 3. Its option characters are the
-    // fields "OptionsHigh" and "OptionsLow".
-    static const wire::Layout &layout();
+    // fields "OptionsHigh" and "OptionsLow", composed from the option flags.
+    static const MenuFieldTable<TFactoryValues> &fields();
+    static const wire::Layout &layout() { return fields().layout(); }
+    // Body "49" before its tray fields.
+    static const MenuFieldTable<TFactoryValues> &alarmFields();
     // Body "49" with this many tray fields: ten in a write, NumTrays in an answer.
     static wire::Layout alarmLayout(int trays = FactoryTrays);
 
@@ -78,7 +82,8 @@ struct CompactFactoryValues {
     int TrayAlarm = 0;       // °C
     int CondenserOffset = 0; // °C
 
-    static const wire::Layout &layout();
+    static const MenuFieldTable<CompactFactoryValues> &fields();
+    static const wire::Layout &layout() { return fields().layout(); }
     wire::Values toValues() const;
     static CompactFactoryValues fromValues(const wire::Values &values);
     bool operator==(const CompactFactoryValues &) const = default;

@@ -1,6 +1,5 @@
 #include "programming/internalmenu.h"
 
-#include "programming/menumembers.h"
 #include "programming/planparts.h"
 
 namespace {
@@ -23,55 +22,40 @@ int sentLanguage(int language) {
                                                                        : language;
 }
 
-using CompactMember = MenuMember<CompactInternalMenu>;
-constexpr CompactMember compactMembers[] = {
-    {"Language", &CompactInternalMenu::Language},
-    {"CondenserSetpoint", &CompactInternalMenu::CondenserSetpoint},
-    {"VacuumMinRamp", &CompactInternalMenu::VacuumMinRamp},
-    {"VacuumMax", &CompactInternalMenu::VacuumMax},
-    {"VacuumHysteresis", &CompactInternalMenu::VacuumHysteresis},
-};
-
-using FullMember = MenuMember<FullInternalMenu>;
-constexpr FullMember fullMembers[] = {
-    {"Language", &FullInternalMenu::Language},
-    {"StartTemperature", &FullInternalMenu::StartTemperature},
-    {"VacuumMinRamp", &FullInternalMenu::VacuumMinRamp},
-    {"VacuumMax", &FullInternalMenu::VacuumMax},
-    {"VacuumHysteresis", &FullInternalMenu::VacuumHysteresis},
-};
 } // namespace
 
-const wire::Layout &CompactInternalMenu::layout() {
-    static const wire::Layout fields = {
-        {"Language", Format::Digit, 0, 2},
-        {"CondenserSetpoint", Format::Signed3, -100, 100},
-        {"VacuumMinRamp", Format::Digits4, 0, 9999},
-        {"VacuumMax", Format::Digits4, 0, 9999},
-        {"VacuumHysteresis", Format::Digits4, 0, 9999},
+const MenuFieldTable<CompactInternalMenu> &CompactInternalMenu::fields() {
+    using M = CompactInternalMenu;
+    static const MenuFieldTable<M> table = {
+        {&M::Language, {"Language", Format::Digit, 0, 2}},
+        {&M::CondenserSetpoint, {"CondenserSetpoint", Format::Signed3, -100, 100}},
+        {&M::VacuumMinRamp, {"VacuumMinRamp", Format::Digits4, 0, 9999}},
+        {&M::VacuumMax, {"VacuumMax", Format::Digits4, 0, 9999}},
+        {&M::VacuumHysteresis, {"VacuumHysteresis", Format::Digits4, 0, 9999}},
     };
-    return fields;
+    return table;
 }
 
 wire::Values CompactInternalMenu::toValues() const {
-    return menuValues(*this, compactMembers);
+    return fields().values(*this);
 }
 
 CompactInternalMenu CompactInternalMenu::fromValues(const wire::Values &v) {
     CompactInternalMenu m;
-    takeMenuValues(&m, v, compactMembers);
+    fields().take(&m, v);
     return m;
 }
 
-const wire::Layout &FullInternalMenu::layout() {
-    static const wire::Layout fields = {
-        {"Language", Format::Digit, 0, 2},
-        {"StartTemperature", Format::Signed3, -100, 100},
-        {"VacuumMinRamp", Format::Digits4, 0, 2000, {{}, 3}},
-        {"VacuumMax", Format::Digits4, 0, 2000, {{}, 3}},
-        {"VacuumHysteresis", Format::Digits3, 0, 999, {{}, 3}},
+const MenuFieldTable<FullInternalMenu> &FullInternalMenu::fields() {
+    using M = FullInternalMenu;
+    static const MenuFieldTable<M> table = {
+        {&M::Language, {"Language", Format::Digit, 0, 2}},
+        {&M::StartTemperature, {"StartTemperature", Format::Signed3, -100, 100}},
+        {&M::VacuumMinRamp, {"VacuumMinRamp", Format::Digits4, 0, 2000, {{}, 3}}},
+        {&M::VacuumMax, {"VacuumMax", Format::Digits4, 0, 2000, {{}, 3}}},
+        {&M::VacuumHysteresis, {"VacuumHysteresis", Format::Digits3, 0, 999, {{}, 3}}},
     };
-    return fields;
+    return table;
 }
 
 const wire::Layout &FullInternalMenu::columnLayout() {
@@ -82,11 +66,11 @@ const wire::Layout &FullInternalMenu::columnLayout() {
 }
 
 wire::Values FullInternalMenu::toValues() const {
-    return menuValues(*this, fullMembers);
+    return fields().values(*this);
 }
 
 void FullInternalMenu::takeValues(const wire::Values &v) {
-    takeMenuValues(this, v, fullMembers);
+    fields().take(this, v);
 }
 
 bool OnCompactInternalAnswer(const QByteArray &body, CompactInternalMenu *rx) {
@@ -98,7 +82,7 @@ bool OnCompactInternalAnswer(const QByteArray &body, CompactInternalMenu *rx) {
 }
 
 bool OnInternalAnswer(const QByteArray &body, int version, int block, FullInternalMenu *rx) {
-    const bool blocks = version == 2;
+    const bool blocks = FullInternalMenu::carriesParamTable(version);
     if (block == 0) {
         if (blocks && (body.isEmpty() || !isBlockDigit(body.at(0), 0)))
             return false;
@@ -130,7 +114,9 @@ QByteArray CompactInternalBody(const CompactInternalMenu &menu) {
 }
 
 QByteArray FullInternalBody(const FullInternalMenu &menu, char family, int version, int block) {
-    const QByteArray digit = version == 2 ? QByteArray(1, char('0' + block)) : QByteArray();
+    const QByteArray digit = FullInternalMenu::carriesParamTable(version)
+                                 ? QByteArray(1, char('0' + block))
+                                 : QByteArray();
     if (block > 0) {
         wire::Values values;
         for (int row = 0; row < ParamRows; ++row)
@@ -164,9 +150,10 @@ TransferPlan FullInternalReceivePlan(int address, char family, int version,
     TransferPlan plan = receivePlan(timings);
     plan.pauseAfterSuccessMs = timings.postInternalReceiveMs;
     plan.fullBarAfterExchange = true; // the bar is set back to full after every block
-    const int blocks = version == 2 ? InternalBlocks : 1;
+    const int blocks = FullInternalMenu::carriesParamTable(version) ? InternalBlocks : 1;
     for (int block = 0; block < blocks; ++block) {
-        const QByteArray selector = version == 2 ? QByteArray::number(block) : QByteArray();
+        const QByteArray selector =
+            FullInternalMenu::carriesParamTable(version) ? QByteArray::number(block) : QByteArray();
         plan.exchanges << readExchange(address, InternalMenuType, selector, 16,
                                        [rx, version, block](const QByteArray &b) {
                                            return OnInternalAnswer(b, version, block, rx);
@@ -178,10 +165,11 @@ TransferPlan FullInternalReceivePlan(int address, char family, int version,
 TransferPlan FullInternalSendPlan(int address, char family, int version,
                                   const FullInternalMenu &menu) {
     TransferPlan plan = sendPlan();
-    const int blocks = version == 2 ? InternalBlocks : 1;
+    const int blocks = FullInternalMenu::carriesParamTable(version) ? InternalBlocks : 1;
     for (int block = 0; block < blocks; ++block) {
-        const QString action = version == 2 ? QStringLiteral("internal menu block %1").arg(block)
-                                            : QStringLiteral("internal menu");
+        const QString action = FullInternalMenu::carriesParamTable(version)
+                                   ? QStringLiteral("internal menu block %1").arg(block)
+                                   : QStringLiteral("internal menu");
         plan.exchanges << writeExchange(address, InternalMenuType,
                                         FullInternalBody(menu, family, version, block), action);
     }

@@ -3,6 +3,7 @@
 #include "link/bodycodec.h"
 #include "link/linktimings.h"
 #include "link/transfer.h"
+#include "programming/menufieldtable.h"
 
 #include <array>
 
@@ -23,7 +24,8 @@ struct CompactInternalMenu {
     int VacuumMax = 0;         // uHg
     int VacuumHysteresis = 0;  // uHg
 
-    static const wire::Layout &layout();
+    static const MenuFieldTable<CompactInternalMenu> &fields();
+    static const wire::Layout &layout() { return fields().layout(); }
     wire::Values toValues() const;
     static CompactInternalMenu fromValues(const wire::Values &values);
     bool operator==(const CompactInternalMenu &) const = default;
@@ -44,9 +46,12 @@ struct FullInternalMenu {
     ParamTableArray ParamTable{}; // version 2: rows 1..10 by columns 1..5, each 0..999
 
     // Block 0; the vacuum fields only exist for version 3.
-    static const wire::Layout &layout();
+    static const MenuFieldTable<FullInternalMenu> &fields();
+    static const wire::Layout &layout() { return fields().layout(); }
     // Blocks 1..5: one column of ParamTable, rows 1 to 10, under the name "Column".
     static const wire::Layout &columnLayout();
+    // Whether the version splits the menu into blocks and carries ParamTable in them.
+    static bool carriesParamTable(int version) { return version == 2; }
     wire::Values toValues() const;
     void takeValues(const wire::Values &values); // block 0 fields only
     bool operator==(const FullInternalMenu &) const = default;

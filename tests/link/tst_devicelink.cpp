@@ -111,6 +111,22 @@ private Q_SLOTS:
         QVERIFY(link.OpenPort(settings).outcome == DeviceLink::OpenResult::Outcome::Opened);
     }
 
+    // Only the address asked for is identified anew; an address outside the table changes
+    // nothing and does not throw.
+    void forgottenIdentityIsAskedForAgain() {
+        DeviceLink link;
+        for (int a = Equipments::FirstAddress; a <= Equipments::LastAddress; ++a)
+            link.equipments()[a].Family = 'F';
+        link.forgetIdentity(5);
+        link.forgetIdentity(0);
+        link.forgetIdentity(Equipments::LastAddress + 1);
+        link.forgetIdentity(-1);
+        for (int a = Equipments::FirstAddress; a <= Equipments::LastAddress; ++a)
+            QCOMPARE(link.equipments()[a].Family, a == 5 ? '0' : 'F');
+        QCOMPARE(link.equipments()[0].Family, char(0));
+        QVERIFY(!link.equipments()[5].hasKnownFamily());
+    }
+
     void openResultsAreWordedByTheCaller() {
         QTemporaryDir dir;
         DeviceLink link;

@@ -57,7 +57,7 @@ private Q_SLOTS:
             QTest::mouseClick(w.lbOff[size_t(n - 1)], Qt::LeftButton);
         for (int k = 0; k < TFormTechnical::Trays; ++k)
             w.edtPower[size_t(k)]->setValue(k == 9 ? 5000 : 5 * (k + 1));
-        QCOMPARE(w.RelayMask, mask);
+        QCOMPARE(w.relayMask(), mask);
         for (int n = 1; n <= TFormTechnical::Relays; ++n) {
             QCOMPARE(w.lbOn[size_t(n - 1)]->isHidden(), !relays.contains(n));
             QCOMPARE(w.lbOff[size_t(n - 1)]->isHidden(), relays.contains(n));
@@ -75,9 +75,9 @@ private Q_SLOTS:
         TFormTechnical w(rig.context, relayCaptions);
         w.lbOff1Click(3);
         w.lbOff1Click(0); // a tag of 0 counts as relay 1
-        QCOMPARE(w.RelayMask, quint16(0x0005));
+        QCOMPARE(w.relayMask(), quint16(0x0005));
         QTest::mouseClick(w.lbOn[2], Qt::LeftButton);
-        QCOMPARE(w.RelayMask, quint16(0x0001));
+        QCOMPARE(w.relayMask(), quint16(0x0001));
         QVERIFY(w.lbOn[2]->isHidden());
         QVERIFY(!w.lbOff[2]->isHidden());
     }
@@ -158,7 +158,7 @@ private Q_SLOTS:
         w.lbOff1Click(1);
         press(w, w.btnEnvia);
         QCOMPARE(rig.errorStatus, QString("Erro: 42"));
-        QCOMPARE(w.RelayMask, quint16(1));
+        QCOMPARE(w.relayMask(), quint16(1));
         QVERIFY(!w.lbOn[0]->isHidden());
     }
 

@@ -24,26 +24,31 @@ void ProgrammingWindow::loadTexts() {
     texts_ = WindowTexts::load(this, *context_.boxes);
 }
 
-void ProgrammingWindow::addButtonRow(QBoxLayout *layout) {
-    btnRecebe = new QPushButton(QStringLiteral("&Receber"), this);
-    btnRecebe->setObjectName(QStringLiteral("btnRecebe"));
+void ProgrammingWindow::addButtonRow(QBoxLayout *layout, bool receive) {
+    if (receive) {
+        btnRecebe = new QPushButton(QStringLiteral("&Receber"), this);
+        btnRecebe->setObjectName(QStringLiteral("btnRecebe"));
+        texts_.apply(btnRecebe, lang::Botoes_btnReceber);
+    }
     btnEnvia = new QPushButton(QStringLiteral("&Enviar"), this);
     btnEnvia->setObjectName(QStringLiteral("btnEnvia"));
     btnCancela = new QPushButton(QStringLiteral("&Voltar"), this);
     btnCancela->setObjectName(QStringLiteral("btnCancela"));
     texts_.apply({
-        {btnRecebe, lang::Botoes_btnReceber},
         {btnEnvia, lang::Botoes_btnEnviar},
         {btnCancela, lang::Botoes_btnCancelar},
     });
     auto *row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton *b : {btnRecebe, btnEnvia, btnCancela}) {
+        if (!b)
+            continue;
         b->setAutoDefault(false);
         row->addWidget(b);
     }
     layout->addLayout(row);
-    connect(btnRecebe, &QPushButton::clicked, this, [this] { btnRecebeClick(); });
+    if (btnRecebe)
+        connect(btnRecebe, &QPushButton::clicked, this, [this] { btnRecebeClick(); });
     connect(btnEnvia, &QPushButton::clicked, this, [this] { btnEnviaClick(); });
     connect(btnCancela, &QPushButton::clicked, this, &ProgrammingWindow::reject);
     sendAllowed_ = false;
@@ -58,7 +63,9 @@ void ProgrammingWindow::allowSend() {
 
 void ProgrammingWindow::addFoot(QBoxLayout *layout, Foot foot) {
     layout->addStretch();
-    addButtonRow(layout);
+    addButtonRow(layout, foot != Foot::SendAndBack);
+    if (foot == Foot::SendAndBack)
+        allowSend();
     if (foot != Foot::ButtonsAndStatusBar)
         return;
     stBar = new QStatusBar(this);
@@ -84,6 +91,26 @@ bool ProgrammingWindow::portIsOpen() {
         return true;
     context_.boxes->error(this, QString(), texts_.text(lang::MSG_msgErro));
     return false;
+}
+
+void ProgrammingWindow::btnRecebeClick() {
+    if (!portIsOpen())
+        return;
+    if (std::optional<MenuTransfer> t = receiveTransfer())
+        runTransfer(t->plan, t->texts, std::move(t->onSuccess), std::move(t->onEnded));
+}
+
+void ProgrammingWindow::btnEnviaClick() {
+    if (!portIsOpen())
+        return;
+    if (std::optional<MenuTransfer> t = sendTransfer())
+        runTransfer(t->plan, t->texts, std::move(t->onSuccess), std::move(t->onEnded));
+}
+
+void ProgrammingWindow::identifyAnew() {
+    context_.link->forgetIdentity(context_.address);
+    if (context_.refreshDisplay)
+        context_.refreshDisplay();
 }
 
 bool ProgrammingWindow::runTransfer(const TransferPlan &plan, const TransferTexts &texts,

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class LanguageChoice;
 class MessageBoxes;
@@ -72,9 +73,10 @@ protected:
     const WindowTexts &texts() const { return texts_; }
     // Receive, Send and Back at the foot of the window, wired to the two handlers. "Enviar"
     // rests until allowSend().
-    void addButtonRow(QBoxLayout *layout);
-    enum class Foot { Buttons, ButtonsAndStatusBar };
+    void addButtonRow(QBoxLayout *layout, bool receive = true);
+    enum class Foot { Buttons, ButtonsAndStatusBar, SendAndBack };
     // The free space above the foot, the button row and, where the window has one, `stBar`.
+    // SendAndBack: no Receive, for a menu nothing reads back; Send works at once.
     void addFoot(QBoxLayout *layout, Foot foot);
     // The captions of the three language radio buttons in the window's own section.
     struct LanguageKeys {
@@ -85,8 +87,20 @@ protected:
     // The controller's display language as three radio buttons under their flags, set
     // apart from the fields above it.
     LanguageChoice *addLanguageChoice(QBoxLayout *layout, const LanguageKeys &keys);
-    virtual void btnRecebeClick() = 0;
-    virtual void btnEnviaClick() = 0;
+    // A transfer of the window's menu: the plan, its texts and what follows its success.
+    struct MenuTransfer {
+        TransferPlan plan;
+        TransferTexts texts;
+        std::function<void()> onSuccess = {};
+        std::function<void(const TransferResult &)> onEnded = {};
+    };
+    // What Receive and Send run once the port is open; nullopt: nothing goes out (the window
+    // said why, where there is something to say).
+    virtual std::optional<MenuTransfer> receiveTransfer() { return std::nullopt; }
+    virtual std::optional<MenuTransfer> sendTransfer() { return std::nullopt; }
+    // The port check, then the window's transfer. Windows whose buttons do more override them.
+    virtual void btnRecebeClick();
+    virtual void btnEnviaClick();
 
     // False, after the port message box, when the port is not open; nothing else happens.
     bool portIsOpen();
@@ -95,6 +109,10 @@ protected:
     bool runTransfer(const TransferPlan &plan, const TransferTexts &texts,
                      std::function<void()> onSuccess = {},
                      std::function<void(const TransferResult &)> onEnded = {});
+
+    // After a factory write: the controller may be another model now, so the link identifies
+    // it anew and the main window's display follows at once.
+    void identifyAnew();
 
     const ProgrammingContext &context() const { return context_; }
     void closeEvent(QCloseEvent *event) override;

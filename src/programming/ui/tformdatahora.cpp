@@ -3,7 +3,6 @@
 #include "link/equipment.h"
 #include "programming/ui/menufields.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -20,32 +19,9 @@ TFormDataHora::TFormDataHora(const ProgrammingContext &context, QWidget *parent)
     auto *v = new QVBoxLayout(this);
     lbCap = menuHeading(this, "Configuração de Data / Hora");
     v->addWidget(lbCap);
-    auto *grid = new QGridLayout;
-    v->addLayout(grid);
-    auto field = [this, grid](QLabel **label, const char *labelName, const char *caption,
-                              const char *editName) {
-        const int row = grid->rowCount();
-        *label = new QLabel(QString::fromUtf8(caption), this);
-        (*label)->setObjectName(QLatin1String(labelName));
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(editName));
-        edit->setEnabled(false);
-        // Shown, not edited: the clock stays as readable as in an enabled edit.
-        QPalette pal = edit->palette();
-        pal.setColor(QPalette::Disabled, QPalette::Text,
-                     pal.color(QPalette::Active, QPalette::Text));
-        edit->setPalette(pal);
-        QFont bold = edit->font();
-        bold.setBold(true);
-        edit->setFont(bold);
-        edit->setAlignment(Qt::AlignCenter);
-        grid->addWidget(*label, row, 0);
-        grid->addWidget(edit, row, 1);
-        return edit;
-    };
-    edtData = field(&lbData, "lbData", "Data", "edtData");
-    edtHora = field(&lbHora, "lbHora", "Hora", "edtHora");
-    grid->setColumnStretch(1, 1);
+    QGridLayout *grid = addFieldGrid(v, 1);
+    edtData = addShownField(grid, &lbData, "lbData", "Data", "edtData");
+    edtHora = addShownField(grid, &lbHora, "lbHora", "Hora", "edtHora");
     lbObs =
         new QLabel(QStringLiteral("obs.: será enviado data/hora do sistema ao equipamento."), this);
     lbObs->setObjectName(QStringLiteral("lbObs"));
@@ -66,21 +42,17 @@ TFormDataHora::TFormDataHora(const ProgrammingContext &context, QWidget *parent)
     });
 }
 
-void TFormDataHora::btnRecebeClick() {
-    if (!portIsOpen())
-        return;
-    runTransfer(
+std::optional<ProgrammingWindow::MenuTransfer> TFormDataHora::receiveTransfer() {
+    return MenuTransfer{
         ClockReceivePlan(context().address, equipment().Family, context().link->timings(), &rx_),
         {texts().text(lang::MSG_msg7), texts().text(lang::MSG_msg8), false},
-        [this] { showReceived(); });
+        [this] { showReceived(); }};
 }
 
-void TFormDataHora::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> TFormDataHora::sendTransfer() {
     const aparelho &e = equipment();
-    runTransfer(ClockSendPlan(context().address, e.Family, e.VersionLevel, clock()),
-                {texts().text(lang::MSG_msg9), texts().text(lang::MSG_msg10), false});
+    return MenuTransfer{ClockSendPlan(context().address, e.Family, e.VersionLevel, clock()),
+                        {texts().text(lang::MSG_msg9), texts().text(lang::MSG_msg10), false}};
 }
 
 void TFormDataHora::showReceived() {

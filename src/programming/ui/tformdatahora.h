@@ -27,8 +27,8 @@ public:
     QLabel *lbObs = nullptr;
 
 protected:
-    void btnRecebeClick() override;
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> receiveTransfer() override;
+    std::optional<MenuTransfer> sendTransfer() override;
 
 private:
     void showReceived();

@@ -60,21 +60,19 @@ void TFormExternPq::showRecipe(const CompactRecipe &r) {
     edtpotencia->setValue(r.Power);
 }
 
-void TFormExternPq::btnRecebeClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> TFormExternPq::receiveTransfer() {
     // A field of the answer that is not a number keeps what the window shows.
     rx_ = fromControls();
-    runTransfer(CompactRecipeReceivePlan(context().address, context().link->timings(), &rx_),
-                {texts().text(lang::MSG_msg11), texts().text(lang::MSG_msg12), false},
-                [this] { showRecipe(rx_); });
+    return MenuTransfer{
+        CompactRecipeReceivePlan(context().address, context().link->timings(), &rx_),
+        {texts().text(lang::MSG_msg11), texts().text(lang::MSG_msg12), false},
+        [this] { showRecipe(rx_); }};
 }
 
-void TFormExternPq::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
-    runTransfer(CompactRecipeSendPlan(context().address, fromControls(), context().link->timings()),
-                {texts().text(lang::MSG_msg13), texts().text(lang::MSG_msg14)});
+std::optional<ProgrammingWindow::MenuTransfer> TFormExternPq::sendTransfer() {
+    return MenuTransfer{
+        CompactRecipeSendPlan(context().address, fromControls(), context().link->timings()),
+        {texts().text(lang::MSG_msg13), texts().text(lang::MSG_msg14)}};
 }
 
 bool TFormExternPq::takeRecipeFile(const QString &path, RecipeFileError *error, QString *) {

@@ -27,8 +27,8 @@ public:
     FormattedSpinBox *edtpotencia = nullptr;
 
 protected:
-    void btnRecebeClick() override;
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> receiveTransfer() override;
+    std::optional<MenuTransfer> sendTransfer() override;
     bool takeRecipeFile(const QString &path, RecipeFileError *error, QString *notice) override;
     QByteArray recipeFileBytes() const override;
 

@@ -12,37 +12,30 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSpinBox>
 #include <QVBoxLayout>
-
-using Style = FormattedSpinBox::Style;
 
 namespace {
 
-wire::Limits limits(const wire::Layout &layout, const char *name) {
-    return wire::limitsOf(layout, QString::fromLatin1(name));
-}
-
-QSpinBox *countEdit(QGridLayout *grid, QLabel **label, const char *labelName, const char *caption,
-                    const char *editName, wire::Limits range) {
-    QWidget *parent = grid->parentWidget();
-    const int row = grid->rowCount();
-    *label = new QLabel(QString::fromUtf8(caption), parent);
-    (*label)->setObjectName(QLatin1String(labelName));
-    auto *edit = new QSpinBox(parent);
-    edit->setObjectName(QLatin1String(editName));
-    edit->setRange(range.min, range.max);
-    (*label)->setBuddy(edit);
-    grid->addWidget(*label, row, 0);
-    grid->addWidget(edit, row, 1);
-    return edit;
-}
-
-QCheckBox *option(QWidget *parent, const char *name, const char *caption) {
-    auto *box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
+// The option boxes, in the window's order, with the flags they show.
+struct OptionBox {
+    bool TFactoryValues::*flag;
+    QCheckBox *Tformfabrica::*box;
+    const char *name;
+    const char *caption;
+    LangKey captionKey;
+};
+const OptionBox optionBoxes[] = {
+    {&TFactoryValues::FreezingEnabled, &Tformfabrica::chkhabcongela, "chkhabcongela",
+     "Habilita Congelamento", lang::Fabrica_habCongela},
+    {&TFactoryValues::IsolationValve, &Tformfabrica::chkValvIsolam, "chkValvIsolam",
+     "Valvula de Isolamento", lang::Fabrica_valvIsola},
+    {&TFactoryValues::VialClosing, &Tformfabrica::chkFechaFrascos, "chkFechaFrascos",
+     "Fechamento dos Frascos", lang::Fabrica_fechaFrasco},
+    {&TFactoryValues::DoorClosing, &Tformfabrica::chkFechaPorta, "chkFechaPorta",
+     "Fechamento da Porta", lang::Fabrica_fechaPorta},
+    {&TFactoryValues::TwoVacuumPumps, &Tformfabrica::chk2BombaVacuo, "chk2BombaVacuo",
+     "Usar 2 bombas de vácuo", lang::Fabrica_bombasVacuo},
+};
 
 } // namespace
 
@@ -59,6 +52,7 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     auto *columns = new QHBoxLayout;
     v->addLayout(columns);
 
+    form_ = MenuForm<TFactoryValues>({&TFactoryValues::fields(), &TFactoryValues::alarmFields()});
     auto *machine = new QGridLayout;
     columns->addLayout(machine, 1);
     buildMachine(machine);
@@ -80,24 +74,12 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
         {this, lang::Fabrica_titulo, WindowTexts::Use::Title},
         {lbCap, lang::Fabrica_capitulo},
         {lbModelo, lang::Fabrica_modelo},
-        {lbNumBand, lang::Fabrica_numBand},
-        {lbNumProd, lang::Fabrica_numProd},
-        {chkhabcongela, lang::Fabrica_habCongela},
-        {chkValvIsolam, lang::Fabrica_valvIsola},
-        {chkFechaFrascos, lang::Fabrica_fechaFrasco},
-        {chkFechaPorta, lang::Fabrica_fechaPorta},
-        {chk2BombaVacuo, lang::Fabrica_bombasVacuo},
-        {lbTempoFunciona, lang::Fabrica_tempoFuncionaBVacuo},
-        {lbTemperaAcionaVacuo, lang::Fabrica_temperaMinAcionaVacuo},
-        {lbVacuoMinRampa, lang::Fabrica_vacuoMinRampa},
-        {lbHistereseVacuo, lang::Fabrica_histereseVacuo},
-        {lbVacuoMax, lang::Fabrica_vacuoMax},
-        {lbTempoAcionaCond, lang::Fabrica_tempoAcionaCond},
         {lbAlarmes, lang::Fabrica_alarmes},
-        {lbVacuoMinOperacao, lang::Fabrica_vacuoMinOpera},
-        {lbTemperaMaxCond, lang::Fabrica_temperaMaxCond},
         {lbTemperaMaxBand, lang::Fabrica_temperaMaxBand},
     });
+    form_.applyTexts(texts());
+    for (const OptionBox &o : optionBoxes)
+        texts().apply(this->*o.box, o.captionKey);
     for (int k = 0; k < Trays; ++k)
         texts().apply(lbBand[size_t(k)], lang::FabricaTrays[size_t(k)]);
     zones->applyTexts(texts(),
@@ -122,66 +104,62 @@ void Tformfabrica::fitToContents() {
 }
 
 void Tformfabrica::buildMachine(QGridLayout *grid) {
+    using M = TFactoryValues;
     grid->setColumnStretch(0, 1);
-    const wire::Layout &layout = TFactoryValues::layout();
-    const int row = grid->rowCount();
-    lbModelo = new QLabel(QStringLiteral("Modelo"), this);
-    lbModelo->setObjectName(QStringLiteral("lbModelo"));
-    edtmodelo = new QComboBox(this);
-    edtmodelo->setObjectName(QStringLiteral("edtmodelo"));
-    edtmodelo->addItems(FactoryModelNames());
-    edtmodelo->setCurrentIndex(-1);
-    lbModelo->setBuddy(edtmodelo);
-    grid->addWidget(lbModelo, row, 0);
-    grid->addWidget(edtmodelo, row, 1);
-    edtnumband = countEdit(grid, &lbNumBand, "lbNumBand", "Num. Bandejas", "edtnumband",
-                           limits(layout, "NumTrays"));
-    edtnumprod = countEdit(grid, &lbNumProd, "lbNumProd", "Num. Produtos", "edtnumprod",
-                           limits(layout, "NumProducts"));
+    edtmodelo =
+        addChoiceField(grid, &lbModelo, "lbModelo", "Modelo", "edtmodelo", FactoryModelNames());
+    form_.addCounts(grid, {
+                              {&M::NumTrays, &lbNumBand, "lbNumBand", &edtnumband, "edtnumband",
+                               "Num. Bandejas", lang::Fabrica_numBand},
+                              {&M::NumProducts, &lbNumProd, "lbNumProd", &edtnumprod, "edtnumprod",
+                               "Num. Produtos", lang::Fabrica_numProd},
+                          });
 
-    chkhabcongela = option(this, "chkhabcongela", "Habilita Congelamento");
-    chkValvIsolam = option(this, "chkValvIsolam", "Valvula de Isolamento");
-    chkFechaFrascos = option(this, "chkFechaFrascos", "Fechamento dos Frascos");
-    chkFechaPorta = option(this, "chkFechaPorta", "Fechamento da Porta");
-    chk2BombaVacuo = option(this, "chk2BombaVacuo", "Usar 2 bombas de vácuo");
     grid->setRowMinimumHeight(grid->rowCount(), 6);
-    for (QCheckBox *box :
-         {chkhabcongela, chkValvIsolam, chkFechaFrascos, chkFechaPorta, chk2BombaVacuo})
+    for (const OptionBox &o : optionBoxes) {
+        auto *box = new QCheckBox(QString::fromUtf8(o.caption), this);
+        box->setObjectName(QLatin1String(o.name));
         grid->addWidget(box, grid->rowCount(), 0, 1, 2);
+        this->*o.box = box;
+    }
     grid->setRowMinimumHeight(grid->rowCount(), 6);
 
-    edttempobomba = addMenuField(grid, &lbTempoFunciona, "lbTempoFunciona",
-                                 "Tempo de funcionamento da 2ª bomba de vácuo", "edttempobomba",
-                                 Style::ZeroPadded3, limits(layout, "SecondPumpTime"));
-    edttempmin = addMenuField(grid, &lbTemperaAcionaVacuo, "lbTemperaAcionaVacuo",
-                              "Temperatura mínima para acionamento do vácuo (°C)", "edttempmin",
-                              Style::Signed3, limits(layout, "VacuumStartTemp"));
-    edtvacmin = addMenuField(grid, &lbVacuoMinRampa, "lbVacuoMinRampa",
-                             "Vácuo mínimo para iniciar a rampa (uHg)", "edtvacmin",
-                             Style::ZeroPadded3, limits(layout, "RampStartVacuum"));
-    edthistvacuo =
-        addMenuField(grid, &lbHistereseVacuo, "lbHistereseVacuo", "Histerese de Vácuo (uHg)",
-                     "edthistvacuo", Style::ZeroPadded3, limits(layout, "VacuumHysteresis"));
-    edtvacmax = addMenuField(grid, &lbVacuoMax, "lbVacuoMax", "Vácuo máximo (uHg)", "edtvacmax",
-                             Style::ZeroPadded3, limits(layout, "MaxVacuum"));
-    edttempocond = addMenuField(grid, &lbTempoAcionaCond, "lbTempoAcionaCond",
-                                "Tempo para acionamento do condensador (min)", "edttempocond",
-                                Style::ZeroPadded3, limits(layout, "CondenserDelay"));
+    form_.addFields(
+        grid,
+        {
+            {&M::SecondPumpTime, &lbTempoFunciona, "lbTempoFunciona", &edttempobomba,
+             "edttempobomba", "Tempo de funcionamento da 2ª bomba de vácuo",
+             lang::Fabrica_tempoFuncionaBVacuo},
+            {&M::VacuumStartTemp, &lbTemperaAcionaVacuo, "lbTemperaAcionaVacuo", &edttempmin,
+             "edttempmin", "Temperatura mínima para acionamento do vácuo (°C)",
+             lang::Fabrica_temperaMinAcionaVacuo},
+            {&M::RampStartVacuum, &lbVacuoMinRampa, "lbVacuoMinRampa", &edtvacmin, "edtvacmin",
+             "Vácuo mínimo para iniciar a rampa (uHg)", lang::Fabrica_vacuoMinRampa},
+            {&M::VacuumHysteresis, &lbHistereseVacuo, "lbHistereseVacuo", &edthistvacuo,
+             "edthistvacuo", "Histerese de Vácuo (uHg)", lang::Fabrica_histereseVacuo},
+            {&M::MaxVacuum, &lbVacuoMax, "lbVacuoMax", &edtvacmax, "edtvacmax",
+             "Vácuo máximo (uHg)", lang::Fabrica_vacuoMax},
+            {&M::CondenserDelay, &lbTempoAcionaCond, "lbTempoAcionaCond", &edttempocond,
+             "edttempocond", "Tempo para acionamento do condensador (min)",
+             lang::Fabrica_tempoAcionaCond},
+        });
     grid->setRowStretch(grid->rowCount(), 1);
 }
 
 void Tformfabrica::buildAlarms(QGroupBox *box) {
+    using M = TFactoryValues;
     auto *v = new QVBoxLayout(box);
     auto *grid = new QGridLayout;
     v->addLayout(grid);
     grid->setColumnStretch(0, 1);
-    const wire::Layout alarms = TFactoryValues::alarmLayout(Trays);
-    edtalmvac = addMenuField(grid, &lbVacuoMinOperacao, "lbVacuoMinOperacao",
-                             "Vácuo mínimo para operação (uHg)", "edtalmvac", Style::ZeroPadded3,
-                             limits(alarms, "AlarmMinVacuum"));
-    edtalmcond = addMenuField(grid, &lbTemperaMaxCond, "lbTemperaMaxCond",
-                              "Temperatura máxima do Condensador (°C)", "edtalmcond",
-                              Style::Signed3, limits(alarms, "AlarmCondenserTemp"));
+    form_.addFields(
+        grid,
+        {
+            {&M::AlarmMinVacuum, &lbVacuoMinOperacao, "lbVacuoMinOperacao", &edtalmvac, "edtalmvac",
+             "Vácuo mínimo para operação (uHg)", lang::Fabrica_vacuoMinOpera},
+            {&M::AlarmCondenserTemp, &lbTemperaMaxCond, "lbTemperaMaxCond", &edtalmcond,
+             "edtalmcond", "Temperatura máxima do Condensador (°C)", lang::Fabrica_temperaMaxCond},
+        });
 
     lbTemperaMaxBand = new QLabel(QStringLiteral("Temperatura máxima das bandejas (°C)"), box);
     lbTemperaMaxBand->setObjectName(QStringLiteral("lbTemperaMaxBand"));
@@ -191,13 +169,14 @@ void Tformfabrica::buildAlarms(QGroupBox *box) {
     // Two columns of five trays.
     auto *trays = new QGridLayout;
     v->addLayout(trays);
-    const wire::Limits tray = limits(alarms, "TrayMaxTemp");
+    const wire::Limits tray =
+        wire::limitsOf(TFactoryValues::alarmLayout(Trays), QStringLiteral("TrayMaxTemp"));
     for (int k = 0; k < Trays; ++k) {
         const int row = k % 5;
         const int column = (k / 5) * 2;
         QLabel *label = new QLabel(QStringLiteral("Bandeja %1").arg(k + 1), box);
         label->setObjectName(QStringLiteral("lbBand%1").arg(k + 1));
-        auto *edit = new FormattedSpinBox(Style::Signed3, box);
+        auto *edit = new FormattedSpinBox(FormattedSpinBox::Style::Signed3, box);
         edit->setObjectName(QStringLiteral("edtband%1").arg(k));
         edit->setRange(tray.min, tray.max);
         label->setBuddy(edit);
@@ -211,84 +190,47 @@ void Tformfabrica::buildAlarms(QGroupBox *box) {
 
 void Tformfabrica::followVersion() {
     version_ = equipment().VersionLevel;
-    const bool vacuum = version_ < 3;
-    if (edtvacmin->isVisibleTo(this) == vacuum)
-        return;
-    for (QWidget *w : std::initializer_list<QWidget *>{lbVacuoMinRampa, edtvacmin, lbHistereseVacuo,
-                                                       edthistvacuo, lbVacuoMax, edtvacmax})
-        w->setVisible(vacuum);
-    if (sizeFitted_)
+    if (form_.hideUncarried(0, version_) && sizeFitted_)
         fitToContents();
 }
 
 TFactoryValues Tformfabrica::fromControls() const {
     TFactoryValues values;
     values.ModelIndex = edtmodelo->currentIndex();
-    values.NumTrays = edtnumband->value();
-    values.NumProducts = edtnumprod->value();
-    values.FreezingEnabled = chkhabcongela->isChecked();
-    values.IsolationValve = chkValvIsolam->isChecked();
-    values.VialClosing = chkFechaFrascos->isChecked();
-    values.DoorClosing = chkFechaPorta->isChecked();
-    values.TwoVacuumPumps = chk2BombaVacuo->isChecked();
-    values.SecondPumpTime = edttempobomba->value();
-    values.VacuumStartTemp = edttempmin->value();
-    values.RampStartVacuum = edtvacmin->value();
-    values.VacuumHysteresis = edthistvacuo->value();
-    values.MaxVacuum = edtvacmax->value();
-    values.CondenserDelay = edttempocond->value();
-    values.AlarmMinVacuum = edtalmvac->value();
-    values.AlarmCondenserTemp = edtalmcond->value();
+    form_.read(&values);
+    for (const OptionBox &o : optionBoxes)
+        values.*o.flag = (this->*o.box)->isChecked();
     for (int k = 0; k < Trays; ++k)
         values.TrayMaxTemp[size_t(k)] = edtband[size_t(k)]->value();
     return values;
 }
 
-void Tformfabrica::btnRecebeClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> Tformfabrica::receiveTransfer() {
     followVersion();
     // A field of an answer that is not a number keeps what the window shows.
     rx_ = fromControls();
-    runTransfer(FactoryReceivePlan(context().address, version_, context().link->timings(), &rx_),
-                {texts().text(lang::MSG_msg15), texts().text(lang::MSG_msg16)},
-                [this] { showReceived(); });
+    return MenuTransfer{
+        FactoryReceivePlan(context().address, version_, context().link->timings(), &rx_),
+        {texts().text(lang::MSG_msg15), texts().text(lang::MSG_msg16)},
+        [this] { showReceived(); }};
 }
 
-void Tformfabrica::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> Tformfabrica::sendTransfer() {
     followVersion();
     if (edtmodelo->currentIndex() < 0) {
         context().boxes->warning(this, texts().text(lang::Fabrica_semModelo));
-        return;
+        return std::nullopt;
     }
-    runTransfer(FactorySendPlan(context().address, version_, fromControls()),
-                {texts().text(lang::MSG_msg17), texts().text(lang::MSG_msg18)}, [this] {
-                    // The controller may be another model now: the poller identifies it anew.
-                    context().link->equipments()[context().address].Family = '0';
-                    if (context().refreshDisplay)
-                        context().refreshDisplay();
-                });
+    return MenuTransfer{FactorySendPlan(context().address, version_, fromControls()),
+                        {texts().text(lang::MSG_msg17), texts().text(lang::MSG_msg18)},
+                        [this] { identifyAnew(); }};
 }
 
 void Tformfabrica::showReceived() {
     edtmodelo->setCurrentIndex(rx_.ModelIndex);
-    edtnumband->setValue(rx_.NumTrays);
-    edtnumprod->setValue(rx_.NumProducts);
-    chkhabcongela->setChecked(rx_.FreezingEnabled);
-    chkValvIsolam->setChecked(rx_.IsolationValve);
-    chkFechaFrascos->setChecked(rx_.VialClosing);
-    chkFechaPorta->setChecked(rx_.DoorClosing);
-    chk2BombaVacuo->setChecked(rx_.TwoVacuumPumps);
-    edttempobomba->setValue(rx_.SecondPumpTime);
-    edttempmin->setValue(rx_.VacuumStartTemp);
-    edtvacmin->setValue(rx_.RampStartVacuum);
-    edthistvacuo->setValue(rx_.VacuumHysteresis);
-    edtvacmax->setValue(rx_.MaxVacuum);
-    edttempocond->setValue(rx_.CondenserDelay);
-    edtalmvac->setValue(rx_.AlarmMinVacuum);
-    edtalmcond->setValue(rx_.AlarmCondenserTemp);
+    form_.show(rx_);
+    for (const OptionBox &o : optionBoxes)
+        (this->*o.box)->setChecked(rx_.*o.flag);
     // The answer carries one field per tray the controller has; the other editors keep theirs.
     for (int k = 0; k < Trays && k < rx_.NumTrays; ++k)
         edtband[size_t(k)]->setValue(rx_.TrayMaxTemp[size_t(k)]);

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "programming/factorymenu.h"
+#include "programming/ui/menuform.h"
 #include "programming/ui/programmingwindow.h"
 
 #include <array>
 
 class ConsoleSettings;
-class FormattedSpinBox;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
-class QLabel;
-class QSpinBox;
 class ZoneLimitsBox;
 
 // The factory menu of a full-size controller (families 'F' and 'X'): what the controller is
@@ -66,18 +64,19 @@ public:
     ZoneLimitsBox *zones = nullptr;
 
 protected:
-    void btnRecebeClick() override;
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> receiveTransfer() override;
+    std::optional<MenuTransfer> sendTransfer() override;
 
 private:
     void buildMachine(QGridLayout *grid);
     void buildAlarms(QGroupBox *box);
-    // The vacuum fields travel below version 3 only; their editors show accordingly. Asked
-    // again at every transfer: the controller may have been identified anew meanwhile.
+    // The editors of the fields the version does not carry are hidden. Asked again at every
+    // transfer: the controller may have been identified anew meanwhile.
     void followVersion();
     void fitToContents();
     void showReceived();
 
+    MenuForm<TFactoryValues> form_;
     int version_ = 0;
     bool sizeFitted_ = false;
     TFactoryValues rx_;

@@ -3,35 +3,12 @@
 #include "link/equipment.h"
 #include "programming/ui/menufields.h"
 #include "programming/ui/zonelimitsbox.h"
-#include "widgets/formattedspinbox.h"
 #include "widgets/messageboxes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-using Style = FormattedSpinBox::Style;
-
-namespace {
-
-QComboBox *choiceList(QGridLayout *grid, QLabel **label, const char *labelName, const char *caption,
-                      const char *editName, const QStringList &entries) {
-    QWidget *parent = grid->parentWidget();
-    const int row = grid->rowCount();
-    *label = new QLabel(QString::fromUtf8(caption), parent);
-    (*label)->setObjectName(QLatin1String(labelName));
-    auto *list = new QComboBox(parent);
-    list->setObjectName(QLatin1String(editName));
-    list->addItems(entries);
-    list->setCurrentIndex(-1);
-    (*label)->setBuddy(list);
-    grid->addWidget(*label, row, 0);
-    grid->addWidget(list, row, 1);
-    return list;
-}
-
-} // namespace
 
 TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSettings &settings,
                                QWidget *parent)
@@ -44,18 +21,20 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
     lbCap = menuHeading(this, "Programação Menu Fábrica");
     v->addWidget(lbCap);
     QGridLayout *grid = addFieldGrid(v);
-    edtmodelo = choiceList(grid, &lbModelo, "lbModelo", "Modelo", "edtmodelo", CompactModelNames());
-    edtTipo = choiceList(grid, &lbTipo, "lbTipo", "Tipo", "edtTipo", CompactTypeNames());
-    const wire::Layout &layout = CompactFactoryValues::layout();
-    edtalmvacuo =
-        addMenuField(grid, &lbAlmVacuo, "lbAlmVacuo", "Alarme Vacuo (uHg)", "edtalmvacuo",
-                     Style::ZeroPadded3, wire::limitsOf(layout, QStringLiteral("VacuumAlarm")));
-    edtalmbandeja =
-        addMenuField(grid, &lbAlmBand, "lbAlmBand", "Alarme bandeja (°C)", "edtalmbandeja",
-                     Style::Signed3, wire::limitsOf(layout, QStringLiteral("TrayAlarm")));
-    edtOffsetCond = addMenuField(grid, &lbOffsetCond, "lbOffsetCond", "Offset Condensador (°C)",
-                                 "edtOffsetCond", Style::Signed3,
-                                 wire::limitsOf(layout, QStringLiteral("CondenserOffset")));
+    edtmodelo =
+        addChoiceField(grid, &lbModelo, "lbModelo", "Modelo", "edtmodelo", CompactModelNames());
+    edtTipo = addChoiceField(grid, &lbTipo, "lbTipo", "Tipo", "edtTipo", CompactTypeNames());
+    using M = CompactFactoryValues;
+    form_ =
+        MenuForm<M>(M::fields(), grid,
+                    {
+                        {&M::VacuumAlarm, &lbAlmVacuo, "lbAlmVacuo", &edtalmvacuo, "edtalmvacuo",
+                         "Alarme Vacuo (uHg)", lang::FabricaPQ_alarmeVacuo},
+                        {&M::TrayAlarm, &lbAlmBand, "lbAlmBand", &edtalmbandeja, "edtalmbandeja",
+                         "Alarme bandeja (°C)", lang::FabricaPQ_alarmeBand},
+                        {&M::CondenserOffset, &lbOffsetCond, "lbOffsetCond", &edtOffsetCond,
+                         "edtOffsetCond", "Offset Condensador (°C)", lang::FabricaPQ_offsetCond},
+                    });
     v->addSpacing(8);
     zones = new ZoneLimitsBox(settings, *context.boxes, "Salva Limites", this);
     v->addWidget(zones);
@@ -66,10 +45,8 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
         {lbCap, lang::FabricaPQ_capitulo},
         {lbModelo, lang::FabricaPQ_modelo},
         {lbTipo, lang::FabricaPQ_tipo},
-        {lbAlmVacuo, lang::FabricaPQ_alarmeVacuo},
-        {lbAlmBand, lang::FabricaPQ_alarmeBand},
-        {lbOffsetCond, lang::FabricaPQ_offsetCond},
     });
+    form_.applyTexts(texts());
     zones->applyTexts(texts(), {lang::FabricaPQ_lbManoVacuo, lang::FabricaPQ_lbLowZone,
                                 lang::FabricaPQ_lbHighZone, lang::FabricaPQ_btnSalvaManoHint,
                                 lang::FabricaPQ_msgSalvaMano});
@@ -82,41 +59,32 @@ CompactFactoryValues TFormFabricapq::fromControls() const {
     const int model = edtmodelo->currentIndex();
     const int type = edtTipo->currentIndex();
     values.ModelIndex = model < 0 || type < 0 ? -1 : model * CompactTypeCount + type;
-    values.VacuumAlarm = edtalmvacuo->value();
-    values.TrayAlarm = edtalmbandeja->value();
-    values.CondenserOffset = edtOffsetCond->value();
+    form_.read(&values);
     return values;
 }
 
-void TFormFabricapq::btnRecebeClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> TFormFabricapq::receiveTransfer() {
     // A field of the answer that is not a number keeps what the window shows.
     rx_ = fromControls();
-    runTransfer(CompactFactoryReceivePlan(context().address, context().link->timings(), &rx_),
-                {texts().text(lang::MSG_msg15), texts().text(lang::MSG_msg16)},
-                [this] { showReceived(); });
+    return MenuTransfer{
+        CompactFactoryReceivePlan(context().address, context().link->timings(), &rx_),
+        {texts().text(lang::MSG_msg15), texts().text(lang::MSG_msg16)},
+        [this] { showReceived(); }};
 }
 
-void TFormFabricapq::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> TFormFabricapq::sendTransfer() {
     // A missing choice would make the index negative and widen its two-digit field.
     if (edtmodelo->currentIndex() < 0) {
         context().boxes->warning(this, texts().text(lang::FabricaPQ_semModelo));
-        return;
+        return std::nullopt;
     }
     if (edtTipo->currentIndex() < 0) {
         context().boxes->warning(this, texts().text(lang::FabricaPQ_semTipo));
-        return;
+        return std::nullopt;
     }
-    runTransfer(CompactFactorySendPlan(context().address, fromControls()),
-                {texts().text(lang::MSG_msg17), texts().text(lang::MSG_msg18)}, [this] {
-                    // The controller may be another model now: the poller identifies it anew.
-                    context().link->equipments()[context().address].Family = '0';
-                    if (context().refreshDisplay)
-                        context().refreshDisplay();
-                });
+    return MenuTransfer{CompactFactorySendPlan(context().address, fromControls()),
+                        {texts().text(lang::MSG_msg17), texts().text(lang::MSG_msg18)},
+                        [this] { identifyAnew(); }};
 }
 
 void TFormFabricapq::showReceived() {
@@ -124,7 +92,5 @@ void TFormFabricapq::showReceived() {
     // The type is the letter of the controller's last identification, not the remainder.
     const int variant = context().link->equipments().ModelVariant;
     edtTipo->setCurrentIndex(variant >= 0 && variant < CompactTypeCount ? variant : -1);
-    edtalmvacuo->setValue(rx_.VacuumAlarm);
-    edtalmbandeja->setValue(rx_.TrayAlarm);
-    edtOffsetCond->setValue(rx_.CondenserOffset);
+    form_.show(rx_);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "programming/factorymenu.h"
+#include "programming/ui/menuform.h"
 #include "programming/ui/programmingwindow.h"
 
 class ConsoleSettings;
-class FormattedSpinBox;
 class QComboBox;
-class QLabel;
 class ZoneLimitsBox;
 
 // The factory menu of a compact controller (families 'A' to 'D'): model and type, the
@@ -37,11 +36,12 @@ public:
     ZoneLimitsBox *zones = nullptr;
 
 protected:
-    void btnRecebeClick() override;
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> receiveTransfer() override;
+    std::optional<MenuTransfer> sendTransfer() override;
 
 private:
     void showReceived();
 
+    MenuForm<CompactFactoryValues> form_;
     CompactFactoryValues rx_;
 };

@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using Style = FormattedSpinBox::Style;
-
 namespace {
 
 QGroupBox *group(QWidget *parent, const char *name, const char *caption) {
@@ -50,32 +48,32 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
     lbCap = menuHeading(this, "Programação Menu Interno");
     v->addWidget(lbCap);
 
-    const wire::Layout &layout = FullInternalMenu::layout();
-    auto limits = [&layout](const char *name) {
-        return wire::limitsOf(layout, QString::fromLatin1(name));
-    };
+    using M = FullInternalMenu;
+    form_ = MenuForm<M>({&M::fields()});
     lbTemperatura = group(this, "lbTemperatura", "Temperatura (°C)");
     v->addWidget(lbTemperatura);
-    QGridLayout *t = groupGrid(lbTemperatura);
-    edttemp = addMenuField(t, &lbTemperaBand, "lbTemperaBand", "Valor para início do processo",
-                           "edttemp", Style::Signed3, limits("StartTemperature"));
-
+    form_.addFields(groupGrid(lbTemperatura),
+                    {
+                        {&M::StartTemperature, &lbTemperaBand, "lbTemperaBand", &edttemp, "edttemp",
+                         "Valor para início do processo", lang::MenuInterno_temperaBand},
+                    });
     lbVacuo = group(this, "lbVacuo", "Vácuo (uHg)");
     v->addWidget(lbVacuo);
-    QGridLayout *g = groupGrid(lbVacuo);
-    edtVacMinimo = addMenuField(g, &lbVacMinimo, "lbVacMinimo", "Mínimo para início de rampa",
-                                "edtVacMinimo", Style::ZeroPadded3, limits("VacuumMinRamp"));
-    edtVacMaximo = addMenuField(g, &lbVacMaximo, "lbVacMaximo", "Valor máximo para processo",
-                                "edtVacMaximo", Style::ZeroPadded3, limits("VacuumMax"));
-    edtVacHisterese =
-        addMenuField(g, &lbVacHisterese, "lbVacHisterese", "Histerese", "edtVacHisterese",
-                     Style::ZeroPadded3, limits("VacuumHysteresis"));
+    form_.addFields(
+        groupGrid(lbVacuo),
+        {
+            {&M::VacuumMinRamp, &lbVacMinimo, "lbVacMinimo", &edtVacMinimo, "edtVacMinimo",
+             "Mínimo para início de rampa", lang::MenuInterno_vacMinimoRampa},
+            {&M::VacuumMax, &lbVacMaximo, "lbVacMaximo", &edtVacMaximo, "edtVacMaximo",
+             "Valor máximo para processo", lang::MenuInterno_VacMaximo},
+            {&M::VacuumHysteresis, &lbVacHisterese, "lbVacHisterese", &edtVacHisterese,
+             "edtVacHisterese", "Histerese", lang::MenuInterno_VacHisterese},
+        });
     for (QWidget *w : std::initializer_list<QWidget *>{lbTemperaBand, edttemp, lbVacMinimo,
                                                        edtVacMinimo, lbVacMaximo, edtVacMaximo,
                                                        lbVacHisterese, edtVacHisterese})
         plainFont(w);
-    // Only version 3 controllers keep the vacuum values in this menu.
-    lbVacuo->setEnabled(version_ == 3);
+    lbVacuo->setEnabled(carriesVacuum());
 
     language = addLanguageChoice(
         v, {lang::MenuInterno_rdbport, lang::MenuInterno_rdbspan, lang::MenuInterno_rdbeng});
@@ -84,50 +82,42 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
     texts().apply({
         {this, lang::MenuInterno_titulo, WindowTexts::Use::Title},
         {lbCap, lang::MenuInterno_capitulo},
-        {lbTemperaBand, lang::MenuInterno_temperaBand},
-        {lbVacMinimo, lang::MenuInterno_vacMinimoRampa},
-        {lbVacMaximo, lang::MenuInterno_VacMaximo},
-        {lbVacHisterese, lang::MenuInterno_VacHisterese},
         {lbTemperatura, lang::MenuInterno_temperatura},
         {lbVacuo, lang::MenuInterno_vacuo},
     });
+    form_.applyTexts(texts());
 }
 
 FullInternalMenu TFormInternal::fromControls() const {
     FullInternalMenu m;
     m.Language = language->code();
-    m.StartTemperature = edttemp->value();
-    m.VacuumMinRamp = edtVacMinimo->value();
-    m.VacuumMax = edtVacMaximo->value();
-    m.VacuumHysteresis = edtVacHisterese->value();
+    form_.read(&m);
     m.ParamTable = ParamTable;
     return m;
 }
 
-void TFormInternal::btnRecebeClick() {
-    if (!portIsOpen())
-        return;
-    runTransfer(FullInternalReceivePlan(context().address, family_, version_,
-                                        context().link->timings(), &rx_),
-                {texts().text(lang::MenuInterno_msg19), texts().text(lang::MenuInterno_msg20)},
-                [this] { showReceived(); });
+std::optional<ProgrammingWindow::MenuTransfer> TFormInternal::receiveTransfer() {
+    return MenuTransfer{
+        FullInternalReceivePlan(context().address, family_, version_, context().link->timings(),
+                                &rx_),
+        {texts().text(lang::MenuInterno_msg19), texts().text(lang::MenuInterno_msg20)},
+        [this] { showReceived(); }};
 }
 
-void TFormInternal::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
-    runTransfer(FullInternalSendPlan(context().address, family_, version_, fromControls()),
-                {texts().text(lang::MenuInterno_msg21), texts().text(lang::MenuInterno_msg22)});
+std::optional<ProgrammingWindow::MenuTransfer> TFormInternal::sendTransfer() {
+    return MenuTransfer{
+        FullInternalSendPlan(context().address, family_, version_, fromControls()),
+        {texts().text(lang::MenuInterno_msg21), texts().text(lang::MenuInterno_msg22)}};
 }
 
 void TFormInternal::showReceived() {
-    if (version_ == 2)
+    if (FullInternalMenu::carriesParamTable(version_))
         ParamTable = rx_.ParamTable;
-    if (version_ == 3) {
-        edtVacMinimo->setValue(rx_.VacuumMinRamp);
-        edtVacMaximo->setValue(rx_.VacuumMax);
-        edtVacHisterese->setValue(rx_.VacuumHysteresis);
-    }
     language->select(rx_.Language);
-    edttemp->setValue(rx_.StartTemperature);
+    form_.showCarried(rx_, family_, version_);
+}
+
+bool TFormInternal::carriesVacuum() const {
+    return wire::carries(FullInternalMenu::layout(), QStringLiteral("VacuumMinRamp"), family_,
+                         version_);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "programming/internalmenu.h"
+#include "programming/ui/menuform.h"
 #include "programming/ui/programmingwindow.h"
 
-class FormattedSpinBox;
 class LanguageChoice;
 class QGroupBox;
-class QLabel;
 
 // The internal menu of a full-size controller (families 'F' and 'X'): the tray temperature
 // that starts the process, the language of the controller's display and, for version 3, the
@@ -38,12 +37,14 @@ public:
     LanguageChoice *language = nullptr;
 
 protected:
-    void btnRecebeClick() override;
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> receiveTransfer() override;
+    std::optional<MenuTransfer> sendTransfer() override;
 
 private:
     void showReceived();
+    bool carriesVacuum() const;
 
+    MenuForm<FullInternalMenu> form_;
     char family_;
     int version_;
     FullInternalMenu rx_;

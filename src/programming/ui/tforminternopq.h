@@ -1,11 +1,10 @@
 #pragma once
 
 #include "programming/internalmenu.h"
+#include "programming/ui/menuform.h"
 #include "programming/ui/programmingwindow.h"
 
-class FormattedSpinBox;
 class LanguageChoice;
-class QLabel;
 
 // The internal menu of a compact controller (families 'A'..'D'): condenser setpoint, the
 // three vacuum limits and the language of the controller's display.
@@ -31,11 +30,10 @@ public:
     LanguageChoice *language = nullptr;
 
 protected:
-    void btnRecebeClick() override;
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> receiveTransfer() override;
+    std::optional<MenuTransfer> sendTransfer() override;
 
 private:
-    void showReceived();
-
+    MenuForm<CompactInternalMenu> form_;
     CompactInternalMenu rx_;
 };

@@ -5,10 +5,8 @@
 #include "widgets/formattedspinbox.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,29 +112,13 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
     }
     grid->setColumnStretch(1, 1);
     v->addLayout(grid);
-    v->addStretch();
-
-    btnEnvia = new QPushButton(QStringLiteral("&Enviar"), this);
-    btnEnvia->setObjectName(QStringLiteral("btnEnvia"));
-    btnCancela = new QPushButton(QStringLiteral("&Voltar"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {btnEnvia, btnCancela}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    v->addLayout(buttons);
-    connect(btnEnvia, &QPushButton::clicked, this, [this] { btnEnviaClick(); });
-    connect(btnCancela, &QPushButton::clicked, this, &TFormTechnical::btnCancelaClick);
+    addFoot(v, Foot::SendAndBack);
 
     texts().apply({
         {this, lang::MenuTechnical_titulo, WindowTexts::Use::Title},
         {lbCap, lang::MenuTechnical_capitulo},
         {lbRelay, lang::MenuTechnical_relay},
         {lbPower, lang::MenuTechnical_power},
-        {btnEnvia, lang::Botoes_btnEnviar},
-        {btnCancela, lang::Botoes_btnCancelar},
     });
     if (texts().appliesTexts()) {
         const QString tray = texts().text(lang::MenuTechnical_bandeja);
@@ -148,50 +130,44 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
 }
 
 void TFormTechnical::lbOff1Click(int n) {
-    if (n == 0)
-        n = 1;
-    if (n < 1 || n > Relays)
-        return;
-    RelayMask = quint16(RelayMask | (1u << (n - 1)));
-    showRelay(n, true);
+    switchRelay(n, true);
 }
 
 void TFormTechnical::lbOn1Click(int n) {
-    if (n == 0)
-        n = 1;
-    if (n < 1 || n > Relays)
-        return;
-    RelayMask = quint16(RelayMask & ~(1u << (n - 1)));
-    showRelay(n, false);
+    switchRelay(n, false);
 }
 
-void TFormTechnical::showRelay(int n, bool on) {
-    lbOn[n - 1]->setVisible(on);
-    lbOff[n - 1]->setVisible(!on);
+void TFormTechnical::switchRelay(int n, bool on) {
+    if (n == 0) // a picture without its tag stands for relay 1
+        n = 1;
+    relays_.setRelay(n, on);
+    if (n < 1 || n > Relays)
+        return;
+    lbOn[n - 1]->setVisible(relays_.relay(n));
+    lbOff[n - 1]->setVisible(!relays_.relay(n));
 }
 
 TechnicalMenu TFormTechnical::fromControls() const {
-    TechnicalMenu menu;
-    menu.RelayMask = RelayMask;
+    TechnicalMenu menu = relays_;
     for (int k = 0; k < Trays; ++k)
         menu.Power[size_t(k)] = edtPower[k]->value();
     return menu;
 }
 
-void TFormTechnical::btnEnviaClick() {
-    if (!portIsOpen())
-        return;
+std::optional<ProgrammingWindow::MenuTransfer> TFormTechnical::sendTransfer() {
     const aparelho &e = equipment();
     const std::optional<TransferPlan> plan =
         TechnicalSendPlan(context().address, e.Family, e.VersionLevel, trayCount_, fromControls());
     if (!plan)
-        return; // the editors hold no power that does not fit its field
-    runTransfer(*plan,
-                {texts().text(lang::MenuTechnical_msg21), texts().text(lang::MenuTechnical_msg22)},
-                {}, [this](const TransferResult &) {
-                    if (leaveWaiting_)
-                        leave();
-                });
+        return std::nullopt; // the editors hold no power that does not fit its field
+    return MenuTransfer{
+        *plan,
+        {texts().text(lang::MenuTechnical_msg21), texts().text(lang::MenuTechnical_msg22)},
+        {},
+        [this](const TransferResult &) {
+            if (leaveWaiting_)
+                leave();
+        }};
 }
 
 void TFormTechnical::btnCancelaClick() {

@@ -39,7 +39,7 @@ public:
     bool hasLeft() const { return left_; }
 
     // Bit n-1: relay n forced on.
-    quint16 RelayMask = 0;
+    quint16 relayMask() const { return relays_.RelayMask; }
 
     QLabel *lbCap = nullptr;
     QLabel *lbRelay = nullptr;
@@ -59,14 +59,14 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
-    void btnRecebeClick() override {}
-    void btnEnviaClick() override;
+    std::optional<MenuTransfer> sendTransfer() override;
 
 private:
-    void showRelay(int n, bool on);
+    void switchRelay(int n, bool on);
     void leave();
     void closeAfterLeaving();
 
+    TechnicalMenu relays_; // the relays as their pictures show them; the powers are in the editors
     int trayCount_;
     bool exiting_ = false;
     bool leaving_ = false;

@@ -1,0 +1,125 @@
+#include "programming/menufieldtable.h"
+#include "programming/ui/menuform.h"
+
+#include <QGridLayout>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+using wire::Format;
+
+// A menu of the usual shape: a field every version carries, one of version 3 only, and an
+// option character the struct composes itself.
+struct Menu {
+    int Setpoint = 0;
+    int Vacuum = 0;
+    int Unlisted = 0; // a member no table declares
+
+    static const MenuFieldTable<Menu> &fields() {
+        static const MenuFieldTable<Menu> table = {
+            {&Menu::Setpoint, {"Setpoint", Format::Signed3, -100, 100}},
+            {nullptr, {"Options", Format::Nibble, 0, 15}},
+            {&Menu::Vacuum, {"Vacuum", Format::Digits4, 0, 2000, {{}, 3}}},
+        };
+        return table;
+    }
+    bool operator==(const Menu &) const = default;
+};
+
+struct Window {
+    QWidget widget;
+    QLabel *lbSetpoint = nullptr;
+    FormattedSpinBox *edtSetpoint = nullptr;
+    QLabel *lbVacuum = nullptr;
+    FormattedSpinBox *edtVacuum = nullptr;
+    MenuForm<Menu> form;
+
+    Window() {
+        auto *v = new QVBoxLayout(&widget);
+        form = MenuForm<Menu>(Menu::fields(), addFieldGrid(v),
+                              {
+                                  {&Menu::Setpoint, &lbSetpoint, "lbSetpoint", &edtSetpoint,
+                                   "edtSetpoint", "Setpoint (°C)", lang::MenuInterno_temperaBand},
+                                  {&Menu::Vacuum, &lbVacuum, "lbVacuum", &edtVacuum, "edtVacuum",
+                                   "Vácuo (uHg)", lang::MenuInterno_VacMaximo},
+                              });
+    }
+};
+} // namespace
+
+class TestMenuForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The layout keeps the declared order, the composed field included; the values hold the
+    // members only, under their field names.
+    void tableGivesLayoutAndValues() {
+        const wire::Layout &layout = Menu::fields().layout();
+        QCOMPARE(layout.size(), 3);
+        QCOMPARE(layout.at(1).name, QString("Options"));
+        QVERIFY(wire::carries(layout, "Vacuum", 'F', 3));
+        QVERIFY(!wire::carries(layout, "Vacuum", 'F', 2));
+        QVERIFY(!wire::carries(layout, "Nothing", 'F', 3));
+
+        const Menu m{-40, 1200, 7};
+        const wire::Values values = Menu::fields().values(m);
+        QCOMPARE(values.names(), (QStringList{"Setpoint", "Vacuum"}));
+        QCOMPARE(values.value("Setpoint"), -40);
+        QCOMPARE(values.value("Vacuum"), 1200);
+        QCOMPARE(Menu::fields().find(&Menu::Unlisted), nullptr);
+        QCOMPARE(Menu::fields().find(&Menu::Vacuum)->max, 2000);
+    }
+
+    // Members whose names the values lack keep what they had: an answer of an older version
+    // does not zero the fields it does not carry.
+    void takeKeepsWhatIsMissing() {
+        Menu m{5, 900, 3};
+        wire::Values values;
+        values.set("Setpoint", -12);
+        Menu::fields().take(&m, values);
+        QCOMPARE(m, (Menu{-12, 900, 3}));
+    }
+
+    // The editors: object names, captions as designed, limits from the wire field within what
+    // its format holds, and the style from the format.
+    void editorsFollowTheTable() {
+        Window w;
+        QCOMPARE(w.edtSetpoint->objectName(), QString("edtSetpoint"));
+        QCOMPARE(w.lbVacuum->objectName(), QString("lbVacuum"));
+        QCOMPARE(w.lbSetpoint->text(), QString("Setpoint (°C)"));
+        QCOMPARE(w.lbSetpoint->buddy(), w.edtSetpoint);
+        QCOMPARE(w.edtSetpoint->minimum(), -100);
+        QCOMPARE(w.edtSetpoint->maximum(), 100);
+        QCOMPARE(w.edtVacuum->maximum(), 2000);
+        w.edtSetpoint->setValue(-4);
+        QCOMPARE(w.edtSetpoint->text(), QString("-004"));
+        w.edtVacuum->setValue(5);
+        QCOMPARE(w.edtVacuum->text(), QString("005"));
+    }
+
+    // Show and read go through every editor; the carried show and the hiding follow the
+    // field's condition, and hiding says when it changed anything.
+    void showReadAndVersions() {
+        Window w;
+        w.form.show(Menu{-40, 1500, 0});
+        Menu read{0, 0, 9};
+        w.form.read(&read);
+        QCOMPARE(read, (Menu{-40, 1500, 9}));
+
+        w.form.showCarried(Menu{25, 100, 0}, 'F', 2);
+        QCOMPARE(w.edtSetpoint->value(), 25);
+        QCOMPARE(w.edtVacuum->value(), 1500); // version 2 does not carry it: kept
+
+        QVERIFY(!w.form.hideUncarried('F', 3));
+        QVERIFY(w.form.hideUncarried('F', 2));
+        QVERIFY(w.edtVacuum->isHidden());
+        QVERIFY(w.lbVacuum->isHidden());
+        QVERIFY(!w.edtSetpoint->isHidden());
+        QVERIFY(!w.form.hideUncarried('F', 2));
+        QVERIFY(w.form.hideUncarried('F', 3));
+        QVERIFY(!w.edtVacuum->isHidden());
+    }
+};
+
+QTEST_MAIN(TestMenuForm)
+#include "tst_menuform.moc"
