@@ -176,9 +176,9 @@ private Q_SLOTS:
         QTemporaryDir empty;
         const QStringList line{"--port", sim.path(), "--settings-dir", empty.path()};
         QCOMPARE(runLyoctl(QStringList{"start", "--address", "1"} + line).exitCode, 0);
-        QTest::qWait(1500); // more than an hour of the cycle
         // Seven requests per address take 7 s at 500 ms a tick; the rest is room for the start
-        // (opening the port, a busy machine), so the first seven are always in.
+        // (opening the port, a busy machine), so the first seven are always in. The pages
+        // last read come seconds into the poll, hours into the cycle at this speed.
         const CtlRun run = runLyoctl(
             QStringList{"poll", "--count", "2", "--seconds", "8.5", "--json", "--trace"} + line);
         QCOMPARE(run.exitCode, 0);

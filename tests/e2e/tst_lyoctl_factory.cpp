@@ -113,11 +113,17 @@ private Q_SLOTS:
                                    "\n"));
     }
 
-    // Nothing reaches the controller unless the code and the values are right.
-    void refusedBeforeAnythingIsSent_data() {
-        QTest::addColumn<QByteArray>("code");
-        QTest::addColumn<QJsonObject>("menu");
-        QTest::addColumn<int>("exitCode");
+    // Nothing reaches the controller unless the code and the values are right. One controller
+    // takes every refused set in turn and is read once at the end: a write let through by any
+    // of them shows in that set's journal, and in the delay read back (every menu that has
+    // one carries a delay other than the controller's).
+    void refusedBeforeAnythingIsSent() {
+        struct Case {
+            const char *name;
+            QByteArray code;
+            QJsonObject menu;
+            int exitCode;
+        };
         const QJsonObject good = fullMenu(false);
         auto without = [&good](const char *key) {
             QJsonObject o = good;
@@ -129,36 +135,34 @@ private Q_SLOTS:
             o.insert(key, v);
             return o;
         };
-        QTest::newRow("wrong code") << QByteArray("7K31Q3") << good << 4;
-        QTest::newRow("technician code") << QByteArray("RAV4863") << good << 4;
-        QTest::newRow("empty code") << QByteArray("") << good << 4;
-        QTest::newRow("missing key") << factoryCode << without("CondenserDelay") << 64;
-        QTest::newRow("missing option") << factoryCode << without("DoorClosing") << 64;
-        QTest::newRow("tray count above 10") << factoryCode << with("NumTrays", 11) << 64;
-        QTest::newRow("model outside the list") << factoryCode << with("ModelIndex", 12) << 64;
-        QTest::newRow("condenser delay wider than its field")
-            << factoryCode << with("CondenserDelay", 1000) << 64;
-        QTest::newRow("option not true/false") << factoryCode << with("VialClosing", "yes") << 64;
-        QTest::newRow("nine trays")
-            << factoryCode << with("TrayMaxTemp", QJsonArray{1, 2, 3}) << 64;
-        QTest::newRow("tray above 999")
-            << factoryCode << with("TrayMaxTemp", QJsonArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 1000})
-            << 64;
-        QTest::newRow("vacuum field of an older version")
-            << factoryCode << with("MaxVacuum", 100) << 64;
-    }
-    void refusedBeforeAnythingIsSent() {
-        QFETCH(QByteArray, code);
-        QFETCH(QJsonObject, menu);
-        QFETCH(int, exitCode);
+        const QList<Case> cases{
+            {"wrong code", "7K31Q3", good, 4},
+            {"technician code", "RAV4863", good, 4},
+            {"empty code", "", good, 4},
+            {"missing key", factoryCode, without("CondenserDelay"), 64},
+            {"missing option", factoryCode, without("DoorClosing"), 64},
+            {"tray count above 10", factoryCode, with("NumTrays", 11), 64},
+            {"model outside the list", factoryCode, with("ModelIndex", 12), 64},
+            {"condenser delay wider than its field", factoryCode, with("CondenserDelay", 1000), 64},
+            {"option not true/false", factoryCode, with("VialClosing", "yes"), 64},
+            {"nine trays", factoryCode, with("TrayMaxTemp", QJsonArray{1, 2, 3}), 64},
+            {"tray above 999", factoryCode,
+             with("TrayMaxTemp", QJsonArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 1000}), 64},
+            {"vacuum field of an older version", factoryCode, with("MaxVacuum", 100), 64},
+        };
         SimLine sim({"address=1 model=KV2101 version='Vers. 3.02' trays=2"});
+        for (const Case &c : cases) {
+            CtlFolders f;
+            const CtlRun run = set(f, sim.path(), 1, c.menu, c.code);
+            const QByteArray what =
+                QByteArray(c.name) + ": exit " + QByteArray::number(run.exitCode) + ", " + run.err;
+            QVERIFY2(run.exitCode == c.exitCode, what.constData());
+            QVERIFY2(!run.err.isEmpty(), what.constData());
+            if (!c.code.isEmpty())
+                QVERIFY2(!run.err.contains(c.code), what.constData()); // a code is never echoed
+            QVERIFY2(f.journalLines().isEmpty(), what.constData());
+        }
         CtlFolders f;
-        const CtlRun run = set(f, sim.path(), 1, menu, code);
-        QCOMPARE(run.exitCode, exitCode);
-        QVERIFY(!run.err.isEmpty());
-        if (!code.isEmpty())
-            QVERIFY(!run.err.contains(code)); // a code is never echoed
-        QVERIFY(f.journalLines().isEmpty());
         const CtlRun after = get(f, sim.path(), 1);
         QCOMPARE(json(after.out)["CondenserDelay"].toInt(), 10); // as the controller had it
     }

@@ -117,36 +117,43 @@ private Q_SLOTS:
         QCOMPARE(ctl(f, {}, {"journal", "verify"}).exitCode, 0);
     }
 
-    // Nothing reaches the controller unless the password and the values are right.
-    void refusedBeforeAnythingIsSent_data() {
-        QTest::addColumn<QByteArray>("password");
-        QTest::addColumn<QJsonObject>("menu");
-        QTest::addColumn<int>("exitCode");
-        const QJsonObject good{{"Language", 1}, {"StartTemperature", 20}};
-        QTest::newRow("wrong password") << QByteArray("999") << good << 4;
-        QTest::newRow("empty password") << QByteArray("") << good << 4;
-        QTest::newRow("missing key") << QByteArray("482") << QJsonObject{{"Language", 1}} << 64;
-        QTest::newRow("outside the window's limits")
-            << QByteArray("482") << QJsonObject{{"Language", 1}, {"StartTemperature", 101}} << 64;
-        QTest::newRow("not an integer")
-            << QByteArray("482") << QJsonObject{{"Language", 1}, {"StartTemperature", 2.5}} << 64;
-        QTest::newRow("a key of another menu")
-            << QByteArray("482")
-            << QJsonObject{{"Language", 1}, {"StartTemperature", 20}, {"VacuumMax", 5}} << 64;
-    }
+    // Nothing reaches the controller unless the password and the values are right. One
+    // controller takes every refused set in turn and is read once at the end: a write let
+    // through by any of them shows in that set's journal, and in the start temperature read
+    // back (every menu that has one carries a value other than the controller's).
     void refusedBeforeAnythingIsSent() {
-        QFETCH(QByteArray, password);
-        QFETCH(QJsonObject, menu);
-        QFETCH(int, exitCode);
+        struct Case {
+            const char *name;
+            QByteArray password;
+            QJsonObject menu;
+            int exitCode;
+        };
+        const QJsonObject good{{"Language", 1}, {"StartTemperature", 20}};
+        const QList<Case> cases{
+            {"wrong password", "999", good, 4},
+            {"empty password", "", good, 4},
+            {"missing key", "482", QJsonObject{{"Language", 1}}, 64},
+            {"outside the window's limits", "482",
+             QJsonObject{{"Language", 1}, {"StartTemperature", 101}}, 64},
+            {"not an integer", "482", QJsonObject{{"Language", 1}, {"StartTemperature", 2.5}}, 64},
+            {"a key of another menu", "482",
+             QJsonObject{{"Language", 1}, {"StartTemperature", 20}, {"VacuumMax", 5}}, 64},
+        };
         SimLine sim({"address=1 model=KV2101 version='Vers. 1.00'"});
+        for (const Case &c : cases) {
+            CtlFolders f;
+            const CtlRun set =
+                ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"}, c.password,
+                    QJsonDocument(c.menu).toJson());
+            const QByteArray what =
+                QByteArray(c.name) + ": exit " + QByteArray::number(set.exitCode) + ", " + set.err;
+            QVERIFY2(set.exitCode == c.exitCode, what.constData());
+            QVERIFY2(!set.err.isEmpty(), what.constData());
+            // One message per bad value ("not an integer", not that and "missing" as well).
+            QVERIFY2(set.err.count("StartTemperature:") <= 1, what.constData());
+            QVERIFY2(f.journalLines().isEmpty(), what.constData());
+        }
         CtlFolders f;
-        const CtlRun set = ctl(f, sim.path(), {"internal", "set", "--address", "1", "--file", "-"},
-                               password, QJsonDocument(menu).toJson());
-        QCOMPARE(set.exitCode, exitCode);
-        QVERIFY(!set.err.isEmpty());
-        // One message per bad value ("not an integer", not that and "missing" as well).
-        QVERIFY2(set.err.count("StartTemperature:") <= 1, set.err.constData());
-        QVERIFY(f.journalLines().isEmpty());
         const CtlRun get = ctl(f, sim.path(), {"internal", "get", "--address", "1", "--json"});
         QCOMPARE(json(get.out)["StartTemperature"].toInt(), -35); // as the controller had it
     }

@@ -75,6 +75,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ini = dir.filePath("password.ini");
         const QString stored = hashPassword(QStringLiteral("482"), 1000);
+        // Codes of few iterations, as the menu password's: the throttle is under test here,
+        // not the cost of a hash (a wrong code is checked against both codes).
+        writeFile(ini, ("[Access]\r\nFactory=" + hashPassword(QStringLiteral("FAB1"), 1000) +
+                        "\r\nTechnician=" + hashPassword(QStringLiteral("TEC1"), 1000) + "\r\n")
+                           .toLatin1());
         for (int i = 0; i < 3; ++i)
             QCOMPARE(CheckAccessCode(ini, QStringLiteral("WRONG")), AccessCode::None);
         QVERIFY(GuessThrottle("access").waitBeforeNextCheck() > 800ms);
