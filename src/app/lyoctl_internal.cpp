@@ -75,7 +75,7 @@ int runInternal(const QStringList &arguments) {
         return ExitAccess;
     }
     // The hub's gate: while a process runs, only version 3 opens its internal menu.
-    if (e.VersionLevel != 3) {
+    if (!internalMenuOpensWhileRunning(e.VersionLevel)) {
         if (!readRunningState(link, target.address)) {
             QTextStream(stderr) << "lyoctl: the controller at address " << target.address
                                 << " did not answer the status request\n";

@@ -95,7 +95,7 @@ wire::Values internalFromJson(const QJsonObject &o, const wire::Layout &layout, 
         else
             *problems << QStringLiteral("%1: not an integer").arg(f.name);
     }
-    if (version == 2)
+    if (FullInternalMenu::carriesParamTable(version))
         known << ParamTableKey;
     for (const QString &key : o.keys())
         if (!known.contains(key))

@@ -78,8 +78,10 @@ QJsonObject recipeToJson(const Recipe &r, int version, int trays) {
 }
 
 QJsonObject compactRecipeToJson(const CompactRecipe &r) {
-    return {
-        {"TraySetpoint", r.TraySetpoint}, {"StartSetpoint", r.StartSetpoint}, {"Power", r.Power}};
+    QJsonObject o;
+    for (const MenuField<CompactRecipe> &f : CompactRecipe::fields().fields())
+        o.insert(f.wire.name, r.*f.member);
+    return o;
 }
 
 CompactRecipe compactRecipeFromJson(const QJsonObject &o, QStringList *problems) {

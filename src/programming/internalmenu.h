@@ -13,6 +13,11 @@
 
 inline constexpr int InternalMenuType = 32;
 
+// A version 1 or 2 controller keeps its internal menu closed while it runs a process.
+inline bool internalMenuOpensWhileRunning(int version) {
+    return version == 3;
+}
+
 // Language of the controller's display, as it travels.
 enum ControllerLanguage { LanguagePortuguese = 0, LanguageSpanish = 1, LanguageEnglish = 2 };
 

@@ -69,25 +69,24 @@ QList<int> RecipeBlocksOf(int version) {
     return {BlockSetpoint, BlockTime, BlockPower};
 }
 
-const wire::Layout &CompactRecipe::layout() {
-    static const wire::Layout fields = {
-        {"TraySetpoint", Format::Signed3, -100, 100},
-        {"StartSetpoint", Format::Signed3, -100, 100},
-        {"Power", Format::Digits3, 0, 100},
+const MenuFieldTable<CompactRecipe> &CompactRecipe::fields() {
+    using R = CompactRecipe;
+    static const MenuFieldTable<R> table = {
+        {&R::TraySetpoint, {"TraySetpoint", Format::Signed3, -100, 100}},
+        {&R::StartSetpoint, {"StartSetpoint", Format::Signed3, -100, 100}},
+        {&R::Power, {"Power", Format::Digits3, 0, 100}},
     };
-    return fields;
+    return table;
 }
 
 wire::Values CompactRecipe::toValues() const {
-    wire::Values v;
-    v.set("TraySetpoint", TraySetpoint);
-    v.set("StartSetpoint", StartSetpoint);
-    v.set("Power", Power);
-    return v;
+    return fields().values(*this);
 }
 
 CompactRecipe CompactRecipe::fromValues(const wire::Values &v) {
-    return {v.value("TraySetpoint"), v.value("StartSetpoint"), v.value("Power")};
+    CompactRecipe r;
+    fields().take(&r, v);
+    return r;
 }
 
 bool OnRecipeBlockAnswer(const QByteArray &body, int version, Recipe *rx) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/bodycodec.h"
+#include "programming/menufieldtable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -72,7 +73,8 @@ struct CompactRecipe {
     bool operator==(const CompactRecipe &) const = default;
 
     // "TraySetpoint" -100..100, "StartSetpoint" -100..100, "Power" 0..100.
-    static const wire::Layout &layout();
+    static const MenuFieldTable<CompactRecipe> &fields();
+    static const wire::Layout &layout() { return fields().layout(); }
     wire::Values toValues() const;
     static CompactRecipe fromValues(const wire::Values &values);
 };

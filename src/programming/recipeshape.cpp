@@ -40,6 +40,18 @@ bool RecipeKeeps(int layout, int segment, RecipeBlock block) {
     return !(layout == 1 && segment == 1 && block == BlockTime);
 }
 
+bool recipeHasControlMode(int layout) {
+    return wire::carries(Recipe::settingsLayout(), QStringLiteral("ControlMode"), 0, layout);
+}
+
+bool recipeHasOperator(int layout) {
+    return layout == 3;
+}
+
+bool recipeEndsOpen(int layout) {
+    return !RecipeKeeps(layout, RecipeSegmentsOf(layout) - 1, BlockTime);
+}
+
 const QList<RecipeCell> &Version1TrayCells() {
     static const QList<RecipeCell> cells = {
         {0, BlockSetpoint}, {0, BlockPower}, {0, BlockTime}, {1, BlockSetpoint}, {1, BlockPower}};

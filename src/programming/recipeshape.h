@@ -33,6 +33,13 @@ int RecipeSegmentsOf(int layout);
 // Whether a layout keeps this column of this segment (from 0).
 bool RecipeKeeps(int layout, int segment, RecipeBlock block);
 
+// Whether a layout keeps the control mode and ramp type (the settings its version carries).
+bool recipeHasControlMode(int layout);
+// Whether a layout keeps the operator's name and lets a tray be left out of the process.
+bool recipeHasOperator(int layout);
+// Whether a layout's last segment lasts until the process ends (it keeps no duration).
+bool recipeEndsOpen(int layout);
+
 // A version-1 tray in the order its file line and its "16" frame carry it: segment 1's
 // setpoint, power and duration, then segment 2's setpoint and power.
 struct RecipeCell {

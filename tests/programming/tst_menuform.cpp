@@ -46,6 +46,15 @@ struct Window {
                               });
     }
 };
+
+// An array member: its entries travel as one repeated field whose format holds less than its
+// declared limit.
+struct Trays {
+    std::array<int, 4> Power{};
+    static wire::Layout layout() {
+        return {{"Relay", Format::Nibble, 0, 15}, {"Power", Format::Digits3, 0, 2000, {}, 4}};
+    }
+};
 } // namespace
 
 class TestMenuForm : public QObject {
@@ -118,6 +127,44 @@ private Q_SLOTS:
         QVERIFY(!w.form.hideUncarried('F', 2));
         QVERIFY(w.form.hideUncarried('F', 3));
         QVERIFY(!w.edtVacuum->isHidden());
+    }
+
+    // One declaration gives every entry its numbered names and caption, the repeated field's
+    // limits and style; show can stop at a count (an answer with fewer entries) and read takes
+    // every entry.
+    void arrayEntries() {
+        QWidget parent;
+        std::array<QLabel *, 4> labels{};
+        std::array<FormattedSpinBox *, 4> edits{};
+        const MenuArrayForm<Trays, 4> form(
+            Trays::layout(), "Power",
+            {&Trays::Power, &labels, "lbTray", &edits, "edtTray", 0, "Bandeja"});
+        QList<int> placed;
+        form.buildAll(&parent, [&](int k, QLabel *label, FormattedSpinBox *edit) {
+            QCOMPARE(label, labels[size_t(k)]);
+            QCOMPARE(edit, edits[size_t(k)]);
+            placed << k;
+        });
+        QCOMPARE(placed, (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(labels[0]->objectName(), QString("lbTray1"));
+        QCOMPARE(edits[0]->objectName(), QString("edtTray0"));
+        QCOMPARE(labels[3]->text(), QString("Bandeja 4"));
+        QCOMPARE(labels[3]->buddy(), edits[3]);
+        QCOMPARE(edits[3]->parentWidget(), &parent);
+        QCOMPARE(edits[2]->minimum(), 0);
+        QCOMPARE(edits[2]->maximum(), 999);
+        edits[1]->setValue(7);
+        QCOMPARE(edits[1]->text(), QString("007"));
+
+        for (FormattedSpinBox *e : edits)
+            e->setValue(1);
+        form.show(Trays{{10, 20, 30, 40}}, 2);
+        Trays read;
+        form.read(&read);
+        QCOMPARE(read.Power, (std::array<int, 4>{10, 20, 1, 1}));
+        form.show(Trays{{10, 20, 30, 40}});
+        form.read(&read);
+        QCOMPARE(read.Power, (std::array<int, 4>{10, 20, 30, 40}));
     }
 };
 

@@ -9,13 +9,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("versionLevel");
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<int>("segments");
+        QTest::addColumn<bool>("controlMode");
+        QTest::addColumn<bool>("operatorName");
+        QTest::addColumn<bool>("endsOpen");
         const QStringList three{"Setpoint", "Time", "Power"};
-        QTest::newRow("version 1") << 1 << three << 2;
-        QTest::newRow("version 2") << 2 << QStringList{"Setpoint", "Ramp", "Time", "Power"} << 10;
-        QTest::newRow("version 3") << 3 << three << 10;
+        QTest::newRow("version 1") << 1 << three << 2 << false << false << true;
+        QTest::newRow("version 2") << 2 << QStringList{"Setpoint", "Ramp", "Time", "Power"} << 10
+                                   << true << false << false;
+        QTest::newRow("version 3") << 3 << three << 10 << false << true << false;
         // Any other level is read as the newest layout.
-        QTest::newRow("version 0") << 0 << three << 10;
-        QTest::newRow("version 7") << 7 << three << 10;
+        QTest::newRow("version 0") << 0 << three << 10 << false << true << false;
+        QTest::newRow("version 7") << 7 << three << 10 << false << true << false;
     }
     void columns() {
         QFETCH(int, versionLevel);
@@ -29,6 +33,9 @@ private Q_SLOTS:
         }
         QTEST(names, "columns");
         QTEST(RecipeSegmentsOf(layout), "segments");
+        QTEST(recipeHasControlMode(layout), "controlMode");
+        QTEST(recipeHasOperator(layout), "operatorName");
+        QTEST(recipeEndsOpen(layout), "endsOpen");
     }
 
     // Version 1's second segment has no duration; nothing beyond a layout's segments is kept.

@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -116,4 +118,73 @@ private:
 
     std::vector<const Table *> tables_;
     std::vector<Row> rows_;
+};
+
+// The editors of an array member, one caption and editor per entry: entry k (from 0) is
+// captioned "caption k+1", its caption named labelName k+1 and its editor editName
+// k+editFrom, into the window's arrays.
+template <typename Menu, std::size_t N> struct FormArray {
+    std::array<int, N> Menu::*member;
+    std::array<QLabel *, N> *labels;
+    const char *labelName;
+    std::array<FormattedSpinBox *, N> *edits;
+    const char *editName;
+    int editFrom;
+    const char *caption;
+};
+
+// The entries of an array member travel as one repeated wire field; its editors are held to
+// what that field takes. The window lays each entry out where it belongs.
+template <typename Menu, std::size_t N> class MenuArrayForm {
+public:
+    MenuArrayForm() = default;
+    // layout holds the entries' field under name.
+    MenuArrayForm(const wire::Layout &layout, const QString &name, const FormArray<Menu, N> &rows)
+        : rows_(rows) {
+        for (const wire::Field &f : layout)
+            if (f.name == name) {
+                style_ = editStyle(f.format);
+                limits_ = wire::limitsOf(f);
+                return;
+            }
+        qFatal("MenuArrayForm: the layout has no field for the array");
+    }
+
+    // Entry k's caption and editor, children of parent, not laid out yet.
+    void build(std::size_t k, QWidget *parent) const {
+        const int n = int(k) + 1;
+        auto *label = new QLabel(
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(rows_.caption)).arg(n), parent);
+        label->setObjectName(QString::fromLatin1(rows_.labelName) + QString::number(n));
+        auto *edit = new FormattedSpinBox(style_, parent);
+        edit->setObjectName(QString::fromLatin1(rows_.editName) +
+                            QString::number(int(k) + rows_.editFrom));
+        edit->setRange(limits_.min, limits_.max);
+        label->setBuddy(edit);
+        (*rows_.labels)[k] = label;
+        (*rows_.edits)[k] = edit;
+    }
+    // Every entry in order, each laid out by place(k, label, edit) once built.
+    template <typename Place> void buildAll(QWidget *parent, Place place) const {
+        for (std::size_t k = 0; k < N; ++k) {
+            build(k, parent);
+            place(int(k), (*rows_.labels)[k], (*rows_.edits)[k]);
+        }
+    }
+
+    // The first count editors show their entries; the others keep what they show.
+    void show(const Menu &menu, int count = int(N)) const {
+        for (std::size_t k = 0; k < N && int(k) < count; ++k)
+            (*rows_.edits)[k]->setValue((menu.*rows_.member)[k]);
+    }
+    // Every entry takes its editor's value.
+    void read(Menu *menu) const {
+        for (std::size_t k = 0; k < N; ++k)
+            (menu->*rows_.member)[k] = (*rows_.edits)[k]->value();
+    }
+
+private:
+    FormArray<Menu, N> rows_{};
+    FormattedSpinBox::Style style_{};
+    wire::Limits limits_;
 };

@@ -46,7 +46,7 @@ TExternForm::TExternForm(const ProgrammingContext &context, QWidget *parent)
     // A new window: an all-zero recipe under PID control, ramp type 0, an hour of freezing
     // and, for version 3, every tray enabled.
     settings->edtcongela->setValue(1);
-    const bool v3 = version_ == 3;
+    const bool v3 = recipeHasOperator(version_);
     table->ckbEnableTray->setVisible(v3);
     settings->lbOperador->setVisible(v3);
     settings->edtOperador->setVisible(v3);
@@ -183,8 +183,8 @@ Recipe TExternForm::fromControls() const {
 
 void TExternForm::ShowTray() {
     const int t = shownTray();
-    const bool v2 = version_ == 2;
-    const bool v3 = version_ == 3;
+    const bool v2 = recipeHasControlMode(version_);
+    const bool v3 = recipeHasOperator(version_);
     RecipeSettingsPanel *s = settings;
     s->RadioButtonPID->setVisible(v2);
     s->RadioButtonPotencia->setVisible(v2);
@@ -312,7 +312,7 @@ void TExternForm::updateChart() {
     std::array<QList<QPointF>, RecipeProfileChart::Trays> profiles;
     for (int t = 0; t < trays_; ++t) {
         const RecipeTray &tray = recipe_.Trays[std::size_t(t)];
-        if (version_ == 3 && !recipe_.TrayEnabled[std::size_t(t)])
+        if (recipeHasOperator(version_) && !recipe_.TrayEnabled[std::size_t(t)])
             continue;
         QList<ProfileSegment> list;
         for (int i = 0; i < segments; ++i) {
@@ -321,7 +321,7 @@ void TExternForm::updateChart() {
                                    s.Time};
         }
         // Version 1's second segment lasts until the process ends: drawn for a while.
-        const int openEnd = version_ == 1 ? std::max(60, tray[0].Time / 4) : 0;
+        const int openEnd = recipeEndsOpen(version_) ? std::max(60, tray[0].Time / 4) : 0;
         profiles[std::size_t(t)] = setpointProfile(list, ramp, openEnd);
     }
     chart->showProfiles(profiles);
@@ -347,7 +347,7 @@ void TExternForm::btnEnviaClick() {
 void TExternForm::showReceived() {
     for (int t = 0; t < trays_; ++t) {
         recipe_.Trays[std::size_t(t)] = rx_.Trays[std::size_t(t)];
-        if (version_ == 3)
+        if (recipeHasOperator(version_))
             recipe_.TrayEnabled[std::size_t(t)] = rx_.TrayEnabled[std::size_t(t)];
     }
     showSettings(rx_);
@@ -355,7 +355,7 @@ void TExternForm::showReceived() {
 }
 
 void TExternForm::showSettings(const Recipe &r) {
-    if (version_ != 3) {
+    if (!recipeHasOperator(version_)) {
         settings->setControlMode(r.ControlMode);
         settings->setRampType(r.RampType);
     } else {

@@ -2,13 +2,8 @@
 
 #include "programming/recipefile.h"
 #include "programming/recipeplans.h"
-#include "programming/ui/menufields.h"
-#include "widgets/formattedspinbox.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
-
-using Style = FormattedSpinBox::Style;
 
 TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
     : RecipeWindow(context, RecipeKind::Compact, parent) {
@@ -21,16 +16,17 @@ TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
     lbCap = menuHeading(this, "Programação Menu Externo");
     v->addWidget(lbCap);
 
-    const wire::Layout &layout = CompactRecipe::layout();
-    QGridLayout *grid = addFieldGrid(v);
-    edtsetpbandeja =
-        addMenuField(grid, &lbSetPBand, "lbSetPBand", "Setpoint Bandeja (°C)", "edtsetpbandeja",
-                     Style::Signed3, wire::limitsOf(layout, QStringLiteral("TraySetpoint")));
-    edtsetpinicio =
-        addMenuField(grid, &lbSetPIni, "lbSetPIni", "Setpoint Início (°C)", "edtsetpinicio",
-                     Style::Signed3, wire::limitsOf(layout, QStringLiteral("StartSetpoint")));
-    edtpotencia = addMenuField(grid, &lbPot, "lbPot", "Potência (%)", "edtpotencia",
-                               Style::ZeroPadded3, wire::limitsOf(layout, QStringLiteral("Power")));
+    using R = CompactRecipe;
+    form_ =
+        MenuForm<R>(R::fields(), addFieldGrid(v),
+                    {
+                        {&R::TraySetpoint, &lbSetPBand, "lbSetPBand", &edtsetpbandeja,
+                         "edtsetpbandeja", "Setpoint Bandeja (°C)", lang::MenuExternoPQ_setpBand},
+                        {&R::StartSetpoint, &lbSetPIni, "lbSetPIni", &edtsetpinicio,
+                         "edtsetpinicio", "Setpoint Início (°C)", lang::MenuExternoPQ_setPini},
+                        {&R::Power, &lbPot, "lbPot", &edtpotencia, "edtpotencia", "Potência (%)",
+                         lang::MenuExternoPQ_pot},
+                    });
 
     v->addSpacing(8);
     v->addLayout(addFileButtons(
@@ -40,24 +36,18 @@ TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
     texts().apply({
         {this, lang::MenuExternoPQ_titulo, WindowTexts::Use::Title},
         {lbCap, lang::MenuExternoPQ_capitulo},
-        {lbSetPBand, lang::MenuExternoPQ_setpBand},
-        {lbSetPIni, lang::MenuExternoPQ_setPini},
-        {lbPot, lang::MenuExternoPQ_pot},
     });
+    form_.applyTexts(texts());
 }
 
 CompactRecipe TFormExternPq::fromControls() const {
     CompactRecipe r;
-    r.TraySetpoint = edtsetpbandeja->value();
-    r.StartSetpoint = edtsetpinicio->value();
-    r.Power = edtpotencia->value();
+    form_.read(&r);
     return r;
 }
 
 void TFormExternPq::showRecipe(const CompactRecipe &r) {
-    edtsetpbandeja->setValue(r.TraySetpoint);
-    edtsetpinicio->setValue(r.StartSetpoint);
-    edtpotencia->setValue(r.Power);
+    form_.show(r);
 }
 
 std::optional<ProgrammingWindow::MenuTransfer> TFormExternPq::receiveTransfer() {

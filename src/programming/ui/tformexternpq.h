@@ -1,10 +1,8 @@
 #pragma once
 
 #include "programming/recipe.h"
+#include "programming/ui/menuform.h"
 #include "programming/ui/recipewindow.h"
-
-class FormattedSpinBox;
-class QLabel;
 
 // The external menu of a compact controller (families 'A'..'D'): no segments, only the tray
 // setpoint, the start setpoint and the heating power, kept as compact recipe files.
@@ -33,5 +31,6 @@ protected:
     QByteArray recipeFileBytes() const override;
 
 private:
+    MenuForm<CompactRecipe> form_;
     CompactRecipe rx_;
 };

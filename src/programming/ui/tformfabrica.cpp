@@ -169,22 +169,15 @@ void Tformfabrica::buildAlarms(QGroupBox *box) {
     // Two columns of five trays.
     auto *trays = new QGridLayout;
     v->addLayout(trays);
-    const wire::Limits tray =
-        wire::limitsOf(TFactoryValues::alarmLayout(Trays), QStringLiteral("TrayMaxTemp"));
-    for (int k = 0; k < Trays; ++k) {
+    trays_ = MenuArrayForm<TFactoryValues, Trays>(
+        TFactoryValues::alarmLayout(Trays), QStringLiteral("TrayMaxTemp"),
+        {&TFactoryValues::TrayMaxTemp, &lbBand, "lbBand", &edtband, "edtband", 0, "Bandeja"});
+    trays_.buildAll(box, [trays](int k, QLabel *label, FormattedSpinBox *edit) {
         const int row = k % 5;
         const int column = (k / 5) * 2;
-        QLabel *label = new QLabel(QStringLiteral("Bandeja %1").arg(k + 1), box);
-        label->setObjectName(QStringLiteral("lbBand%1").arg(k + 1));
-        auto *edit = new FormattedSpinBox(FormattedSpinBox::Style::Signed3, box);
-        edit->setObjectName(QStringLiteral("edtband%1").arg(k));
-        edit->setRange(tray.min, tray.max);
-        label->setBuddy(edit);
         trays->addWidget(label, row, column);
         trays->addWidget(edit, row, column + 1);
-        lbBand[size_t(k)] = label;
-        edtband[size_t(k)] = edit;
-    }
+    });
     trays->setColumnMinimumWidth(2, 0);
 }
 
@@ -200,8 +193,7 @@ TFactoryValues Tformfabrica::fromControls() const {
     form_.read(&values);
     for (const OptionBox &o : optionBoxes)
         values.*o.flag = (this->*o.box)->isChecked();
-    for (int k = 0; k < Trays; ++k)
-        values.TrayMaxTemp[size_t(k)] = edtband[size_t(k)]->value();
+    trays_.read(&values);
     return values;
 }
 
@@ -232,6 +224,5 @@ void Tformfabrica::showReceived() {
     for (const OptionBox &o : optionBoxes)
         (this->*o.box)->setChecked(rx_.*o.flag);
     // The answer carries one field per tray the controller has; the other editors keep theirs.
-    for (int k = 0; k < Trays && k < rx_.NumTrays; ++k)
-        edtband[size_t(k)]->setValue(rx_.TrayMaxTemp[size_t(k)]);
+    trays_.show(rx_, rx_.NumTrays);
 }

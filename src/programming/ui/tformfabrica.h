@@ -77,6 +77,7 @@ private:
     void showReceived();
 
     MenuForm<TFactoryValues> form_;
+    MenuArrayForm<TFactoryValues, Trays> trays_;
     int version_ = 0;
     bool sizeFitted_ = false;
     TFactoryValues rx_;

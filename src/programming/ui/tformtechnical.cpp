@@ -78,8 +78,9 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
                                     "valvula isolamento",
                                     "Porta",
                                     "Alarme"};
-    const wire::Limits power =
-        wire::limitsOf(TechnicalMenu::layout(Trays), QStringLiteral("Power"));
+    powers_ = MenuArrayForm<TechnicalMenu, Trays>(
+        TechnicalMenu::layout(Trays), QStringLiteral("Power"),
+        {&TechnicalMenu::Power, &lbBandeja, "lbBandeja", &edtPower, "edtPower", 1, "Bandeja"});
     for (int k = 0; k < Relays; ++k) {
         const int n = k + 1;
         const int row = n;
@@ -98,12 +99,7 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
         connect(lbOn[k], &QToolButton::clicked, this,
                 [this, b = lbOn[k]] { lbOn1Click(b->property("tag").toInt()); });
 
-        lbBandeja[k] = new QLabel(QStringLiteral("Bandeja %1").arg(n), this);
-        lbBandeja[k]->setObjectName(QStringLiteral("lbBandeja%1").arg(n));
-        edtPower[k] = new FormattedSpinBox(FormattedSpinBox::Style::ZeroPadded3, this);
-        edtPower[k]->setObjectName(QStringLiteral("edtPower%1").arg(n));
-        edtPower[k]->setRange(power.min, power.max);
-        lbBandeja[k]->setBuddy(edtPower[k]);
+        powers_.build(k, this);
         // Only the trays the controller has get a power field in "06".
         lbBandeja[k]->setEnabled(k < trayCount_);
         edtPower[k]->setEnabled(k < trayCount_);
@@ -149,8 +145,7 @@ void TFormTechnical::switchRelay(int n, bool on) {
 
 TechnicalMenu TFormTechnical::fromControls() const {
     TechnicalMenu menu = relays_;
-    for (int k = 0; k < Trays; ++k)
-        menu.Power[size_t(k)] = edtPower[k]->value();
+    powers_.read(&menu);
     return menu;
 }
 

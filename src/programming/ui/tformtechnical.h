@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programming/technicalmenu.h"
+#include "programming/ui/menuform.h"
 #include "programming/ui/programmingwindow.h"
 
 #include <QStringList>
@@ -67,6 +68,7 @@ private:
     void closeAfterLeaving();
 
     TechnicalMenu relays_; // the relays as their pictures show them; the powers are in the editors
+    MenuArrayForm<TechnicalMenu, Trays> powers_;
     int trayCount_;
     bool exiting_ = false;
     bool leaving_ = false;

@@ -1,6 +1,7 @@
 #include "programming/ui/tfrmprogramar.h"
 
 #include "link/devicelink.h"
+#include "programming/internalmenu.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tformexternpq.h"
@@ -66,9 +67,8 @@ TfrmProgramar::TfrmProgramar(const ProgrammingContext &context, const ConsoleSet
         {btnCancelar, lang::Botoes_btnCancelar},
     });
 
-    // A version 1 or 2 controller keeps its internal menu closed while it runs a process.
     const aparelho &e = context_.link->equipments()[context_.address];
-    btnMenuInterno->setEnabled(!(e.Running && e.VersionLevel != 3));
+    btnMenuInterno->setEnabled(!e.Running || internalMenuOpensWhileRunning(e.VersionLevel));
 
     for (QToolButton *b : {btnMenuExterno, btnMenuInterno})
         connect(b, &QToolButton::clicked, this,
