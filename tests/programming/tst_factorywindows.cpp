@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/ownsettings.h"
 #include "../support/testpaths.h"
 #include "link/equipment.h"
 #include "programming/ui/tformfabrica.h"
@@ -14,18 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-// A settings folder of its own, so saving the zone limits touches no shipped file.
-struct Settings {
-    QTemporaryDir dir;
-    ConsoleSettings settings;
-    Settings() {
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath("password.ini"), dir.filePath("password.ini"));
-        QFile(dir.filePath("password.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        settings.setFolders(dir.path(), dir.path());
-        settings.load();
-    }
-};
 
 // Answers read requests by type and acknowledges writes.
 std::function<QByteArray(const QByteArray &)> answering(const QByteArray &body48,
@@ -90,7 +79,7 @@ private Q_SLOTS:
         rig.reply = answering({}, {});
         bool refreshed = false;
         rig.context.refreshDisplay = [&refreshed] { refreshed = true; };
-        Settings s;
+        OwnSettings s;
         Tformfabrica w(rig.context, s.settings);
         QCOMPARE(w.edtvacmin->isHidden(), !vacuumShown);
         QCOMPARE(w.lbHistereseVacuo->isHidden(), !vacuumShown);
@@ -111,7 +100,7 @@ private Q_SLOTS:
     void fullSendOptionCharacters() {
         Rig rig('F', 3);
         rig.reply = answering({}, {});
-        Settings s;
+        OwnSettings s;
         Tformfabrica w(rig.context, s.settings);
         w.edtmodelo->setCurrentIndex(0);
         for (QCheckBox *box :
@@ -153,7 +142,7 @@ private Q_SLOTS:
         Rig rig('F', version);
         rig.reply = answering(body48, "0700+035"
                                       "-045-046-047");
-        Settings s;
+        OwnSettings s;
         Tformfabrica w(rig.context, s.settings);
         for (int k = 0; k < Tformfabrica::Trays; ++k)
             w.edtband[size_t(k)]->setValue(77);
@@ -196,7 +185,7 @@ private Q_SLOTS:
                               "020",
                               "0700+035"
                               "-045-046-047");
-        Settings s;
+        OwnSettings s;
         Tformfabrica w(rig.context, s.settings);
         w.edttempobomba->setValue(99);
         press(w, w.btnRecebe);
@@ -208,7 +197,7 @@ private Q_SLOTS:
     // A send with no model chosen is refused before anything goes out.
     void fullRefusals() {
         Rig rig('F', 3);
-        Settings s;
+        OwnSettings s;
         Tformfabrica w(rig.context, s.settings);
         QCOMPARE(w.edtmodelo->currentIndex(), -1);
         QVERIFY(!w.btnEnvia->isEnabled()); // nothing received: no zeros go out
@@ -248,7 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, editor);
         QFETCH(int, min);
         QFETCH(int, max);
-        Settings s;
+        OwnSettings s;
         const bool full = window == "Tformfabrica";
         Rig rig(full ? 'F' : 'B', full ? 2 : 1);
         std::unique_ptr<ProgrammingWindow> w;
@@ -270,7 +259,7 @@ private Q_SLOTS:
         rig.reply = answering({}, {});
         bool refreshed = false;
         rig.context.refreshDisplay = [&refreshed] { refreshed = true; };
-        Settings s;
+        OwnSettings s;
         TFormFabricapq w(rig.context, s.settings);
         w.edtmodelo->setCurrentText("PN6100");
         w.edtTipo->setCurrentText("/C");
@@ -297,7 +286,7 @@ private Q_SLOTS:
                               "-040"
                               "-003",
                               {});
-        Settings s;
+        OwnSettings s;
         TFormFabricapq w(rig.context, s.settings);
         press(w, w.btnRecebe);
         QCOMPARE(rig.written("48"), QList<QByteArray>{Rig::request(48, "1")});
@@ -311,7 +300,7 @@ private Q_SLOTS:
     // A send without a model or a type is refused before anything goes out.
     void compactRefusals() {
         Rig rig('A', 1);
-        Settings s;
+        OwnSettings s;
         TFormFabricapq w(rig.context, s.settings);
         QVERIFY(!w.btnEnvia->isEnabled()); // nothing received: no zeros go out
         w.allowSend();
@@ -326,7 +315,7 @@ private Q_SLOTS:
     // The zone limits go to password.ini and into memory, where the gauge reads them.
     void zoneLimitsAreSaved() {
         Rig rig('F', 3);
-        Settings s;
+        OwnSettings s;
         Tformfabrica w(rig.context, s.settings);
         QCOMPARE(w.zones->edtLowZone->value(), s.settings.zones().low);
         w.zones->edtLowZone->setValue(20);
@@ -344,7 +333,7 @@ private Q_SLOTS:
     // A file that cannot be written is reported; the gauge still shows the limits for the run.
     void zoneLimitsThatCannotBeSaved() {
         Rig rig('B', 1);
-        Settings s;
+        OwnSettings s;
         TFormFabricapq w(rig.context, s.settings);
         QFile::remove(s.settings.passwordIniPath());
         QVERIFY(QDir(s.dir.path()).mkdir("password.ini")); // a folder where the file was

@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include "../support/ownsettings.h"
 #include "../support/testpaths.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformdatahora.h"
@@ -25,18 +26,6 @@ namespace {
 
 const QString NoAnswer = QStringLiteral("O equipamento não respondeu.");
 const QString PortClosed = QStringLiteral("A porta de comunicação não está aberta!.");
-
-// A settings folder of its own: the factory windows keep their zone limits there.
-struct Settings {
-    QTemporaryDir dir;
-    ConsoleSettings settings;
-    Settings() {
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath("password.ini"), dir.filePath("password.ini"));
-        QFile(dir.filePath("password.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        settings.setFolders(dir.path(), dir.path());
-        settings.load();
-    }
-};
 
 // One direction of a window's transfers, as the operator sees it end.
 struct Direction {
@@ -152,7 +141,7 @@ void fillEditors(QWidget &w) {
 struct Case {
     const MenuWindow &row;
     Rig rig;
-    Settings settings;
+    OwnSettings settings;
     std::unique_ptr<ProgrammingWindow> w;
     bool refreshed = false;
 
