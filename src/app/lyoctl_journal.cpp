@@ -37,7 +37,7 @@ int runJournal(const QStringList &arguments) {
         args.size() == 2 ? args.at(1)
                          : AuditJournal::pathIn(parser.isSet("work-dir") ? parser.value("work-dir")
                                                                          : QDir::currentPath());
-    const JournalCheck check = VerifyJournal(path);
+    const JournalCheck check = verifyJournal(path);
     QTextStream out(stdout);
     switch (check.status) {
     case JournalCheck::Status::Intact:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/chainedjournal.h"
 #include "link/transfer.h"
 
 #include <QByteArray>
@@ -11,14 +12,10 @@
 
 class Equipments;
 
-// The audit journal: one line per write sent to a controller, appended and never rewritten.
-// Each line ends with a SHA-256 over the previous line's hash and its own text, so a line
-// edited or taken out breaks the chain from there on. Only a regular file is a journal: a
-// pipe or a device in its place is refused for reading and appending alike.
+// The audit journal: one line per write sent to a controller, in a chained journal file.
 //
 // A line: time with offset, OS user, program, address, equipment name, model, action, body
-// sent, outcome, hash; tab-separated, with tab, line breaks, backslash and other control
-// characters escaped.
+// sent, outcome, hash.
 
 struct JournalEntry {
     QDateTime time;
@@ -47,33 +44,6 @@ public:
 private:
     QString path_;
 };
-
-// What the chain proves: no line inside the file was edited, inserted or removed since it was
-// written. It cannot show lines cut off the end, nor a chain computed afresh by someone who
-// may write the file; for that the head (the last line's hash) must be kept outside this PC
-// and compared.
-//
-// A line torn by a crash during an append (no line break, not a line of the chain) is closed
-// by the next append with a line "<time> #torn <length> <sha-256 of the torn bytes>" chained
-// to the last whole line; the chain goes on from there.
-struct JournalCheck {
-    enum class Status {
-        Intact,
-        TornLines,  // intact, but with lines torn by a crash (tornLines), each closed properly
-        Broken,     // edited, inserted or removed at or just before brokenLine
-        Unreadable, // missing or no permission
-        NotRegular, // a pipe, a device or a folder: no journal
-    };
-    Status status = Status::Intact;
-    int lines = 0;        // lines read
-    int brokenLine = 0;   // 1-based line where the chain breaks
-    QList<int> tornLines; // 1-based lines torn by a crash
-    QByteArray head;      // the hash the chain ends with (Intact, TornLines)
-};
-JournalCheck VerifyJournal(const QString &path);
-
-// The user the program runs as.
-QString CurrentUserName();
 
 // Printable form of bytes sent: printable ASCII as is, everything else (and "<") as <hh>.
 QString PrintableBody(const QByteArray &body);

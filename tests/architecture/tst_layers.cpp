@@ -23,22 +23,26 @@ const QHash<QString, QSet<QString>> &allowed() {
         const QSet<QString> settings{"settings"};
         const QSet<QString> link = settings + QSet<QString>{"link"};
         const QSet<QString> recording = link + QSet<QString>{"recording"};
-        const QSet<QString> programming = link + QSet<QString>{"programming"};
-        const QSet<QString> console = recording + programming + QSet<QString>{"console"};
+        const QSet<QString> programming = link + QSet<QString>{"journal", "programming"};
+        const QSet<QString> alarms = link + QSet<QString>{"journal", "alarms"};
+        const QSet<QString> console = recording + programming + alarms + QSet<QString>{"console"};
         const QSet<QString> windows{"widgets", "settings/ui"};
         QHash<QString, QSet<QString>> t;
         t["widgets"] = {};
         t["settings"] = {};
         t["settings/ui"] = settings + QSet<QString>{"widgets"};
+        t["journal"] = {};
         t["link"] = settings;
         t["link/ui"] = link + windows;
         t["recording"] = link;
         t["recording/ui"] = recording + windows + QSet<QString>{"link/ui"};
-        t["programming"] = link;
+        t["programming"] = link + QSet<QString>{"journal"};
         t["programming/ui"] = programming + windows + QSet<QString>{"link/ui"};
+        t["alarms"] = link + QSet<QString>{"journal"};
+        t["alarms/ui"] = alarms + windows + QSet<QString>{"link/ui"};
         t["console"] = console;
-        t["console/ui"] =
-            console + windows + QSet<QString>{"link/ui", "recording/ui", "programming/ui"};
+        t["console/ui"] = console + windows +
+                          QSet<QString>{"link/ui", "recording/ui", "programming/ui", "alarms/ui"};
         return t;
     }();
     return table;

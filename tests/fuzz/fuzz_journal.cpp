@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzApplication();
     const QString path = writeInput("journal.txt", data, size);
-    const JournalCheck check = VerifyJournal(path);
+    const JournalCheck check = verifyJournal(path);
     FUZZ_CHECK(check.status != JournalCheck::Status::Unreadable &&
                check.status != JournalCheck::Status::NotRegular);
     if (check.status == JournalCheck::Status::Broken) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     e.body = QByteArray("\x01\t\n", 3);
     e.outcome = QStringLiteral("acknowledged");
     FUZZ_CHECK(AuditJournal(path).append(e));
-    const JournalCheck after = VerifyJournal(path);
+    const JournalCheck after = verifyJournal(path);
     FUZZ_CHECK(after.status == JournalCheck::Status::Intact ||
                after.status == JournalCheck::Status::TornLines);
     FUZZ_CHECK(after.lines > check.lines);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString path = writeInput("journal.txt", data, size);
-    const JournalCheck check = VerifyJournal(path);
+    const JournalCheck check = verifyJournal(path);
     const int lines = int(bytes.count('\n')) + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
     FUZZ_CHECK(check.status != JournalCheck::Status::Unreadable);
     FUZZ_CHECK(check.lines >= 0 && check.lines <= lines);

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(fields.at(3) == QByteArray::number(e.address));
     }
 
-    const JournalCheck check = VerifyJournal(path);
+    const JournalCheck check = verifyJournal(path);
     FUZZ_CHECK(check.status == JournalCheck::Status::Intact);
     FUZZ_CHECK(check.lines == int(entries.size()));
     journalcheck::checkTampering(path, written, check.lines);

@@ -16,7 +16,7 @@ inline JournalCheck verifyBytes(const QString &path, const QByteArray &bytes) {
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     FUZZ_CHECK(file.write(bytes) == bytes.size());
     file.close();
-    return VerifyJournal(path);
+    return verifyJournal(path);
 }
 
 // One line made different (0x0B is turned into a tab, so that no byte becomes a line break).

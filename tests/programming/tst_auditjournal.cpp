@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(fields.at(7), QByteArray("01+025<01>"));
         QCOMPARE(fields.at(8), QByteArray("acknowledged"));
         QCOMPARE(fields.at(9).size(), 64);
-        const JournalCheck check = VerifyJournal(journal.path());
+        const JournalCheck check = verifyJournal(journal.path());
         QCOMPARE(check.status, JournalCheck::Status::Intact);
         QCOMPARE(check.lines, 3);
     }
@@ -91,7 +91,7 @@ private Q_SLOTS:
         else
             lines[3][lines[3].size() - 1] = lines[3].endsWith('0') ? '1' : '0';
         writeLines(journal.path(), lines);
-        const JournalCheck check = VerifyJournal(journal.path());
+        const JournalCheck check = verifyJournal(journal.path());
         QCOMPARE(check.status, JournalCheck::Status::Broken);
         QCOMPARE(check.brokenLine, brokenLine);
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFile f(journal.path());
         QVERIFY(f.resize(f.size() - (readLines(journal.path()).last().size() + 1) + 40));
 
-        JournalCheck check = VerifyJournal(journal.path());
+        JournalCheck check = verifyJournal(journal.path());
         QCOMPARE(check.status, JournalCheck::Status::TornLines);
         QCOMPARE(check.tornLines, QList<int>{3});
 
@@ -137,7 +137,7 @@ private Q_SLOTS:
             lines.removeAt(3);
         writeLines(journal.path(), lines);
 
-        check = VerifyJournal(journal.path());
+        check = verifyJournal(journal.path());
         if (brokenLine == 0) {
             QCOMPARE(check.status, JournalCheck::Status::TornLines);
             QCOMPARE(check.tornLines, QList<int>{3});
@@ -156,10 +156,10 @@ private Q_SLOTS:
         QVERIFY(journal.append(entry(0)));
         QFile f(journal.path());
         QVERIFY(f.resize(f.size() - 1));
-        QCOMPARE(VerifyJournal(journal.path()).status, JournalCheck::Status::Intact);
+        QCOMPARE(verifyJournal(journal.path()).status, JournalCheck::Status::Intact);
         QVERIFY(journal.append(entry(1)));
         QCOMPARE(readLines(journal.path()).size(), 2);
-        QCOMPARE(VerifyJournal(journal.path()).status, JournalCheck::Status::Intact);
+        QCOMPARE(verifyJournal(journal.path()).status, JournalCheck::Status::Intact);
     }
 
     // A pipe must not hang the check or an append, nor a device pass for a journal.
@@ -167,17 +167,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString fifo = dir.filePath("journal.txt");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QCOMPARE(VerifyJournal(fifo).status, JournalCheck::Status::NotRegular);
+        QCOMPARE(verifyJournal(fifo).status, JournalCheck::Status::NotRegular);
         QVERIFY(!AuditJournal(fifo).append(entry(0)));
-        QCOMPARE(VerifyJournal("/dev/zero").status, JournalCheck::Status::NotRegular);
-        QCOMPARE(VerifyJournal(dir.path()).status, JournalCheck::Status::NotRegular);
+        QCOMPARE(verifyJournal("/dev/zero").status, JournalCheck::Status::NotRegular);
+        QCOMPARE(verifyJournal(dir.path()).status, JournalCheck::Status::NotRegular);
     }
 
     void aJournalThatCannotBeWrittenSaysSo() {
         QTemporaryDir dir;
         AuditJournal journal(dir.filePath("no-such-folder/journal.txt"));
         QVERIFY(!journal.append(entry(0)));
-        QCOMPARE(VerifyJournal(journal.path()).status, JournalCheck::Status::Unreadable);
+        QCOMPARE(verifyJournal(journal.path()).status, JournalCheck::Status::Unreadable);
     }
 
     // The engine hands every write to the journal, with how it ended; a journal that cannot
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 1);
         const QList<QByteArray> fields = lines.first().split('\t');
         QCOMPARE(fields.mid(1, 8),
-                 (QList<QByteArray>{CurrentUserName().toUtf8(), "lyoctl", "5", "Freezer 5",
+                 (QList<QByteArray>{currentUserName().toUtf8(), "lyoctl", "5", "Freezer 5",
                                     "L101/A", "start", "0", "refused 12"}));
     }
 };
