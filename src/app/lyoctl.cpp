@@ -20,6 +20,7 @@ const char *const usage =
     "  factory get|set       read or write the factory menu (factory access code)\n"
     "  recipe get|put|show|diff  the recipe (external menu) and recipe files\n"
     "  journal verify [FILE] check the chain of the audit journal\n"
+    "  verify RUN.dat        check a run data file against its seals in the journal\n"
     "\n"
     "Run 'lyoctl COMMAND --help' for the options of a command.\n"
     "Options: --help, --version.\n"
@@ -30,6 +31,7 @@ const char *const usage =
     "2 no answer after the allowed sends; 3 the port cannot be opened; 4 access refused\n"
     "(wrong menu password or access code, or the menu is closed while the process\n"
     "runs); 5 (recipe diff, put --verify) the controller's recipe differs from the file;\n"
+    "verify: 0 intact, 1 altered, 2 not sealed, 3 a file cannot be read;\n"
     "64 bad arguments or input file.\n";
 }
 
@@ -64,6 +66,8 @@ int main(int argc, char *argv[]) {
         return runRecipe(args);
     if (command == "journal")
         return runJournal(args);
+    if (command == "verify")
+        return runVerify(args);
     if (command == "start" || command == "stop")
         return runStartStop(args, command == "start");
     return usageError(QStringLiteral("unknown command '%1'").arg(command));

@@ -54,7 +54,9 @@ void addRecordOptions(QCommandLineParser &parser);
 // Starts recording the polled equipments when --record was given; an exit status other
 // than ExitOk when the options or the folder are bad.
 int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
-                              const QString &settingsDir);
+                              const LineOptions &line);
+// Ends the recording started by the options: every file gets its last seal.
+void stopRecording(DeviceLink &link);
 
 int runPoll(const QStringList &arguments);
 int runExport(const QStringList &arguments);
@@ -64,4 +66,5 @@ int runClock(const QStringList &arguments);
 int runInternal(const QStringList &arguments);
 int runFactory(const QStringList &arguments);
 int runJournal(const QStringList &arguments);
+int runVerify(const QStringList &arguments);
 int runRecipe(const QStringList &arguments);
