@@ -18,6 +18,28 @@ QString when(const QDateTime &time) {
 }
 } // namespace
 
+QStringList sealJournalsFor(const QString &runFile, const QString &workDir) {
+    QStringList journals{AuditJournal::pathIn(workDir)};
+    const QString recordedIn =
+        QFileInfo(QFileInfo(runFile).absolutePath() + "/..").absoluteFilePath();
+    const QString beside = AuditJournal::pathIn(recordedIn);
+    if (QFileInfo(beside).absoluteFilePath() != QFileInfo(journals.first()).absoluteFilePath())
+        journals << beside;
+    return journals;
+}
+
+QString sealJournalFor(const QString &runFile, const QString &workDir) {
+    const QStringList journals = sealJournalsFor(runFile, workDir);
+    const QString name = QFileInfo(runFile).fileName();
+    for (const QString &journal : journals)
+        if (QFileInfo::exists(journal) && !runSealsIn(journal, name).isEmpty())
+            return journal;
+    for (const QString &journal : journals)
+        if (QFileInfo::exists(journal))
+            return journal;
+    return journals.first();
+}
+
 int runVerify(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
