@@ -1,7 +1,9 @@
 #include "console/accessories.h"
 #include "console/ui/tfmain.h"
 #include "recording/ui/tformcharthist.h"
+#include "report/ui/reportbutton.h"
 #include "settings/consolesettings.h"
+#include "settings/ui/qcolor.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -131,5 +133,12 @@ void TFMain::btnHistClick() {
                           {config().TempScaleMin, config().TempScaleMax, config().VacuumScaleMin,
                            config().VacuumScaleMax},
                           boxes_);
+    ReportContext report;
+    report.workDir = options_.workDir;
+    report.texts = texts_.texts();
+    report.boxes = boxes_;
+    for (std::size_t n = 0; n < report.colors.size(); ++n)
+        report.colors[n] = toQColor(consoleSettings().seriesColors().colors.at(n));
+    addReportButton(viewer, report);
     viewer.exec();
 }
