@@ -1,5 +1,6 @@
 #include "console/ui/tfmain.h"
 
+#include "alarms/alarmrecorder.h"
 #include "console/ui/lamp.h"
 #include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
@@ -91,6 +92,22 @@ TFMain::TFMain(const Options &options, QWidget *parent)
             statusBar()->showMessage(t(lang::MSG_msgJournal) + ": " +
                                      AuditJournal::pathIn(options_.workDir));
     });
+    // Every alarm of every equipment goes into the working folder's alarm journal; what was
+    // still unacknowledged when the console last closed is so again.
+    alarms_ = new AlarmRecorder(link_->equipments(), AlarmJournal::pathIn(options_.workDir), this);
+    alarms_->setTexts(texts_.texts());
+    alarms_->restore();
+    alarmJournalNote_ = new QLabel(this);
+    alarmJournalNote_->setObjectName(QStringLiteral("alarmJournalNote"));
+    alarmJournalNote_->hide();
+    statusBar()->addPermanentWidget(alarmJournalNote_);
+    connect(
+        alarms_, &AlarmRecorder::journalFailingChanged, alarmJournalNote_, [this](bool failing) {
+            alarmJournalNote_->setText(
+                failing ? t(lang::MSG_msgAlarmJournal) + ": " + alarms_->journalPath() : QString());
+            alarmJournalNote_->setVisible(failing);
+        });
+    connect(&Geral, &QTimer::timeout, this, &TFMain::scanAlarms);
     // The window follows the settings dialogs: a new scale shows at once, new port settings
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);

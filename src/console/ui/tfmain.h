@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class AlarmRecorder;
 class LiveCharts;
 class PortControl;
 class Lamp;
@@ -58,6 +59,7 @@ public:
     ~TFMain() override;
 
     DeviceLink &link() { return *link_; }
+    AlarmRecorder &alarms() { return *alarms_; }
     int SelectedAddress() const { return selectedAddress_; }
     int EquipmentCount() const { return config().EquipmentCount; }
     const ConfigData &config() const;
@@ -69,6 +71,7 @@ public:
     void TabControl1Change();
     // The live refresh, once a second.
     void GeralTimer();
+    void scanAlarms();
     void btnStartClick();
     // The record button of the selected equipment.
     void btnGravacaoClick();
@@ -137,6 +140,8 @@ private:
     // The selected equipment was last shown as not answering: its return rebuilds the tab.
     bool selectedShownOffline_ = false;
     PortControl *port_ = nullptr;
+    AlarmRecorder *alarms_ = nullptr;
+    QLabel *alarmJournalNote_ = nullptr; // shown while the alarm journal cannot be written
 
     QTimer Geral;
     QTabBar *TabControl1 = nullptr;

@@ -1,3 +1,4 @@
+#include "alarms/alarmrecorder.h"
 #include "console/readingstext.h"
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
@@ -114,6 +115,10 @@ void TFMain::offlineReset(const aparelho &e) {
         setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(lang::MSG_msgDias)));
     showLampCaptions(e.isCompact());
     recording_->showButton(e.Recording);
+}
+
+void TFMain::scanAlarms() {
+    alarms_->scan(link_->poller().equipmentCount(), QDateTime::currentDateTime());
 }
 
 void TFMain::GeralTimer() {

@@ -1,3 +1,4 @@
+#include "alarms/alarmrecorder.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/portcontrol.h"
 #include "console/ui/tconfigsys.h"
@@ -42,6 +43,7 @@ void TFMain::onEquipmentNameChanged(int address) {
 void TFMain::retranslate() {
     installQtTranslations(consoleSettings().languageIndex());
     loadLanguageTexts();
+    alarms_->setTexts(texts_.texts());
     recording_->retranslate();
     port_->showPortStatus();
     // Captions chosen by state are shown again in the new language.

@@ -1,0 +1,150 @@
+#include "alarms/alarmjournal.h"
+
+#include "journal/chainedjournal.h"
+#include "link/equipment.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+constexpr int FieldCount = 11;
+const QString firstOutMark = QStringLiteral("first-out");
+
+// Readings as the display rounds them: the journal says what the operator could see.
+double rounded(double value, int decimals) {
+    const double scale = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
+    return std::round(value * scale) / scale;
+}
+
+QByteArray csvField(const QString &text) {
+    QByteArray bytes = text.toUtf8();
+    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
+        bytes.contains('\r')) {
+        bytes.replace("\"", "\"\"");
+        return '"' + bytes + '"';
+    }
+    return bytes;
+}
+} // namespace
+
+AlarmEvent AlarmRecord::toEvent() const {
+    AlarmEvent event;
+    event.time = time;
+    event.address = address;
+    event.alarm = alarm;
+    event.kind = this->event;
+    event.firstOut = firstOut;
+    event.user = user;
+    event.comment = comment;
+    return event;
+}
+
+QString AlarmJournal::pathIn(const QString &workDir) {
+    return QDir(workDir).filePath(QStringLiteral("alarms.txt"));
+}
+
+bool AlarmJournal::append(const AlarmRecord &r) {
+    const QDateTime time = r.time.toOffsetFromUtc(r.time.offsetFromUtc()); // with its offset
+    return ChainedJournal(path_).append(
+        {time.toString(Qt::ISODateWithMs), QString::number(r.address), r.name, r.model, r.alarm,
+         alarmEventName(r.event), r.firstOut ? firstOutMark : QString(), r.text, r.user, r.comment,
+         QString::fromUtf8(QJsonDocument(r.readings).toJson(QJsonDocument::Compact))},
+        time);
+}
+
+AlarmJournalRead readAlarmJournal(const QString &path) {
+    AlarmJournalRead read;
+    const JournalLines lines = readJournalLines(path);
+    read.readable = lines.readable;
+    int n = 0;
+    for (const QStringList &f : lines.lines) {
+        ++n;
+        bool addressOk = false;
+        AlarmRecord r;
+        const std::optional<AlarmEventKind> kind =
+            f.size() == FieldCount ? alarmEventKind(f[5]) : std::nullopt;
+        if (kind) {
+            r.time = QDateTime::fromString(f[0], Qt::ISODateWithMs);
+            r.address = f[1].toInt(&addressOk);
+        }
+        if (!kind || !r.time.isValid() || !addressOk) {
+            read.badLines << n;
+            continue;
+        }
+        r.name = f[2];
+        r.model = f[3];
+        r.alarm = f[4];
+        r.event = *kind;
+        r.firstOut = f[6] == firstOutMark;
+        r.text = f[7];
+        r.user = f[8];
+        r.comment = f[9];
+        r.readings = QJsonDocument::fromJson(f[10].toUtf8()).object();
+        read.records << r;
+    }
+    return read;
+}
+
+QJsonObject readingsSnapshot(const aparelho &e) {
+    if (!e.readingsFresh())
+        return {};
+    QJsonObject readings;
+    readings[QStringLiteral("vacuum")] = rounded(e.Vacuum, 0);
+    readings[QStringLiteral("condenser")] = rounded(e.Condenser, 1);
+    QJsonArray trays;
+    for (int n = 0; n < std::min<int>(e.TrayCount, MaxTrays); ++n)
+        trays.append(rounded(e.Trays[std::size_t(n)].Temperature, 1));
+    readings[QStringLiteral("trays")] = trays;
+    return readings;
+}
+
+QJsonObject alarmRecordJson(const AlarmRecord &r) {
+    return {
+        {QStringLiteral("time"), r.time.toString(Qt::ISODateWithMs)},
+        {QStringLiteral("address"), r.address},
+        {QStringLiteral("name"), r.name},
+        {QStringLiteral("model"), r.model},
+        {QStringLiteral("alarm"), r.alarm},
+        {QStringLiteral("event"), alarmEventName(r.event)},
+        {QStringLiteral("text"), r.text},
+        {QStringLiteral("user"), r.user},
+        {QStringLiteral("comment"), r.comment},
+        {QStringLiteral("firstOut"), r.firstOut},
+        {QStringLiteral("readings"), r.readings},
+    };
+}
+
+QByteArray alarmRecordsCsv(const QList<AlarmRecord> &records) {
+    QByteArray out = "time,address,name,model,alarm,event,firstOut,text,user,comment,vacuum,"
+                     "condenser,trays\r\n";
+    for (const AlarmRecord &r : records) {
+        QStringList trays;
+        for (const QJsonValue &t : r.readings.value(QStringLiteral("trays")).toArray())
+            trays << QString::number(t.toDouble());
+        const auto reading = [&r](const char *key) {
+            const QJsonValue v = r.readings.value(QLatin1String(key));
+            return v.isDouble() ? QString::number(v.toDouble()) : QString();
+        };
+        const QStringList fields = {r.time.toString(Qt::ISODateWithMs),
+                                    QString::number(r.address),
+                                    r.name,
+                                    r.model,
+                                    r.alarm,
+                                    alarmEventName(r.event),
+                                    r.firstOut ? QStringLiteral("1") : QStringLiteral("0"),
+                                    r.text,
+                                    r.user,
+                                    r.comment,
+                                    reading("vacuum"),
+                                    reading("condenser"),
+                                    trays.join(u' ')};
+        QList<QByteArray> cells;
+        for (const QString &field : fields)
+            cells << csvField(field);
+        out += cells.join(',') + "\r\n";
+    }
+    return out;
+}
