@@ -22,16 +22,19 @@ const char *const usage =
     "  internal get|set      read or write the internal menu (menu password)\n"
     "  factory get|set       read or write the factory menu (factory access code)\n"
     "  recipe get|put|show|diff  the recipe (external menu) and recipe files\n"
-    "  journal verify [FILE] check the chain of the audit journal\n"
+    "  alarms [FILE]         list the alarm journal's events, or --active alarms\n"
+    "  alarms ack [FILE]     acknowledge an alarm in the alarm journal\n"
+    "  journal verify [FILE] check the chain of a journal (audit or alarm journal)\n"
     "  verify RUN.dat        check a run data file against its seals in the journal\n"
     "  report RUN.dat        the batch report of a run data file (PDF or JSON)\n"
     "\n"
     "Run 'lyoctl COMMAND --help' for the options of a command.\n"
     "Options: --help, --version.\n"
     "\n"
-    "Exit status: 0 done; 1 the controller refused (\"Erro: N\"), or (export) the file\n"
-    "cannot be read or holds a bad value, or (poll --record) the folder cannot be made,\n"
-    "or (journal verify) the chain is broken, or (clock get) the clock text is no date;\n"
+    "Exit status: 0 done; 1 the controller refused (\"Erro: N\"), or (export, alarms) the\n"
+    "file cannot be read or holds a bad value, or (poll --record) the folder cannot be\n"
+    "made, or (journal verify) the chain is broken, or (clock get) the clock text is no\n"
+    "date, or (alarms ack) the alarm is not unacknowledged;\n"
     "2 no answer after the allowed sends; 3 the port cannot be opened; 4 access refused\n"
     "(wrong menu password or access code, or the menu is closed while the process\n"
     "runs); 5 (recipe diff, put --verify) the controller's recipe differs from the file;\n"
@@ -78,6 +81,8 @@ int main(int argc, char *argv[]) {
         return runFactory(args);
     if (command == "recipe")
         return runRecipe(args);
+    if (command == "alarms")
+        return runAlarms(args);
     if (command == "journal")
         return runJournal(args);
     if (command == "verify")

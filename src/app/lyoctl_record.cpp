@@ -104,9 +104,32 @@ void addRecordOptions(QCommandLineParser &parser) {
                       QStringLiteral("SECONDS")});
 }
 
+void addLanguageOption(QCommandLineParser &parser) {
+    parser.addOption({QStringLiteral("language"),
+                      QStringLiteral("Language of the texts written into files: 1 Portuguese, "
+                                     "2 Spanish, 3 English (default: the console's)."),
+                      QStringLiteral("N")});
+}
+
+bool languageFromOptions(const QCommandLineParser &parser, const QString &settingsDir,
+                         LanguageTexts *out, QString *error) {
+    // Without a language file (or with a language number of no file) the built-in
+    // Portuguese texts are used, as the console does.
+    int index = readLanguageIndex(findFileNoCase(settingsDir, QStringLiteral("password.ini")));
+    if (parser.isSet("language")) {
+        bool ok = false;
+        index = parser.value("language").toInt(&ok);
+        if (!ok || index < 1 || index > 3) {
+            *error = QStringLiteral("--language takes 1, 2 or 3");
+            return false;
+        }
+    }
+    *out = LanguageTexts::fromFile(LanguageFilePath(settingsDir, index));
+    return true;
+}
+
 int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
-                              const LineOptions &line) {
-    const QString &settingsDir = line.settingsDir;
+                              const LineOptions &line, const LanguageTexts &texts) {
     if (!parser.isSet("record")) {
         if (parser.isSet("record-interval"))
             return usageError(QStringLiteral("--record-interval needs --record"));
@@ -125,10 +148,7 @@ int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link
         QTextStream(stderr) << "lyoctl: cannot create the folder " << folder << Qt::endl;
         return ExitBadData;
     }
-    // The files open with the same words as the console's, in the console's language.
-    const QString passwordIni = findFileNoCase(settingsDir, QStringLiteral("password.ini"));
-    const LanguageTexts texts =
-        LanguageTexts::fromFile(LanguageFilePath(settingsDir, readLanguageIndex(passwordIni)));
+    // The files open with the same words as the console's.
     new HeadlessRecorder(link, count, folder, int(std::lround(seconds * 1000)),
                          texts.text(lang::MSG_msgArq), AuditJournal::pathIn(line.workDir));
     return ExitOk;

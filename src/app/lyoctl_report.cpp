@@ -66,13 +66,10 @@ int runReport(const QStringList &arguments) {
     const QString workDir =
         parser.isSet("work-dir") ? parser.value("work-dir") : QDir::currentPath();
     const QString passwordIni = findFileNoCase(settingsDir, QStringLiteral("password.ini"));
-    int language = readLanguageIndex(passwordIni);
-    if (parser.isSet("language")) {
-        bool ok = false;
-        language = parser.value("language").toInt(&ok);
-        if (!ok || language < 1 || language > 3)
-            return usageError(QStringLiteral("--language takes 1, 2 or 3"));
-    }
+    LanguageTexts texts;
+    QString error;
+    if (!languageFromOptions(parser, settingsDir, &texts, &error))
+        return usageError(error);
 
     const QString run = parser.positionalArguments().first();
     ReportRequest request;
@@ -91,12 +88,10 @@ int runReport(const QStringList &arguments) {
         QTextStream(stdout) << QJsonDocument(runReportJson(build.report)).toJson();
         return ExitOk;
     }
-    const LanguageTexts texts = LanguageTexts::fromFile(LanguageFilePath(settingsDir, language));
     const SeriesColorSet set = readSeriesColors(passwordIni);
     ReportColors colors;
     for (std::size_t n = 0; n < colors.size(); ++n)
         colors[n] = toQColor(set.colors.at(n));
-    QString error;
     if (!writeReportPdf(build.report, texts, colors, parser.value("out"), &error)) {
         QTextStream(stderr) << "lyoctl: " << error << "\n";
         return ExitBadData;
