@@ -64,7 +64,7 @@ int main(int argc, char *argv[]) {
         QStringLiteral(
             "A controller runs a freeze-drying cycle from the start command on; state=N or\n"
             "alarms=N pin those readings instead. --alarm and --silent give a controller\n"
-            "alarms and silences on a schedule, in seconds from start.\n"
+            "alarms and silences on a schedule, in real seconds from start (not sped up).\n"
             "Without --equipment or --config a line of three controllers is simulated."));
     parser.addHelpOption();
     parser.addVersionOption();

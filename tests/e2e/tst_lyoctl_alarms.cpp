@@ -244,33 +244,30 @@ private Q_SLOTS:
         QCOMPARE(jsonArraySize(byDefault.out), 5);
     }
 
-    // --record writes the working folder's alarms.txt. Here it is a folder at first: the
-    // raise cannot be written, polling goes on, and once the folder is gone the clear is.
+    // --record writes the working folder's alarms.txt. Here it is a folder at first: two
+    // raises in two scans cannot be written, which is said once; polling goes on, and once
+    // the folder is gone the vacuum alarm's clear is written, which is said too.
     void aJournalThatCannotBeWrittenNeverStopsPolling() {
         QTemporaryDir work;
         const QString journal = work.filePath("alarms.txt");
         QVERIFY(QDir().mkpath(journal));
-        SimLine sim({"address=1 model=L101/B"}, {"--alarm", "1:0:0:4"});
+        SimLine sim({"address=1 model=L101/B"}, {"--alarm", "1:0:0:5.5", "--alarm", "1:1:2.5"});
         QProcess ctl;
-        ctl.start(LYOCTL_PATH, {"poll", "--port", sim.path(), "--count", "1", "--seconds", "6.5",
-                                "--json", "--record", work.filePath("runs"), "--settings-dir",
-                                work.path(), "--work-dir", work.path()});
+        ctl.start(LYOCTL_PATH, {"poll", "--port", sim.path(), "--count", "1", "--seconds", "8",
+                                "--record", work.filePath("runs"), "--settings-dir", work.path(),
+                                "--work-dir", work.path()});
         QByteArray err;
         QElapsedTimer waited;
         waited.start();
-        while (!err.contains("cannot write") && waited.elapsed() < 5000) {
+        while (!err.contains("address 1 tray raised") && waited.elapsed() < 7000) {
             ctl.waitForReadyRead(200);
             err += ctl.readAllStandardError();
         }
-        QVERIFY2(QDir().rmdir(journal), err.constData());
+        QVERIFY2(err.contains("address 1 vacuum raised") && QDir().rmdir(journal), err.constData());
         QVERIFY(ctl.waitForFinished(20000));
         err += ctl.readAllStandardError();
         QCOMPARE(ctl.exitCode(), 0);
-        QVERIFY(QJsonDocument::fromJson(ctl.readAllStandardOutput())
-                    .array()
-                    .at(0)
-                    .toObject()["Online"]
-                    .toBool());
+        QVERIFY(ctl.readAllStandardOutput().contains("online"));
         QCOMPARE(err.count("lyoctl: cannot write the alarm journal " + journal.toUtf8() +
                            "; polling goes on"),
                  1);
@@ -279,6 +276,7 @@ private Q_SLOTS:
         QCOMPARE(read.records.size(), 1);
         QCOMPARE(read.records.at(0).event, AlarmEventKind::Cleared);
         QCOMPARE(read.records.at(0).alarm, QString("vacuum"));
+        QCOMPARE(runLyoctl({"journal", "verify", journal}).exitCode, 0);
     }
 };
 

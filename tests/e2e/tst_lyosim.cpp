@@ -119,17 +119,17 @@ private Q_SLOTS:
         sinceStart.start();
         SimLine sim({"address=1 model=KV2101 version='Vers. 3.02' trays=2",
                      "address=2 model=KT4100 version='Vers. 2.10'", "address=3 model=L101/B"},
-                    {"--alarm", "1:3:0:5", "--alarm", "1:10:5", "--alarm", "2:13:0:5", "--alarm",
-                     "3:1:0:5", "--alarm", "3:6:5:60"});
+                    {"--alarm", "1:3:0:6", "--alarm", "1:10:6", "--alarm", "2:13:0:6", "--alarm",
+                     "3:1:0:6", "--alarm", "3:6:6:60"});
         // page 1 of each of the three is read 2 to 3 s after lyoctl starts
         const QJsonArray during = pollJson(sim.path(), 3, QStringLiteral("3.3"));
-        QVERIFY2(sinceStart.elapsed() < 5000, "the machine was too slow for the window");
+        QVERIFY2(sinceStart.elapsed() < 6000, "the machine was too slow for the window");
         QCOMPARE(during.size(), 3);
         QCOMPARE(alarmElements(during, 1), quint32(1u << 3));
         QCOMPARE(alarmElements(during, 2), quint32(1u << 13));
         QCOMPARE(alarmElements(during, 3), quint32(1u << 1));
 
-        QTest::qWait(qMax(0, 5500 - int(sinceStart.elapsed())));
+        QTest::qWait(qMax(0, 6500 - int(sinceStart.elapsed())));
         const QJsonArray after = pollJson(sim.path(), 3, QStringLiteral("3.3"));
         QCOMPARE(after.size(), 3);
         QCOMPARE(alarmElements(after, 1), quint32(1u << 10));
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(QJsonDocument::fromJson(run.out).array().at(0).toObject()["Online"].toBool());
         // the trace as one letter a frame: s status request, i identification request,
-        // a answer
+        // a answer (the last request may go out as the poll ends)
         QString trace;
         const QRegularExpression frame(R"(^\s*[0-9.]+  (->|<-) <01>01(\d\d))");
         for (const QByteArray &line : run.err.split('\n')) {
@@ -156,7 +156,7 @@ private Q_SLOTS:
             if (m.hasMatch())
                 trace += m.captured(1) == "<-" ? u'a' : m.captured(2) == "02" ? u's' : u'i';
         }
-        const QRegularExpression offlineAndBack(QStringLiteral("^iasa(sa)*s{10}i+a(sa)+$"));
+        const QRegularExpression offlineAndBack(QStringLiteral("^iasa(sa)*s{10}i+a(sa)+s?$"));
         QVERIFY2(offlineAndBack.match(trace).hasMatch(), qPrintable(trace));
     }
 };
