@@ -7,6 +7,7 @@
 #include "alarms/alarmrecorder.h"
 #include "console/ui/overviewwindow.h"
 #include "console/ui/tfmain.h"
+#include "settings/consolesettings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -273,6 +274,24 @@ private Q_SLOTS:
         c.main->selectTab(6);
         QVERIFY(w->tile(7)->isSelected());
         QVERIFY(!w->tile(2)->isSelected());
+    }
+
+    // A language chosen while the overview is open shows on it at once.
+    void followsTheLanguage() {
+        Console c(2);
+        fullSize(c.at(1), 2);
+        OverviewWindow *w = c.open();
+        c.tick();
+        QCOMPARE(labelText(w->tile(2), "lbStatus"), QStringLiteral("Sem resposta"));
+        QVERIFY(consoleSettings().saveLanguageIndex(3));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Overview"));
+        QCOMPARE(labelText(w->tile(1), "lbbVacuo"), QStringLiteral("Vacuum"));
+        QCOMPARE(labelText(w->tile(1), "lbbDecorrido"), QStringLiteral("Remaining:"));
+        QCOMPARE(labelText(w->tile(2), "lbStatus"), QStringLiteral("No answer"));
+        QCOMPARE(labelText(w->tile(2), "lbAlarmes"), QStringLiteral("Alarms: 0"));
+        QCOMPARE(
+            c.main->findChild<QToolButton *>(QStringLiteral("btnVisaoGeral"))->text().remove(u'&'),
+            QStringLiteral("Overview"));
     }
 
     // Thirty tiles with the widest usual readings, every text whole, without scrolling at
