@@ -32,6 +32,9 @@ struct LineOptions {
     ComSettings com;
 };
 void addLineOptions(QCommandLineParser &parser);
+// Where COM.INI, password.ini and the language files are: the program's folder when COM.INI
+// is there, else the user's configuration folder of lyoconsole, else the program's folder.
+QString defaultSettingsDir();
 // Fills the serial settings from COM.INI of the settings folder, then from the options.
 bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString *error);
 
@@ -54,7 +57,9 @@ void addRecordOptions(QCommandLineParser &parser);
 // Starts recording the polled equipments when --record was given; an exit status other
 // than ExitOk when the options or the folder are bad.
 int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
-                              const QString &settingsDir);
+                              const LineOptions &line);
+// Ends the recording started by the options: every file gets its last seal.
+void stopRecording(DeviceLink &link);
 
 int runPoll(const QStringList &arguments);
 int runExport(const QStringList &arguments);
@@ -64,4 +69,11 @@ int runClock(const QStringList &arguments);
 int runInternal(const QStringList &arguments);
 int runFactory(const QStringList &arguments);
 int runJournal(const QStringList &arguments);
+int runVerify(const QStringList &arguments);
+int runReport(const QStringList &arguments);
+// The audit journals that may hold a run file's seals: that of the working folder, then that
+// of the folder the file was recorded from (its folder's parent).
+QStringList sealJournalsFor(const QString &runFile, const QString &workDir);
+// The first of them holding a seal of the file; else the first that exists; else the first.
+QString sealJournalFor(const QString &runFile, const QString &workDir);
 int runRecipe(const QStringList &arguments);

@@ -99,11 +99,13 @@ int runPoll(const QStringList &arguments) {
     DeviceLink link;
     link.equipments().setNames(config.Names);
     link.poller().setEquipmentCount(count);
-    if (const int recording = startRecordingFromOptions(parser, link, count, line.settingsDir);
+    if (const int recording = startRecordingFromOptions(parser, link, count, line);
         recording != ExitOk)
         return recording;
-    if (!openLine(link, line))
+    if (!openLine(link, line)) {
+        stopRecording(link);
         return ExitPort;
+    }
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -154,6 +156,7 @@ int runPoll(const QStringList &arguments) {
     link.poller().ResumePolling();
     QCoreApplication::exec();
     link.poller().SuspendPolling();
+    stopRecording(link);
 
     if (json) {
         QJsonArray all;
