@@ -20,17 +20,24 @@
 
 namespace {
 
+// Never narrower than its caption: a squeezed button would show "Cal…ora". Eleven of them
+// and the logo fit a 1024-pixel screen because the short captions no longer take the width
+// of the long ones.
+class ToolbarButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override { return QToolButton::sizeHint().expandedTo({64, 65}); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption,
                         QStyle::StandardPixmap icon) {
-    auto *b = new QToolButton(parent);
+    auto *b = new ToolbarButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setIconSize(QSize(28, 28));
-    // Eleven buttons and the logo fit a 1024-pixel screen: the short captions leave some of
-    // their width to the long ones.
-    b->setMinimumSize(64, 65);
     b->setAutoRaise(true);
     return b;
 }
