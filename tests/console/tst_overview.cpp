@@ -119,6 +119,9 @@ private Q_SLOTS:
         // The button again brings the same window forward.
         QCOMPARE(c.open(), w);
         QCOMPARE(c.main->findChildren<OverviewWindow *>().size(), 1);
+        // It leaves with the console.
+        c.main->closeWithoutAsking();
+        QVERIFY(!w->isVisible());
     }
 
     void tilesShowTheTableAndTheAlarms() {
