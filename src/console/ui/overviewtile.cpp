@@ -53,10 +53,6 @@ QSize ElidedLabel::minimumSizeHint() const {
             QLabel::minimumSizeHint().height()};
 }
 
-bool ElidedLabel::isElided() const {
-    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
-}
-
 void ElidedLabel::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const QRect r = contentsRect();

@@ -30,7 +30,6 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(QWidget *parent = nullptr);
     QSize minimumSizeHint() const override;
-    bool isElided() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
