@@ -139,6 +139,8 @@ void TFMain::loadLanguageTexts() {
         {btnProgramar, lang::Main_btnProgramarHint, Use::Hint},
         {btnHist, lang::Botoes_btnHistorico},
         {btnHist, lang::Main_btnHistoricoHint, Use::Hint},
+        {btnVisaoGeral, lang::Botoes_btnVisaoGeral},
+        {btnVisaoGeral, lang::Main_btnVisaoGeralHint, Use::Hint},
         {btnCalc, lang::Botoes_btnCalculadora},
         {btnCalc, lang::Main_btnCalculadoraHint, Use::Hint},
         {btnBlocoNotas, lang::Botoes_btnAnotacoes},

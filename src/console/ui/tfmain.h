@@ -22,6 +22,7 @@ class LiveCharts;
 class PortControl;
 class Lamp;
 class MessageBoxes;
+class OverviewWindow;
 class QLabel;
 class TFormEscala;
 class TFormProgress;
@@ -77,6 +78,9 @@ public:
     void btnGravacaoClick();
     // Opens the history viewer.
     void btnHistClick();
+    // Shows the overview of every equipment (created on first use, then kept).
+    void btnVisaoGeralClick();
+    OverviewWindow *overview() const { return overview_; }
     // Opens the programming hub for the selected equipment.
     void btnProgramarClick();
     // What a programming window needs from this window.
@@ -142,6 +146,7 @@ private:
     PortControl *port_ = nullptr;
     AlarmRecorder *alarms_ = nullptr;
     QLabel *alarmJournalNote_ = nullptr; // shown while the alarm journal cannot be written
+    OverviewWindow *overview_ = nullptr;
 
     QTimer Geral;
     QTabBar *TabControl1 = nullptr;
@@ -161,6 +166,7 @@ private:
     QToolButton *btnStart = nullptr;
     QToolButton *btnGravacao = nullptr;
     QToolButton *btnHist = nullptr;
+    QToolButton *btnVisaoGeral = nullptr;
     QToolButton *btnCalc = nullptr;
     QToolButton *btnBlocoNotas = nullptr;
     QToolButton *btnExplorer = nullptr;
