@@ -23,14 +23,15 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setIconSize(QSize(28, 28));
-    b->setMinimumSize(80, 65);
+    // Narrow enough for eleven buttons and the logo on a 1024-pixel screen.
+    b->setMinimumSize(68, 65);
     b->setAutoRaise(true);
     return b;
 }
 
 // The product's name on the left of the strip: drawn, so it scales with the screen.
 QPixmap logo(int height, qreal ratio) {
-    // As wide as the name needs: the ten buttons and the logo fit a 1024-pixel screen.
+    // As wide as the name needs: the buttons and the logo fit a 1024-pixel screen.
     const int width = height * 5 / 2;
     QPixmap pm(QSize(width, height) * ratio);
     pm.setDevicePixelRatio(ratio);
@@ -88,8 +89,11 @@ void TFMain::buildToolbar() {
     btnAjuda =
         toolButton(Panel2, "btnAjuda", QStringLiteral("Aju&da"), QStyle::SP_DialogHelpButton);
     btnSair = toolButton(Panel2, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
-    for (QToolButton *b : {btnConfig, btnProgramar, btnStart, btnGravacao, btnHist, btnCalc,
-                           btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
+    // Made last, so the buttons before it keep their letters; shown beside the history.
+    btnAlarmes =
+        toolButton(Panel2, "btnAlarmes", QStringLiteral("Alarmes"), QStyle::SP_MessageBoxWarning);
+    for (QToolButton *b : {btnConfig, btnProgramar, btnStart, btnGravacao, btnHist, btnAlarmes,
+                           btnCalc, btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
         h->addWidget(b);
     h->addStretch();
     auto *Image1 = new QLabel(Panel2);
@@ -108,6 +112,7 @@ void TFMain::buildToolbar() {
     connect(btnStart, &QToolButton::clicked, this, &TFMain::btnStartClick);
     connect(btnGravacao, &QToolButton::clicked, this, &TFMain::btnGravacaoClick);
     connect(btnHist, &QToolButton::clicked, this, &TFMain::btnHistClick);
+    connect(btnAlarmes, &QToolButton::clicked, this, &TFMain::btnAlarmesClick);
     connect(btnProgramar, &QToolButton::clicked, this, &TFMain::btnProgramarClick);
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
     connect(btnConfig, &QToolButton::clicked, this, &TFMain::btnConfigClick);
