@@ -7,6 +7,7 @@
 #include "alarms/alarmsound.h"
 #include "alarms/ui/alarmwindow.h"
 #include "console/ui/tfmain.h"
+#include "settings/consolesettings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -130,6 +131,12 @@ private Q_SLOTS:
         QTest::mouseClick(w->alarmWindow()->ckSom, Qt::LeftButton);
         QVERIFY(w->alarmSound().repeating());
         QVERIFY(readAlarmSoundSetting(f.settings.path()));
+
+        // Another language: the button and the open window follow at once.
+        QVERIFY(consoleSettings().saveLanguageIndex(2));
+        QCOMPARE(caption(alarmButton(*w)), QStringLiteral("Alarmas (1)"));
+        QCOMPARE(w->alarmWindow()->windowTitle(), QStringLiteral("Alarmas"));
+        QCOMPARE(w->alarmWindow()->gridAtivos->item(0, 2)->text(), QStringLiteral("Vacío"));
         w->closeWithoutAsking();
     }
 };

@@ -114,9 +114,10 @@ void AlarmWindow::buildHistoryTab() {
     h->setSectionResizeMode(HisEvento, QHeaderView::ResizeToContents);
     h->setSectionResizeMode(HisPrimeiro, QHeaderView::ResizeToContents);
     h->setStretchLastSection(true);
-    gridHistorico->setColumnWidth(HisEquipamento, 170);
-    gridHistorico->setColumnWidth(HisAlarme, 190);
-    gridHistorico->setColumnWidth(HisUsuario, 100);
+    // Room for a typical name and alarm text; the comment takes what is left.
+    gridHistorico->setColumnWidth(HisEquipamento, 140);
+    gridHistorico->setColumnWidth(HisAlarme, 180);
+    gridHistorico->setColumnWidth(HisUsuario, 90);
     lbEventos = new QLabel(tabHistorico);
     lbEventos->setObjectName(QStringLiteral("lbEventos"));
 
@@ -240,6 +241,8 @@ void AlarmWindow::applyHistoryFilter() {
             cell(r.comment),
         };
         items[HisPrimeiro]->setTextAlignment(Qt::AlignCenter);
+        // A long comment is cut by its column; the whole of it is a hover away.
+        items[HisComentario]->setToolTip(r.comment);
         for (int c = 0; c < HisColumns; ++c)
             gridHistorico->setItem(i, c, items[c]);
     }
