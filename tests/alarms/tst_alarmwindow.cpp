@@ -127,6 +127,28 @@ private Q_SLOTS:
         QVERIFY(!rig.w->lbAvalanche->isVisible());
     }
 
+    // More raises than a person can follow: the list says so above the alarms, and the
+    // history shows the flood as an event of no equipment.
+    void floodIsShown() {
+        Rig rig;
+        for (int bit = 0; bit < 12; ++bit)
+            rig.table[1].Alarms[std::size_t(bit)] = true;
+        rig.scan();
+        QVERIFY(rig.recorder.board().flooding());
+        QVERIFY(rig.w->lbAvalanche->isVisible());
+        QCOMPARE(rig.w->lbAvalanche->text(),
+                 QStringLiteral("Alarm flood: more than 10 in 10 minutes"));
+        QCOMPARE(rig.rows().size(), 12);
+        rig.w->tabs->setCurrentWidget(rig.w->tabHistorico);
+        QList<int> floodRows;
+        for (int r = 0; r < rig.w->gridHistorico->rowCount(); ++r)
+            if (rig.w->gridHistorico->item(r, 3)->text() == QStringLiteral("Flood"))
+                floodRows << r;
+        QCOMPARE(floodRows.size(), 1);
+        QCOMPARE(rig.w->gridHistorico->item(floodRows.first(), 2)->text(),
+                 rig.w->lbAvalanche->text());
+    }
+
     // The rows chosen get the comment; the others stay as they were. A cleared alarm
     // acknowledged leaves the list; an active one stays, acknowledged. The journal names the
     // user and the comment.
