@@ -7,6 +7,9 @@ LYO_BUILD="${LYO_BUILD:-$LYO_ROOT/build}"
 lyo_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev
   qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl-dev fonts-dejavu-core
   qt6-translations-l10n xvfb xauth ccache libssl-dev)
+# What the tests run beside the programs: the batch report's PDF is read back with pdftotext and
+# checked with qpdf.
+lyo_test_packages=(poppler-utils qpdf)
 
 lyo_install_missing() {
   local missing=()

@@ -63,7 +63,8 @@ int main(int argc, char *argv[]) {
         faultList() +
         QStringLiteral(
             "A controller runs a freeze-drying cycle from the start command on; state=N or\n"
-            "alarms=N pin those readings instead.\n"
+            "alarms=N pin those readings instead. --alarm and --silent give a controller\n"
+            "alarms and silences on a schedule, in real seconds from start (not sped up).\n"
             "Without --equipment or --config a line of three controllers is simulated."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -82,7 +83,20 @@ int main(int argc, char *argv[]) {
                                 QStringLiteral("Run the controllers' process K times faster than "
                                                "real time (default 1)."),
                                 QStringLiteral("K"), QStringLiteral("1"));
-    parser.addOptions({equipmentOpt, configOpt, linkOpt, verboseOpt, speedOpt});
+    QCommandLineOption alarmOpt(
+        QStringLiteral("alarm"),
+        QStringLiteral("Alarm bit BIT of the controller at ADDR is on from ON to OFF seconds "
+                       "after start (OFF left out or 0: it stays on). BIT is the console's "
+                       "alarm number: 0..15 full-size (0..11 on version 3), 0..7 compact "
+                       "(repeatable)."),
+        QStringLiteral("ADDR:BIT:ON[:OFF]"));
+    QCommandLineOption silentOpt(
+        QStringLiteral("silent"),
+        QStringLiteral("The controller at ADDR does not answer at all from FROM to TO seconds "
+                       "after start, then answers again (repeatable)."),
+        QStringLiteral("ADDR:FROM:TO"));
+    parser.addOptions(
+        {equipmentOpt, configOpt, linkOpt, verboseOpt, speedOpt, alarmOpt, silentOpt});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return fail(
@@ -105,13 +119,33 @@ int main(int argc, char *argv[]) {
 
     sim::Line line;
     line.setVerbose(parser.isSet(verboseOpt));
+    QList<sim::Equipment> equipments;
     for (const QString &definition : definitions) {
         QString error;
         const auto e = sim::parseEquipmentLine(definition, &error);
         if (!e)
             return fail(QStringLiteral("equipment '%1': %2").arg(definition, error));
         line.addEquipment(*e);
+        equipments << *e;
     }
+    sim::Schedule schedule;
+    for (const QString &text : parser.values(alarmOpt)) {
+        QString error;
+        const auto w = sim::parseAlarmWindow(text, &error);
+        if (!w)
+            return fail(error);
+        schedule.add(*w);
+    }
+    for (const QString &text : parser.values(silentOpt)) {
+        QString error;
+        const auto w = sim::parseSilentWindow(text, &error);
+        if (!w)
+            return fail(error);
+        schedule.add(*w);
+    }
+    if (const QString error = schedule.check(equipments); !error.isEmpty())
+        return fail(error);
+    line.setSchedule(schedule);
     bool speedOk = false;
     const double speed = parser.value(speedOpt).toDouble(&speedOk);
     if (!speedOk || speed <= 0 || speed > 100000)

@@ -25,6 +25,19 @@ int Equipment::versionLevel() const {
     return (v[6] >= '0' && v[6] <= '9') ? v[6] - '0' : 1;
 }
 
+quint32 Equipment::wireAlarmBits(quint32 elements) const {
+    const char f = family();
+    if (f >= 'A' && f <= 'D')
+        return elements & 0xFF;
+    // Version 3 controllers send their first ten alarms from the top bit down.
+    if (versionLevel() != 3)
+        return elements & 0xFFFF;
+    quint32 bits = elements & 0xFC00;
+    for (int n = 0; n <= 9; ++n)
+        bits |= ((elements >> n) & 1u) << (9 - n);
+    return bits;
+}
+
 void Equipment::setIdleReadings() {
     for (int n = 0; n < 10; ++n) {
         trayTemp[n] = 20.0 + 0.3 * n;
@@ -49,6 +62,7 @@ QByteArray Equipment::identificationBody() const {
 QByteArray Equipment::statusBody(char page) const {
     const char f = family();
     const bool compact = f >= 'A' && f <= 'D';
+    const quint32 alarms = alarmBits | wireAlarmBits(scheduledAlarms);
     QByteArray b(1, page);
     if (compact && page == '0') {
         if (f == 'D')
@@ -57,7 +71,7 @@ QByteArray Equipment::statusBody(char page) const {
                digits(elapsedMinutes, 5);
     }
     if (compact) {
-        return b + digits(processState, 2) + bitsField(alarmBits, 2) +
+        return b + digits(processState, 2) + bitsField(alarms, 2) +
                bitsField(shownOutputs(*this), 2) + digits(int(voltage), 3) +
                digits(int(vacuum), 4) + tenthsField(condenser, 5) + digits(trayPower[0], 3);
     }
@@ -73,7 +87,7 @@ QByteArray Equipment::statusBody(char page) const {
         }
         return b;
     }
-    b += digits(processState, 2) + bitsField(alarmBits, 4) + bitsField(shownOutputs(*this), 4) +
+    b += digits(processState, 2) + bitsField(alarms, 4) + bitsField(shownOutputs(*this), 4) +
          digits(int(voltage), 3) + digits(int(vacuum), 4) + tenthsField(condenser, 5);
     if (f == 'F')
         b += tenthsField(freezer, 5);

@@ -33,7 +33,8 @@ struct Equipment {
     double vacuum = 2000; // uHg: chamber at rest
     double condenser = 22.0;
     double freezer = 21.5;
-    quint32 alarmBits = 0;
+    quint32 alarmBits = 0;       // as the status page sends them
+    quint32 scheduledAlarms = 0; // raised on a schedule, bit n for the console's element n
     quint32 outputBits = 0;
     std::array<double, 10> trayTemp{};
     std::array<int, 10> traySetpoint{};
@@ -53,6 +54,8 @@ struct Equipment {
 
     char family() const;
     int versionLevel() const;
+    // The status page's alarm bits for the console's alarm elements (bit n: element n).
+    quint32 wireAlarmBits(quint32 elements) const;
     void setIdleReadings();
 
     QByteArray identificationBody() const;

@@ -56,6 +56,7 @@ bool Line::open(QString *error) {
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &Line::onReadable);
+    clock_.start();
     return true;
 }
 
@@ -88,6 +89,10 @@ void Line::handle(const Request &r) {
     if (it == equipments_.end())
         return;
     Equipment &e = it.value();
+    const double now = clock_.elapsed() / 1000.0;
+    if (schedule_.silentAt(e.address, now))
+        return;
+    e.scheduledAlarms = schedule_.alarmsAt(e.address, now);
     const auto answer = answerTo(e, r);
     if (!answer)
         return;

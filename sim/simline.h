@@ -1,7 +1,9 @@
 #pragma once
 
 #include "simequipment.h"
+#include "simschedule.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QSocketNotifier>
@@ -23,6 +25,8 @@ public:
     QString path() const { return slavePath_; }
     void addEquipment(const Equipment &e) { equipments_.insert(e.address, e); }
     void setVerbose(bool on) { verbose_ = on; }
+    // Alarms and silences by the clock of the line, which starts when it opens.
+    void setSchedule(const Schedule &schedule) { schedule_ = schedule; }
     // Runs the process model of every controller, speed times faster than real time.
     void startModel(double speed);
     int answerDelayMs = 5; // a controller's own reaction time
@@ -40,6 +44,8 @@ private:
     QMap<int, Equipment> equipments_;
     bool verbose_ = false;
     QTimer modelTimer_;
+    Schedule schedule_;
+    QElapsedTimer clock_;
 };
 
 QString printable(const QByteArray &bytes);

@@ -89,23 +89,17 @@ void updateBits(Equipment &e) {
             if (!compact && n < 10)
                 e.alarm[n] = hot;
         }
-        quint32 bits = 0;
         if (compact) {
             e.alarm[0] = vacuumAlarm;
             e.alarm[1] = trayAlarm;
-            for (int n = 0; n < 8; ++n)
-                bits |= quint32(e.alarm[n]) << n;
         } else {
             e.alarm[10] = vacuumAlarm;
             e.alarm[11] = condenserAlarm;
-            // Version 3 controllers send their first ten alarms from the top bit down.
-            const bool v3 = e.versionLevel() == 3;
-            for (int n = 0; n < 16; ++n) {
-                const int bit = (v3 && n <= 9) ? 9 - n : n;
-                bits |= quint32(e.alarm[n]) << bit;
-            }
         }
-        e.alarmBits = bits;
+        quint32 elements = 0;
+        for (int n = 0; n < 16; ++n)
+            elements |= quint32(e.alarm[n]) << n;
+        e.alarmBits = e.wireAlarmBits(elements);
     }
 
     quint32 out = 0;

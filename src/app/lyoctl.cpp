@@ -1,7 +1,10 @@
 #include "lyoctl_common.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 const char *const usage =
@@ -19,22 +22,38 @@ const char *const usage =
     "  internal get|set      read or write the internal menu (menu password)\n"
     "  factory get|set       read or write the factory menu (factory access code)\n"
     "  recipe get|put|show|diff  the recipe (external menu) and recipe files\n"
-    "  journal verify [FILE] check the chain of the audit journal\n"
+    "  alarms [FILE]         list the alarm journal's events, or --active alarms\n"
+    "  alarms ack [FILE]     acknowledge an alarm in the alarm journal\n"
+    "  journal verify [FILE] check the chain of a journal (audit or alarm journal)\n"
+    "  verify RUN.dat        check a run data file against its seals in the journal\n"
+    "  report RUN.dat        the batch report of a run data file (PDF or JSON)\n"
     "\n"
     "Run 'lyoctl COMMAND --help' for the options of a command.\n"
     "Options: --help, --version.\n"
     "\n"
-    "Exit status: 0 done; 1 the controller refused (\"Erro: N\"), or (export) the file\n"
-    "cannot be read or holds a bad value, or (poll --record) the folder cannot be made,\n"
-    "or (journal verify) the chain is broken, or (clock get) the clock text is no date;\n"
+    "Exit status: 0 done; 1 the controller refused (\"Erro: N\"), or (export, alarms) the\n"
+    "file cannot be read or holds a bad value, or (poll --record) the folder cannot be\n"
+    "made, or (journal verify) the chain is broken, or (clock get) the clock text is no\n"
+    "date, or (alarms ack) the alarm is not unacknowledged;\n"
     "2 no answer after the allowed sends; 3 the port cannot be opened; 4 access refused\n"
     "(wrong menu password or access code, or the menu is closed while the process\n"
     "runs); 5 (recipe diff, put --verify) the controller's recipe differs from the file;\n"
+    "verify: 0 intact, 1 altered, 2 not sealed, 3 a file cannot be read;\n"
+    "report: 3 the run file cannot be read or is damaged;\n"
     "64 bad arguments or input file.\n";
 }
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    // A report paints its PDF, and painting text needs a GUI application (fonts); it needs no
+    // display.
+    bool paints = false;
+    for (int n = 2; argc > 1 && qstrcmp(argv[1], "report") == 0 && n < argc; ++n)
+        paints = paints || qstrncmp(argv[n], "--out", 5) == 0;
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        paints ? std::make_unique<QGuiApplication>(argc, argv)
+               : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lyoctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LYO_VERSION));
     QStringList args = QCoreApplication::arguments();
@@ -62,8 +81,14 @@ int main(int argc, char *argv[]) {
         return runFactory(args);
     if (command == "recipe")
         return runRecipe(args);
+    if (command == "alarms")
+        return runAlarms(args);
     if (command == "journal")
         return runJournal(args);
+    if (command == "verify")
+        return runVerify(args);
+    if (command == "report")
+        return runReport(args);
     if (command == "start" || command == "stop")
         return runStartStop(args, command == "start");
     return usageError(QStringLiteral("unknown command '%1'").arg(command));

@@ -49,7 +49,6 @@ void addLineOptions(QCommandLineParser &parser) {
                       QStringLiteral("DIR")});
 }
 
-namespace {
 QString defaultSettingsDir() {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(findFileNoCase(exeDir, ComIniName)))
@@ -60,7 +59,6 @@ QString defaultSettingsDir() {
         return lyoconsole;
     return exeDir;
 }
-} // namespace
 
 bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString *error) {
     out->settingsDir =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/comsettings.h"
+#include "settings/language.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -32,6 +33,9 @@ struct LineOptions {
     ComSettings com;
 };
 void addLineOptions(QCommandLineParser &parser);
+// Where COM.INI, password.ini and the language files are: the program's folder when COM.INI
+// is there, else the user's configuration folder of lyoconsole, else the program's folder.
+QString defaultSettingsDir();
 // Fills the serial settings from COM.INI of the settings folder, then from the options.
 bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString *error);
 
@@ -49,12 +53,20 @@ void journalWrites(DeviceLink &link, const QString &workDir);
 // Says on stderr when a write of the transfer could not be entered in the journal (the
 // write itself went on).
 void reportJournal(const TransferResult &result, const QString &workDir);
+// --language 1|2|3: the language of the texts lyoctl writes into files.
+void addLanguageOption(QCommandLineParser &parser);
+// The texts of --language, else of the console's language (password.ini of the settings
+// folder); false with the reason when --language is bad.
+bool languageFromOptions(const QCommandLineParser &parser, const QString &settingsDir,
+                         LanguageTexts *out, QString *error);
 // poll --record DIR [--record-interval SECONDS]
 void addRecordOptions(QCommandLineParser &parser);
-// Starts recording the polled equipments when --record was given; an exit status other
-// than ExitOk when the options or the folder are bad.
+// Starts recording the polled equipments when --record was given, the files opening with the
+// words of `texts`; an exit status other than ExitOk when the options or the folder are bad.
 int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
-                              const QString &settingsDir);
+                              const LineOptions &line, const LanguageTexts &texts);
+// Ends the recording started by the options: every file gets its last seal.
+void stopRecording(DeviceLink &link);
 
 int runPoll(const QStringList &arguments);
 int runExport(const QStringList &arguments);
@@ -64,4 +76,12 @@ int runClock(const QStringList &arguments);
 int runInternal(const QStringList &arguments);
 int runFactory(const QStringList &arguments);
 int runJournal(const QStringList &arguments);
+int runVerify(const QStringList &arguments);
+int runReport(const QStringList &arguments);
+// The audit journals that may hold a run file's seals: that of the working folder, then that
+// of the folder the file was recorded from (its folder's parent).
+QStringList sealJournalsFor(const QString &runFile, const QString &workDir);
+// The first of them holding a seal of the file; else the first that exists; else the first.
+QString sealJournalFor(const QString &runFile, const QString &workDir);
 int runRecipe(const QStringList &arguments);
+int runAlarms(const QStringList &arguments);

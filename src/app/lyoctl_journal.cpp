@@ -13,8 +13,9 @@ constexpr int ExitTornLines = 6;
 int runJournal(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "lyoctl journal verify [FILE]: checks the chain of the audit journal (default: the\n"
-        "journal of the working folder) and prints its head, the last line's hash.\n"
+        "lyoctl journal verify [FILE]: checks the chain of a journal file, the audit journal\n"
+        "(default: journal.txt of the working folder) or the alarm journal (alarms.txt),\n"
+        "and prints its head, the last line's hash.\n"
         "The chain shows a line edited, inserted or removed inside the file. It cannot show\n"
         "lines cut off the end, nor a chain computed afresh by someone who may write the\n"
         "file: compare the head with one kept outside this PC (plant link, batch report).\n"

@@ -1,3 +1,4 @@
+#include "lyoctl_alarmpoll.h"
 #include "lyoctl_common.h"
 #include "lyoctl_format.h"
 
@@ -45,7 +46,9 @@ int runPoll(const QStringList &arguments) {
         "identification until a controller is known, then status pages 1 and 0 in turn.\n"
         "Without --json a table of the readings is shown (refreshed every second on a\n"
         "terminal, printed at the end otherwise). With --record every equipment that\n"
-        "answers is recorded into run data files, one line per interval.\n"
+        "answers is recorded into run data files, one line per interval. With --alarms\n"
+        "(or --record) every alarm event goes into the alarm journal, and to stderr\n"
+        "without --json.\n"
         "A line that is lost on the way (adapter unplugged) takes every equipment offline;\n"
         "the port is tried again every 2 s and polling goes on when it opens. The exit\n"
         "status is 3 when the line is still lost at the end."));
@@ -64,6 +67,8 @@ int runPoll(const QStringList &arguments) {
                       QStringLiteral("Print every frame sent and received, with the time in "
                                      "seconds (to stderr with --json).")});
     addRecordOptions(parser);
+    addAlarmPollOptions(parser);
+    addLanguageOption(parser);
     if (const std::optional<int> done = parseVerb(parser, arguments))
         return *done;
     if (!parser.positionalArguments().isEmpty())
@@ -96,14 +101,23 @@ int runPoll(const QStringList &arguments) {
             return usageError(QStringLiteral("--seconds takes a positive number"));
     }
 
+    LanguageTexts texts;
+    if (!languageFromOptions(parser, line.settingsDir, &texts, &error))
+        return usageError(error);
+
     DeviceLink link;
     link.equipments().setNames(config.Names);
     link.poller().setEquipmentCount(count);
-    if (const int recording = startRecordingFromOptions(parser, link, count, line.settingsDir);
+    if (const int recording = startRecordingFromOptions(parser, link, count, line, texts);
         recording != ExitOk)
         return recording;
-    if (!openLine(link, line))
+    if (!openLine(link, line)) {
+        stopRecording(link);
         return ExitPort;
+    }
+    AlarmPoll *alarms = nullptr;
+    if (const QString journal = alarmJournalFromOptions(parser, line.workDir); !journal.isEmpty())
+        alarms = startAlarmPoll(link, count, journal, texts, json);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -144,7 +158,7 @@ int runPoll(const QStringList &arguments) {
                 << QStringLiteral("lyoctl poll  %1  %2 s  (Ctrl-C to stop)\n\n")
                        .arg(link.portName())
                        .arg(clock.elapsed() / 1000)
-                << table() << Qt::flush;
+                << table() << alarmPollSummary(alarms) << Qt::flush;
         });
         refresh.start(1000);
     }
@@ -154,6 +168,8 @@ int runPoll(const QStringList &arguments) {
     link.poller().ResumePolling();
     QCoreApplication::exec();
     link.poller().SuspendPolling();
+    stopRecording(link);
+    finishAlarmPoll(alarms);
 
     if (json) {
         QJsonArray all;

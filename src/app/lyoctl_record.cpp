@@ -1,7 +1,9 @@
 #include "lyoctl_common.h"
 
 #include "link/devicelink.h"
+#include "programming/auditjournal.h"
 #include "recording/recorder.h"
+#include "report/runseal.h"
 #include "settings/language.h"
 #include "settings/passwordini.h"
 #include "settings/paths.h"
@@ -21,11 +23,15 @@ constexpr int StatusType = 2;
 // Records every equipment of the poll once it has been identified and has sent both
 // status pages, so its first line holds real readings. Files and lines are the
 // console's; the interval may be shorter for tests and demonstrations.
+const QString recorderName = QStringLiteral("lyoctl-recorder");
+
 class HeadlessRecorder : public QObject {
 public:
     HeadlessRecorder(DeviceLink &link, int count, const QString &folder, int intervalMs,
-                     const QString &title)
-        : QObject(&link), link_(link), count_(count), recorder_(link.equipments()) {
+                     const QString &title, const QString &journal)
+        : QObject(&link), link_(link), count_(count), recorder_(link.equipments()),
+          sealer_(journal, QStringLiteral("lyoctl")) {
+        setObjectName(recorderName);
         recorder_.setDataFolder(folder);
         recorder_.setTitle(title);
         connect(&link.poller(), &Poller::frameDecoded, this, &HeadlessRecorder::onFrame);
@@ -33,7 +39,26 @@ public:
         timer_.start(intervalMs);
     }
 
+    // lyoctl ends, and with it every recording: each file gets its last seal.
+    ~HeadlessRecorder() override {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int a = Equipments::FirstAddress; a <= count_; ++a)
+            if (link_.equipments()[a].Recording)
+                seal(a, now, true);
+    }
+
 private:
+    void seal(int address, const QDateTime &now, bool stop) {
+        const aparelho &e = link_.equipments()[address];
+        const QString path = QDir(recorder_.dataFolder()).filePath(e.RunFileName);
+        const bool sealed =
+            stop ? sealer_.stopped(path, address, e, now) : sealer_.written(path, address, e, now);
+        if (!sealed && !journalFailing_)
+            QTextStream(stderr) << "lyoctl: cannot seal " << path << " in " << sealer_.journalPath()
+                                << Qt::endl;
+        journalFailing_ = !sealed;
+    }
+
     void onFrame(int address, int type) {
         if (type != StatusType || address > count_)
             return;
@@ -47,7 +72,10 @@ private:
     }
 
     void onTick() {
-        const RecordTick tick = recorder_.AppendRunRecords(QDateTime::currentDateTime());
+        const QDateTime now = QDateTime::currentDateTime();
+        const RecordTick tick = recorder_.AppendRunRecords(now);
+        for (int address : tick.written)
+            seal(address, now, false);
         for (const RecordFailure &f : tick.failures) {
             if (f.newStreak) // once per streak, not every interval
                 QTextStream(stderr)
@@ -58,6 +86,8 @@ private:
     DeviceLink &link_;
     int count_;
     RunRecorder recorder_;
+    RunSealer sealer_;
+    bool journalFailing_ = false;
     QTimer timer_;
     std::array<unsigned, Equipments::LastAddress + 1> pagesSeen_{};
 };
@@ -74,8 +104,32 @@ void addRecordOptions(QCommandLineParser &parser) {
                       QStringLiteral("SECONDS")});
 }
 
+void addLanguageOption(QCommandLineParser &parser) {
+    parser.addOption({QStringLiteral("language"),
+                      QStringLiteral("Language of the texts written into files: 1 Portuguese, "
+                                     "2 Spanish, 3 English (default: the console's)."),
+                      QStringLiteral("N")});
+}
+
+bool languageFromOptions(const QCommandLineParser &parser, const QString &settingsDir,
+                         LanguageTexts *out, QString *error) {
+    // Without a language file (or with a language number of no file) the built-in
+    // Portuguese texts are used, as the console does.
+    int index = readLanguageIndex(findFileNoCase(settingsDir, QStringLiteral("password.ini")));
+    if (parser.isSet("language")) {
+        bool ok = false;
+        index = parser.value("language").toInt(&ok);
+        if (!ok || index < 1 || index > 3) {
+            *error = QStringLiteral("--language takes 1, 2 or 3");
+            return false;
+        }
+    }
+    *out = LanguageTexts::fromFile(LanguageFilePath(settingsDir, index));
+    return true;
+}
+
 int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
-                              const QString &settingsDir) {
+                              const LineOptions &line, const LanguageTexts &texts) {
     if (!parser.isSet("record")) {
         if (parser.isSet("record-interval"))
             return usageError(QStringLiteral("--record-interval needs --record"));
@@ -94,11 +148,13 @@ int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link
         QTextStream(stderr) << "lyoctl: cannot create the folder " << folder << Qt::endl;
         return ExitBadData;
     }
-    // The files open with the same words as the console's, in the console's language.
-    const QString passwordIni = findFileNoCase(settingsDir, QStringLiteral("password.ini"));
-    const LanguageTexts texts =
-        LanguageTexts::fromFile(LanguageFilePath(settingsDir, readLanguageIndex(passwordIni)));
+    // The files open with the same words as the console's.
     new HeadlessRecorder(link, count, folder, int(std::lround(seconds * 1000)),
-                         texts.text(lang::MSG_msgArq));
+                         texts.text(lang::MSG_msgArq), AuditJournal::pathIn(line.workDir));
     return ExitOk;
+}
+
+void stopRecording(DeviceLink &link) {
+    // Before the link goes: the last seals read its equipment table.
+    delete link.findChild<QObject *>(recorderName, Qt::FindDirectChildrenOnly);
 }

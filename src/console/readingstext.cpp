@@ -1,5 +1,6 @@
 #include "console/readingstext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,15 +12,25 @@ long long roundAway(double v) {
 
 namespace readingsformat {
 
+namespace {
 // The sign follows the value, not its rounding: -0.04 reads -000.0, as a reading just
 // below zero should.
-QString FormatTenths(double value) {
+QString tenths(double value, int integerDigits) {
     const long long tenths = roundAway(value * 10.0);
     const long long magnitude = tenths < 0 ? -tenths : tenths;
     return QStringLiteral("%1%2.%3")
         .arg(value < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(magnitude / 10, 3, 10, QLatin1Char('0'))
+        .arg(magnitude / 10, integerDigits, 10, QLatin1Char('0'))
         .arg(magnitude % 10);
+}
+} // namespace
+
+QString FormatTenths(double value) {
+    return tenths(value, 3);
+}
+
+QString FormatTenthsShort(double value) {
+    return tenths(value, 1);
 }
 
 QString FormatSigned3(double value) {
@@ -95,4 +106,18 @@ QString StepColumnText(const TTray &tray) {
     if (tray.StepText.isEmpty() || tray.StepText == QLatin1String("0"))
         return QStringLiteral("----");
     return tray.StepText;
+}
+
+QString TrayRangeText(const aparelho &e) {
+    const int trays = std::min<int>(e.TrayCount, MaxTrays);
+    if (trays <= 0)
+        return QStringLiteral("----");
+    const auto first = e.Trays.begin();
+    const auto [low, high] =
+        std::minmax_element(first, first + trays, [](const TTray &a, const TTray &b) {
+            return a.Temperature < b.Temperature;
+        });
+    const QString lowText = readingsformat::FormatTenthsShort(low->Temperature);
+    const QString highText = readingsformat::FormatTenthsShort(high->Temperature);
+    return lowText == highText ? lowText : lowText + QStringLiteral(" .. ") + highText;
 }

@@ -10,6 +10,8 @@
 namespace readingsformat {
 // "+000.0;-000.0": sign, three integer digits, one decimal.
 QString FormatTenths(double value);
+// The same without the leading zeros: "-40.2", "+5.0".
+QString FormatTenthsShort(double value);
 // "+000;-000": sign and three digits.
 QString FormatSigned3(double value);
 // "000", "0000": zero padded, no sign.
@@ -33,6 +35,10 @@ AlarmBanner AlarmBannerFor(const aparelho &e);
 
 // "1 Dias 1 hr. 0 min." from minutes, with the language's word for days.
 QString ElapsedText(int minutes, const QString &days);
+
+// The range of an equipment's tray temperatures, "-40.2 .. +12.0" (one tray: its value),
+// or "----" when it has none.
+QString TrayRangeText(const aparelho &e);
 
 // The tray step column: the step text, or "----" while the step is 0.
 QString StepColumnText(const TTray &tray);

@@ -25,7 +25,8 @@ const QHash<QString, QSet<QString>> &allowed() {
         const QSet<QString> recording = link + QSet<QString>{"recording"};
         const QSet<QString> programming = link + QSet<QString>{"journal", "programming"};
         const QSet<QString> alarms = link + QSet<QString>{"journal", "alarms"};
-        const QSet<QString> console = recording + programming + alarms + QSet<QString>{"console"};
+        const QSet<QString> report = recording + programming + alarms + QSet<QString>{"report"};
+        const QSet<QString> console = report + QSet<QString>{"console"};
         const QSet<QString> windows{"widgets", "settings/ui"};
         QHash<QString, QSet<QString>> t;
         t["widgets"] = {};
@@ -40,9 +41,12 @@ const QHash<QString, QSet<QString>> &allowed() {
         t["programming/ui"] = programming + windows + QSet<QString>{"link/ui"};
         t["alarms"] = link + QSet<QString>{"journal"};
         t["alarms/ui"] = alarms + windows + QSet<QString>{"link/ui"};
+        t["report"] = recording + programming + alarms;
+        t["report/ui"] = report + windows + QSet<QString>{"link/ui", "recording/ui"};
         t["console"] = console;
-        t["console/ui"] = console + windows +
-                          QSet<QString>{"link/ui", "recording/ui", "programming/ui", "alarms/ui"};
+        t["console/ui"] =
+            console + windows +
+            QSet<QString>{"link/ui", "recording/ui", "programming/ui", "alarms/ui", "report/ui"};
         return t;
     }();
     return table;

@@ -10,21 +10,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tenths");
         QTest::addColumn<QString>("signed3");
         QTest::addColumn<QString>("pad4");
+        QTest::addColumn<QString>("tenthsShort");
         QTest::newRow("-5.25 rounds away") << -5.25 << "-005.3"
                                            << "-005"
-                                           << "-0005";
+                                           << "-0005"
+                                           << "-5.3";
         QTest::newRow("zero") << 0.0 << "+000.0"
                               << "+000"
-                              << "0000";
+                              << "0000"
+                              << "+0.0";
         QTest::newRow("just below zero") << -0.04 << "-000.0"
                                          << "-000"
-                                         << "0000";
+                                         << "0000"
+                                         << "-0.0";
         QTest::newRow("wide values print whole") << 12345.67 << "+12345.7"
                                                  << "+12346"
-                                                 << "12346";
+                                                 << "12346"
+                                                 << "+12345.7";
         QTest::newRow("vacuum") << 750.0 << "+750.0"
                                 << "+750"
-                                << "0750";
+                                << "0750"
+                                << "+750.0";
     }
     void formats() {
         QFETCH(double, value);
@@ -34,6 +40,7 @@ private Q_SLOTS:
         QCOMPARE(readingsformat::FormatTenths(value), tenths);
         QCOMPARE(readingsformat::FormatSigned3(value), signed3);
         QCOMPARE(readingsformat::FormatZeroPadded(value, 4), pad4);
+        QTEST(readingsformat::FormatTenthsShort(value), "tenthsShort");
     }
 
     void stateTexts_data() {
@@ -81,6 +88,32 @@ private Q_SLOTS:
         a.CompactAlarms[0] = true;
         QCOMPARE(AlarmBannerFor(a).kind, AlarmBanner::Vacuum);
         QCOMPARE(AlarmBannerFor(aparelho{}).kind, AlarmBanner::None);
+    }
+
+    // Only the trays the equipment has count: the ones beyond keep whatever was last read.
+    void trayRange_data() {
+        QTest::addColumn<int>("trays");
+        QTest::addColumn<QList<double>>("temperatures");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("no trays") << 0 << QList<double>{12.0} << "----";
+        QTest::newRow("one tray") << 1 << QList<double>{-40.24, 99.0} << "-40.2";
+        QTest::newRow("lowest not first")
+            << 3 << QList<double>{-12.0, -45.5, 20.04, -80.0} << "-45.5 .. +20.0";
+        QTest::newRow("equal after rounding") << 2 << QList<double>{-3.01, -2.99} << "-3.0";
+        QTest::newRow("ten trays")
+            << 10 << QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, -10} << "-10.0 .. +9.0";
+        QTest::newRow("a count beyond the table")
+            << 40 << QList<double>{5, 5, 5, 5, 5, 5, 5, 5, 5, 7} << "+5.0 .. +7.0";
+    }
+    void trayRange() {
+        QFETCH(int, trays);
+        QFETCH(QList<double>, temperatures);
+        aparelho e;
+        e.Family = 'F';
+        e.TrayCount = quint8(trays);
+        for (int n = 0; n < temperatures.size(); ++n)
+            e.Trays[std::size_t(n)].Temperature = temperatures[n];
+        QTEST(TrayRangeText(e), "range");
     }
 
     void elapsed() {

@@ -7,6 +7,7 @@
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
 #include "programming/auditjournal.h"
+#include "report/runseal.h"
 #include "settings/consolesettings.h"
 #include "widgets/analogmeter.h"
 
@@ -651,6 +652,14 @@ private Q_SLOTS:
         w->btnGravacaoClick();
         QCOMPARE(record->text().remove(u'&'), QString("Gravar"));
         QCOMPARE(condenser->count(), 0);
+        // the file was sealed when it was made and when it stopped: all five lines
+        const QList<RunSeal> seals =
+            runSealsIn(AuditJournal::pathIn(f.work.path()), files.first());
+        QCOMPARE(seals.size(), 2);
+        QCOMPARE(seals.at(0).lines, 3);
+        QCOMPARE(seals.at(1).lines, 5);
+        QCOMPARE(verifyRunFile(file.fileName(), AuditJournal::pathIn(f.work.path())).status,
+                 SealCheck::Status::Intact);
     }
 
     void aFileThatCannotBeWrittenIsReportedOncePerStreak() {

@@ -22,7 +22,8 @@
 namespace {
 
 struct Folders : ConsoleFolders {
-    Folders() : ConsoleFolders("00\r\n2\r\nLiotop\r\nPiloto\r\n", 3) {}
+    explicit Folders(int language = 3)
+        : ConsoleFolders("00\r\n2\r\nLiotop\r\nPiloto\r\n", language) {}
 };
 
 std::unique_ptr<TFMain> makeMain(const Folders &f, ScriptedBoxes &boxes) {
@@ -107,6 +108,32 @@ private Q_SLOTS:
         w->link().equipments()[1].Alarms[10] = false;
         w->scanAlarms();
         QCOMPARE(caption(button), QStringLiteral("Alarms"));
+        w->closeWithoutAsking();
+    }
+
+    // A count of two digits on the button still leaves the whole window on a 1024-pixel
+    // screen, in every language.
+    void aCountedButtonFitsASmallScreen_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pt") << 1 << "Alarmes (12)";
+        QTest::newRow("es") << 2 << "Alarmas (12)";
+        QTest::newRow("en") << 3 << "Alarms (12)";
+    }
+    void aCountedButtonFitsASmallScreen() {
+        QFETCH(int, language);
+        QFETCH(QString, expected);
+        Folders f(language);
+        ScriptedBoxes boxes;
+        auto w = makeMain(f, boxes);
+        inAlarm(*w);
+        w->link().equipments()[2].CompactAlarms[0] = false;
+        for (int bit = 0; bit < 12; ++bit)
+            w->link().equipments()[1].Alarms[std::size_t(bit)] = true;
+        w->scanAlarms();
+        QCOMPARE(caption(alarmButton(*w)), expected);
+        QVERIFY2(w->minimumSizeHint().width() <= 1024,
+                 qPrintable(QString::number(w->minimumSizeHint().width())));
         w->closeWithoutAsking();
     }
 

@@ -90,6 +90,27 @@ private Q_SLOTS:
         QVERIFY(rows[0].startsWith("Time,Vacuum (uHg),Condenser (°C),Freezer (°C),Tray 1 (°C)"));
         QVERIFY(rows[1].contains(",2000,22,"));
         QCOMPARE(rows[1].count(','), 13);
+
+        // Each file was sealed in the working folder's journal when it was made and when lyoctl
+        // stopped; verify finds that journal beside the run files' folder.
+        const QString run = QDir(runs).filePath(files[0]);
+        const CtlRun intact = runLyoctl({"verify", run});
+        QVERIFY2(intact.exitCode == 0, intact.out + intact.err);
+        QVERIFY2(intact.out.contains(": intact,") && intact.out.contains(" 0 lines written after"),
+                 intact.out.constData());
+        const CtlRun chain = runLyoctl({"journal", "verify", dir.filePath("journal.txt")});
+        QCOMPARE(chain.exitCode, 0);
+        QByteArray bytes = readAll(run);
+        const qsizetype lastLine = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+        bytes[lastLine] = bytes[lastLine] == '1' ? '2' : '1'; // the day of the last record
+        QFile f(run);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const CtlRun altered = runLyoctl({"verify", run, "--work-dir", dir.path()});
+        QCOMPARE(altered.exitCode, 1);
+        QVERIFY2(altered.out.contains(": altered: the seal of "), altered.out.constData());
+        QCOMPARE(runLyoctl({"verify", run, "--journal", dir.filePath("none.txt")}).exitCode, 3);
     }
 
     // lyosim killed mid-run and started again on the same path: the poll says so, the

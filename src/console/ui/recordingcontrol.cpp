@@ -1,6 +1,7 @@
 #include "console/ui/recordingcontrol.h"
 
 #include "console/ui/buttonpictures.h"
+#include "programming/auditjournal.h"
 #include "settings/ui/windowtexts.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
@@ -15,12 +16,30 @@ RecordingControl::RecordingControl(Equipments &equipments, const WindowTexts &te
                                    const Options &options)
     : equipments_(equipments), texts_(texts), boxes_(boxes), window_(window), button_(button),
       pictures_(pictures), statusBar_(statusBar), recorder_(equipments),
+      sealer_(AuditJournal::pathIn(options.workDir), QStringLiteral("console")),
       pending_(options.recordAddresses) {
     recorder_.setWorkFolder(options.workDir);
     recorder_.setTitle(t(lang::MSG_msgArq));
     timer_.setInterval(options.intervalMs);
     connect(&timer_, &QTimer::timeout, this, &RecordingControl::tick);
     timer_.start();
+}
+
+RecordingControl::~RecordingControl() {
+    // Closing the console ends every recording: each file gets its last seal.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int a = Equipments::FirstAddress; a <= Equipments::LastAddress; ++a)
+        if (equipments_[a].Recording)
+            seal(a, now, true);
+}
+
+void RecordingControl::seal(int address, const QDateTime &now, bool stop) {
+    const aparelho &e = equipments_[address];
+    const QString path = QDir(recorder_.dataFolder()).filePath(e.RunFileName);
+    const bool sealed =
+        stop ? sealer_.stopped(path, address, e, now) : sealer_.written(path, address, e, now);
+    if (!sealed && statusBar_)
+        statusBar_->showMessage(t(lang::MSG_msgJournal) + ": " + sealer_.journalPath());
 }
 
 QString RecordingControl::t(const LangKey &key) const {
@@ -43,9 +62,12 @@ void RecordingControl::retranslate() {
 }
 
 bool RecordingControl::switchRecording(int address) {
-    const RecordSwitch done = recorder_.SwitchRecording(address, QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    const RecordSwitch done = recorder_.SwitchRecording(address, now);
     if (done == RecordSwitch::Ignored)
         return false;
+    if (done == RecordSwitch::Off)
+        seal(address, now, true);
     showButton(done == RecordSwitch::On);
     return true;
 }
@@ -72,6 +94,8 @@ bool RecordingControl::switchPending(int selected) {
 void RecordingControl::tick() {
     const QDateTime now = QDateTime::currentDateTime();
     const RecordTick done = recorder_.AppendRunRecords(now);
+    for (int address : done.written)
+        seal(address, now, false);
     for (const RecordFailure &failure : done.failures) {
         const QString text = QStringLiteral("%1: %2 (%3)")
                                  .arg(t(lang::MSG_msgGravaErro),

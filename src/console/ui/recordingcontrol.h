@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/recorder.h"
+#include "report/runseal.h"
 
 #include <QList>
 #include <QObject>
@@ -31,6 +32,7 @@ public:
     RecordingControl(Equipments &equipments, const WindowTexts &texts, MessageBoxes &boxes,
                      QWidget *window, QToolButton *button, ButtonPictures &pictures,
                      QStatusBar *statusBar, const Options &options);
+    ~RecordingControl() override;
 
     RunRecorder &recorder() { return recorder_; }
 
@@ -53,6 +55,8 @@ Q_SIGNALS:
     void pointsAdded();
 
 private:
+    // Seals the file of an address in the audit journal: when due after a line, or at its stop.
+    void seal(int address, const QDateTime &now, bool stop);
     QString t(const LangKey &key) const;
 
     Equipments &equipments_;
@@ -64,6 +68,7 @@ private:
     QStatusBar *statusBar_;
     QTimer timer_;
     RunRecorder recorder_;
+    RunSealer sealer_;
     QList<int> pending_;
     int buttonShows_ = -1; // -1 unknown, 0 "Gravar", 1 "Parar"
 };

@@ -141,6 +141,8 @@ void TFMain::loadLanguageTexts() {
         {btnHist, lang::Botoes_btnHistorico},
         {btnHist, lang::Main_btnHistoricoHint, Use::Hint},
         {btnAlarmes, lang::Main_btnAlarmesHint, Use::Hint},
+        {btnVisaoGeral, lang::Botoes_btnVisaoGeral},
+        {btnVisaoGeral, lang::Main_btnVisaoGeralHint, Use::Hint},
         {btnCalc, lang::Botoes_btnCalculadora},
         {btnCalc, lang::Main_btnCalculadoraHint, Use::Hint},
         {btnBlocoNotas, lang::Botoes_btnAnotacoes},

@@ -24,6 +24,7 @@ class LiveCharts;
 class PortControl;
 class Lamp;
 class MessageBoxes;
+class OverviewWindow;
 class QLabel;
 class TFormEscala;
 class TFormProgress;
@@ -85,6 +86,9 @@ public:
     void btnGravacaoClick();
     // Opens the history viewer.
     void btnHistClick();
+    // Shows the overview of every equipment (created on first use, then kept).
+    void btnVisaoGeralClick();
+    OverviewWindow *overview() const { return overview_; }
     // Opens the programming hub for the selected equipment.
     void btnProgramarClick();
     // What a programming window needs from this window.
@@ -155,6 +159,7 @@ private:
     AlarmSound *alarmSound_ = nullptr;
     AlarmWindow *alarmWindow_ = nullptr;
     int alarmCountShown_ = -1; // the unacknowledged count btnAlarmes shows; -1 none yet
+    OverviewWindow *overview_ = nullptr;
 
     QTimer Geral;
     QTabBar *TabControl1 = nullptr;
@@ -175,6 +180,7 @@ private:
     QToolButton *btnGravacao = nullptr;
     QToolButton *btnHist = nullptr;
     QToolButton *btnAlarmes = nullptr;
+    QToolButton *btnVisaoGeral = nullptr;
     QToolButton *btnCalc = nullptr;
     QToolButton *btnBlocoNotas = nullptr;
     QToolButton *btnExplorer = nullptr;

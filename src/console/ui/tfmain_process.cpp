@@ -1,3 +1,4 @@
+#include "console/ui/overviewwindow.h"
 #include "console/ui/technicalsession.h"
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
@@ -99,5 +100,8 @@ void TFMain::closeEvent(QCloseEvent *event) {
     Geral.stop();
     link_->poller().SuspendPolling();
     link_->ClosePort();
+    // Nothing of the console stays on screen once it is gone.
+    if (overview_)
+        overview_->close();
     event->accept();
 }

@@ -2,6 +2,8 @@
 #include "console/readingstext.h"
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
+#include "console/ui/overviewwindow.h"
+#include "console/ui/statetext.h"
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/qcolor.h"
@@ -122,6 +124,8 @@ void TFMain::scanAlarms() {
 }
 
 void TFMain::GeralTimer() {
+    if (overview_)
+        overview_->refresh();
     const aparelho &e = link_->equipments()[selectedAddress_];
     if (recording_->switchPending(selectedAddress_)) {
         lbModelo->setText(t(lang::MSG_msgModelo) + " " + e.Model);
@@ -171,12 +175,7 @@ void TFMain::GeralTimer() {
         showLamps(e);
     }
     if (e.hasKnownFamily()) {
-        const StateTextRef state = StateTextFor(e);
-        QString stateText;
-        if (state.index >= 0)
-            stateText = t(state.compact ? lang::msgOrbe[std::size_t(state.index)]
-                                        : lang::msgKV[std::size_t(state.index)]);
-        setText(col_.lbStatusProc, stateText);
+        setText(col_.lbStatusProc, ProcessStateText(e, texts_));
         const AlarmBanner banner = AlarmBannerFor(e);
         QString alarm;
         switch (banner.kind) {

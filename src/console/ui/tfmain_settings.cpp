@@ -1,6 +1,7 @@
 #include "alarms/alarmrecorder.h"
 #include "alarms/ui/alarmwindow.h"
 #include "console/ui/livecharts.h"
+#include "console/ui/overviewwindow.h"
 #include "console/ui/portcontrol.h"
 #include "console/ui/tconfigsys.h"
 #include "console/ui/tfmain.h"
@@ -46,6 +47,8 @@ void TFMain::retranslate() {
     loadLanguageTexts();
     alarms_->setTexts(texts_.texts());
     recording_->retranslate();
+    if (overview_)
+        overview_->retranslate();
     port_->showPortStatus();
     // Captions chosen by state are shown again in the new language.
     startButtonShows_ = -1;

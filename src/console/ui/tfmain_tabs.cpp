@@ -1,5 +1,6 @@
 #include "console/ui/lamp.h"
 #include "console/ui/livecharts.h"
+#include "console/ui/overviewwindow.h"
 #include "console/ui/tfmain.h"
 #include "widgets/analogmeter.h"
 
@@ -15,6 +16,8 @@ void TFMain::selectTab(int index) {
 
 void TFMain::TabControl1Change() {
     selectedAddress_ = qMax(0, TabControl1->currentIndex()) + 1;
+    if (overview_)
+        overview_->setSelected(selectedAddress_);
     const aparelho &e = link_->equipments()[selectedAddress_];
     if (!e.Online) {
         // Not a second of the previous tab's curves under this tab's name; an equipment

@@ -1,57 +1,97 @@
+#include "alarms/alarmrecorder.h"
 #include "console/accessories.h"
+#include "console/ui/overviewwindow.h"
 #include "console/ui/tfmain.h"
 #include "recording/ui/tformcharthist.h"
+#include "report/ui/reportbutton.h"
 #include "settings/consolesettings.h"
+#include "settings/ui/qcolor.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// Never narrower than its caption: a squeezed button would show "Cal…ora". Eleven of them
+// and the logo fit a 1024-pixel screen because the short captions no longer take the width
+// of the long ones.
+class ToolbarButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override { return QToolButton::sizeHint().expandedTo({64, 65}); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption,
                         QStyle::StandardPixmap icon) {
-    auto *b = new QToolButton(parent);
+    auto *b = new ToolbarButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setIconSize(QSize(28, 28));
-    // Narrow enough for eleven buttons and the logo on a 1024-pixel screen.
-    b->setMinimumSize(68, 65);
     b->setAutoRaise(true);
     return b;
 }
 
 // The product's name on the left of the strip: drawn, so it scales with the screen.
 QPixmap logo(int height, qreal ratio) {
-    // As wide as the name needs: the buttons and the logo fit a 1024-pixel screen.
-    const int width = height * 5 / 2;
+    const QString name = QStringLiteral("Tavrel");
+    const QString product = QStringLiteral("Liofilizador");
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(height * 0.30);
+    QFont small = QApplication::font();
+    small.setPointSizeF(height * 0.16);
+    // As wide as the name needs and no wider: the twelve buttons and the logo fit a
+    // 1024-pixel screen.
+    const int width = std::max(8 + QFontMetrics(f).horizontalAdvance(name),
+                               10 + QFontMetrics(small).horizontalAdvance(product)) +
+                      8;
     QPixmap pm(QSize(width, height) * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    f.setPointSizeF(height * 0.30);
     p.setFont(f);
     p.setPen(QColor(0x1f, 0x3b, 0x57));
-    p.drawText(QRectF(8, 4, width - 8, height * 0.55), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("Tavrel"));
-    f.setBold(false);
-    f.setPointSizeF(height * 0.16);
+    p.drawText(QRectF(8, 4, width - 8, height * 0.55), Qt::AlignLeft | Qt::AlignBottom, name);
+    f = small;
     p.setFont(f);
     p.setPen(QColor(0x3d, 0x6d, 0x8f));
     p.drawText(QRectF(10, height * 0.58, width - 10, height * 0.4), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Liofilizador"));
+               product);
     return pm;
+}
+
+// The overview's star, drawn: no picture file to miss.
+QIcon starIcon() {
+    QPixmap pm(QSize(28, 28) * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF star;
+    for (int k = 0; k < 10; ++k) {
+        const double r = k % 2 == 0 ? 13.0 : 5.4;
+        const double a = M_PI / 2 + k * M_PI / 5;
+        star << QPointF(14 + r * std::cos(a), 14.5 - r * std::sin(a));
+    }
+    p.setPen(QPen(QColor(0x9a, 0x6b, 0x00), 1.2));
+    p.setBrush(QColor(0xf2, 0xb7, 0x05));
+    p.drawPolygon(star);
+    return QIcon(pm);
 }
 
 } // namespace
@@ -80,6 +120,9 @@ void TFMain::buildToolbar() {
         toolButton(Panel2, "btnGravacao", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton);
     btnHist =
         toolButton(Panel2, "btnHist", QStringLiteral("&Histórico"), QStyle::SP_FileDialogListView);
+    btnVisaoGeral = toolButton(Panel2, "btnVisaoGeral", QStringLiteral("&Visão geral"),
+                               QStyle::SP_FileDialogListView);
+    btnVisaoGeral->setIcon(starIcon());
     btnCalc =
         toolButton(Panel2, "btnCalc", QStringLiteral("C&alculadora"), QStyle::SP_ComputerIcon);
     btnBlocoNotas =
@@ -93,7 +136,7 @@ void TFMain::buildToolbar() {
     btnAlarmes =
         toolButton(Panel2, "btnAlarmes", QStringLiteral("Alarmes"), QStyle::SP_MessageBoxWarning);
     for (QToolButton *b : {btnConfig, btnProgramar, btnStart, btnGravacao, btnHist, btnAlarmes,
-                           btnCalc, btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
+                           btnVisaoGeral, btnCalc, btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
         h->addWidget(b);
     h->addStretch();
     auto *Image1 = new QLabel(Panel2);
@@ -113,6 +156,7 @@ void TFMain::buildToolbar() {
     connect(btnGravacao, &QToolButton::clicked, this, &TFMain::btnGravacaoClick);
     connect(btnHist, &QToolButton::clicked, this, &TFMain::btnHistClick);
     connect(btnAlarmes, &QToolButton::clicked, this, &TFMain::btnAlarmesClick);
+    connect(btnVisaoGeral, &QToolButton::clicked, this, &TFMain::btnVisaoGeralClick);
     connect(btnProgramar, &QToolButton::clicked, this, &TFMain::btnProgramarClick);
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
     connect(btnConfig, &QToolButton::clicked, this, &TFMain::btnConfigClick);
@@ -136,5 +180,36 @@ void TFMain::btnHistClick() {
                           {config().TempScaleMin, config().TempScaleMax, config().VacuumScaleMin,
                            config().VacuumScaleMax},
                           boxes_);
+    ReportContext report;
+    report.workDir = options_.workDir;
+    report.texts = texts_.texts();
+    report.boxes = boxes_;
+    for (std::size_t n = 0; n < report.colors.size(); ++n)
+        report.colors[n] = toQColor(consoleSettings().seriesColors().colors.at(n));
+    addReportButton(viewer, report);
     viewer.exec();
+}
+
+void TFMain::btnVisaoGeralClick() {
+    if (!overview_) {
+        overview_ = new OverviewWindow(
+            link_->equipments(), texts_,
+            [this](int address) { return alarms_->board().activeCount(address); }, this);
+        overview_->setCount(TabControl1->count());
+        overview_->setSelected(selectedAddress_);
+        // The operator goes from a tile to that equipment's readings on this window.
+        connect(overview_, &OverviewWindow::equipmentChosen, this, [this](int address) {
+            selectTab(address - 1);
+            raise();
+            activateWindow();
+        });
+        // An alarm counts on its tile as soon as the board has it, not a refresh later.
+        connect(alarms_, &AlarmRecorder::changed, overview_, &OverviewWindow::refresh);
+        const QSize fits = overview_->sizeHint().boundedTo(screen()->availableGeometry().size() -
+                                                           QSize(0, 40)); // its title bar
+        overview_->resize(fits);
+    }
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
 }

@@ -84,6 +84,10 @@ public:
     // readings, every one of them (x in milliseconds since the epoch).
     int versionLevel() const { return versionLevel_; }
     const SeriesTable &records() const { return records_; }
+    // The file last asked for (loadFinished says whether it loaded), and the toolbar, where
+    // the windows above add what they do with a loaded file.
+    const QString &loadingPath() const { return loadingPath_; }
+    QToolBar *toolBar() const { return ToolBar1; }
 
     // The format of the time axis labels before a load and after a complete one.
     static const QString TimeFormatInitial;

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+// What one tile of the overview shows, worked out apart from the widget: a refresh compares
+// it with what the tile shows and touches only what changed.
+struct TileView {
+    QString name;
+    QString model;
+    QString state; // the process state text, or the offline text
+    QString vacuum;
+    QString condenser;
+    QString trays;
+    QString elapsedCaption;
+    QString elapsed;
+    int alarms = 0; // active alarms
+    bool online = false;
+    bool recording = false;
+
+    bool operator==(const TileView &) const = default;
+};
+
+// A label that shows as much of its text as fits, with "…" and the whole text as its tool
+// tip: names and models from the settings and the line have no length the tile could promise.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget *parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// One equipment in the overview. A click, Enter or Space chooses it; the arrow keys ask the
+// window to move the focus to a neighbour.
+class OverviewTile : public QFrame {
+    Q_OBJECT
+public:
+    // The texts that do not follow the equipment.
+    struct Captions {
+        QString vacuum;
+        QString condenser;
+        QString trays;
+        QString alarms; // "%1" is the count
+        QString recording;
+        QString hint;
+    };
+
+    explicit OverviewTile(int address, QWidget *parent = nullptr);
+
+    int address() const { return address_; }
+    void setCaptions(const Captions &captions);
+    void showView(const TileView &view);
+    const TileView &view() const { return view_; }
+    void setSelected(bool selected);
+    bool isSelected() const { return selected_; }
+
+    // The look, as drawn: the tile's background and the alarm count's colour.
+    QColor background() const;
+    QColor alarmColor() const;
+
+Q_SIGNALS:
+    void chosen(int address);
+    void stepRequested(int address, int key);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showAlarms();
+    void showLook();
+
+    int address_;
+    TileView view_;
+    Captions captions_;
+    bool shown_ = false; // view_ has been shown once
+    bool selected_ = false;
+    bool pressed_ = false;
+
+    ElidedLabel *lbName;
+    ElidedLabel *lbModel;
+    QLabel *lbAlarmes;
+    QLabel *lbGravando;
+    QLabel *lbStatus;
+    QLabel *lbbVacuo;
+    QLabel *lbVacuo;
+    QLabel *lbbCond;
+    QLabel *lbCond;
+    QLabel *lbbBand;
+    QLabel *lbBand;
+    QLabel *lbbDecorrido;
+    QLabel *lbDecorrido;
+};

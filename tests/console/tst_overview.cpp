@@ -1,0 +1,364 @@
+// The overview of every equipment: a tile per configured address showing what the equipment
+// table and the alarm board hold, kept cheap to refresh, readable with thirty tiles on a
+// 1366 × 768 screen, and a way to the equipment on the main window by mouse and keyboard.
+
+#include "../support/consolefolders.h"
+#include "../support/scriptedboxes.h"
+#include "alarms/alarmrecorder.h"
+#include "console/ui/overviewwindow.h"
+#include "console/ui/tfmain.h"
+#include "settings/consolesettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+QByteArray configFor(int count) {
+    QByteArray lines = "00\r\n" + QByteArray::number(count) + "\r\n";
+    for (int i = 1; i <= 32; ++i)
+        lines += "Secador " + QByteArray::number(i) + "\r\n";
+    return lines + "-60\r\n60\r\n0\r\n2200\r\n";
+}
+
+struct Console {
+    ConsoleFolders folders;
+    ScriptedBoxes boxes;
+    std::unique_ptr<TFMain> main;
+
+    explicit Console(int count, int language = 1) : folders(configFor(count), language) {
+        main = std::make_unique<TFMain>(folders.options(&boxes));
+        main->link().poller().SuspendPolling();
+    }
+    ~Console() { main->closeWithoutAsking(); }
+
+    aparelho &at(int address) { return main->link().equipments()[address]; }
+    // The toolbar button, as the operator presses it.
+    OverviewWindow *open() {
+        auto *button = main->findChild<QToolButton *>(QStringLiteral("btnVisaoGeral"));
+        if (!button)
+            qFatal("no overview button");
+        button->click();
+        return main->overview();
+    }
+    // One tick of the console: the alarm scan, then the refresh.
+    void tick() {
+        main->scanAlarms();
+        main->GeralTimer();
+    }
+};
+
+aparelho &fullSize(aparelho &e, int trays) {
+    e.Online = true;
+    e.LinkCounter = LinkCounterFull;
+    e.Family = 'F';
+    e.Model = QStringLiteral("KV2101 LIOTOP");
+    e.VersionLevel = 3;
+    e.TrayCount = quint8(trays);
+    return e;
+}
+
+QString labelText(const OverviewTile *tile, const char *name) {
+    const auto *l = tile->findChild<QLabel *>(QLatin1String(name));
+    if (!l)
+        qFatal("no label %s", name);
+    return l->text();
+}
+
+// Paint events of the tiles, by address.
+class PaintCounter : public QObject {
+public:
+    std::multiset<int> painted;
+    explicit PaintCounter(OverviewWindow &w) {
+        for (int a = 1; a <= w.count(); ++a) {
+            w.tile(a)->installEventFilter(this);
+            for (QWidget *child : w.tile(a)->findChildren<QWidget *>())
+                child->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            for (QObject *o = watched; o; o = o->parent())
+                if (auto *tile = qobject_cast<OverviewTile *>(o)) {
+                    painted.insert(tile->address());
+                    break;
+                }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestOverview : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void oneTilePerConfiguredEquipment_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("seven") << 7;
+        QTest::newRow("thirty") << 30;
+    }
+    void oneTilePerConfiguredEquipment() {
+        QFETCH(int, count);
+        Console c(count);
+        OverviewWindow *w = c.open();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->count(), count);
+        QCOMPARE(w->findChildren<OverviewTile *>().size(), count);
+        QCOMPARE(labelText(w->tile(count), "lbName"), QStringLiteral("Secador %1").arg(count));
+        QVERIFY(!w->tile(count + 1));
+        // The button again brings the same window forward.
+        QCOMPARE(c.open(), w);
+        QCOMPARE(c.main->findChildren<OverviewWindow *>().size(), 1);
+        // It leaves with the console.
+        c.main->closeWithoutAsking();
+        QVERIFY(!w->isVisible());
+    }
+
+    void tilesShowTheTableAndTheAlarms() {
+        Console c(4);
+        OverviewWindow *w = c.open();
+        aparelho &f = fullSize(c.at(1), 3);
+        f.ProcessState = 4;
+        f.Vacuum = 137;
+        f.Condenser = -55.04;
+        f.Trays[0].Temperature = -39.6;
+        f.Trays[1].Temperature = -40.64;
+        f.Trays[2].Temperature = -39.9;
+        f.Trays[3].Temperature = 25; // no such tray on this equipment
+        f.Recording = true;
+        aparelho &b = c.at(2);
+        b.Online = true;
+        b.LinkCounter = LinkCounterFull;
+        b.Family = 'B';
+        b.Model = QStringLiteral("L101/B");
+        b.TrayCount = 1;
+        b.ProcessState = 2;
+        b.Vacuum = 2500;
+        b.Condenser = 18.5;
+        b.Trays[0].Temperature = 4.25;
+        b.ElapsedMinutes = 1500;
+        fullSize(c.at(3), 2).Vacuum = 900; // answers now; stops answering below
+        c.tick();
+
+        const OverviewTile *one = w->tile(1);
+        QCOMPARE(labelText(one, "lbModel"), QStringLiteral("KV2101 LIOTOP"));
+        QCOMPARE(labelText(one, "lbVacuo"), QStringLiteral("137 uHg"));
+        QCOMPARE(labelText(one, "lbCond"), QStringLiteral("-55.0 °C"));
+        QCOMPARE(labelText(one, "lbBand"), QStringLiteral("-40.6 .. -39.6 °C"));
+        QCOMPARE(labelText(one, "lbbDecorrido"), QStringLiteral("Restante:"));
+        QCOMPARE(labelText(one, "lbDecorrido"), QStringLiteral("---"));
+        QVERIFY(labelText(one, "lbGravando").contains(QStringLiteral("Gravando")));
+        QCOMPARE(labelText(one, "lbAlarmes"), QStringLiteral("Alarmes: 0"));
+        const OverviewTile *two = w->tile(2);
+        QCOMPARE(labelText(two, "lbBand"), QStringLiteral("+4.3 °C"));
+        QCOMPARE(labelText(two, "lbbDecorrido"), QStringLiteral("Decorrido:"));
+        QCOMPARE(labelText(two, "lbDecorrido"), QStringLiteral("1 Dias 1 hr. 0 min."));
+        QCOMPARE(labelText(two, "lbGravando"), QString());
+        QCOMPARE(one->alarmColor(), two->alarmColor());
+        QVERIFY(one->background() == two->background());
+
+        // The state line is the main window's, family by family.
+        for (int a : {1, 2}) {
+            c.main->selectTab(a - 1);
+            c.main->GeralTimer();
+            const QString mainState =
+                c.main->findChild<QLabel *>(QStringLiteral("lbStatusProc"))->text();
+            QVERIFY(!mainState.isEmpty());
+            QCOMPARE(labelText(w->tile(a), "lbStatus"), mainState);
+        }
+
+        // Alarms raised on the board count on their tile, in red.
+        const QColor quiet = one->alarmColor();
+        f.Alarms[10] = f.Alarms[2] = true;
+        c.at(3).Online = false;
+        c.tick();
+        QCOMPARE(c.main->alarms().board().activeCount(1), 2);
+        QCOMPARE(labelText(one, "lbAlarmes"), QStringLiteral("Alarmes: 2"));
+        QVERIFY(one->alarmColor() != quiet);
+        QVERIFY(one->background() != two->background());
+
+        // Offline: no reading shown as if it were fresh, the link alarm counted, the tile grey;
+        // never identified, grey with no alarm.
+        const OverviewTile *three = w->tile(3);
+        const OverviewTile *four = w->tile(4);
+        QCOMPARE(labelText(three, "lbStatus"), QStringLiteral("Sem resposta"));
+        for (const char *value : {"lbVacuo", "lbCond", "lbBand", "lbDecorrido"}) {
+            QCOMPARE(labelText(three, value), QStringLiteral("----"));
+            QCOMPARE(labelText(four, value), QStringLiteral("----"));
+        }
+        QCOMPARE(labelText(three, "lbModel"), QStringLiteral("KV2101 LIOTOP"));
+        QCOMPARE(labelText(three, "lbAlarmes"), QStringLiteral("Alarmes: 1"));
+        QCOMPARE(three->alarmColor(), one->alarmColor());
+        QCOMPARE(labelText(four, "lbAlarmes"), QStringLiteral("Alarmes: 0"));
+        QCOMPARE(three->background(), four->background());
+        QVERIFY(three->background() != two->background());
+        QVERIFY(four->alarmColor() != quiet && four->alarmColor() != one->alarmColor());
+
+        // Back and cleared: as the others again.
+        f.Alarms[10] = f.Alarms[2] = false;
+        c.at(3).Online = true;
+        c.tick();
+        QCOMPARE(labelText(one, "lbAlarmes"), QStringLiteral("Alarmes: 0"));
+        QCOMPARE(one->alarmColor(), quiet);
+        QCOMPARE(labelText(three, "lbVacuo"), QStringLiteral("900 uHg"));
+        QCOMPARE(three->background(), two->background());
+    }
+
+    // A refresh touches only what changed: with nothing new no tile is drawn again, and one
+    // new reading redraws its own tile only.
+    void aRefreshRedrawsOnlyWhatChanged() {
+        Console c(12);
+        for (int a = 1; a <= 12; ++a)
+            fullSize(c.at(a), 4).Vacuum = 100 + a;
+        OverviewWindow *w = c.open();
+        w->resize(1366, 728);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        c.tick();
+        QApplication::processEvents();
+        PaintCounter paints(*w);
+        for (int i = 0; i < 3; ++i) {
+            c.tick();
+            QApplication::processEvents();
+        }
+        QVERIFY2(paints.painted.empty(), "a steady refresh drew tiles again");
+        c.at(5).Vacuum = 777;
+        c.tick();
+        QApplication::processEvents();
+        QCOMPARE(labelText(w->tile(5), "lbVacuo"), QStringLiteral("777 uHg"));
+        QVERIFY(paints.painted.count(5) > 0);
+        QCOMPARE(paints.painted.size(), paints.painted.count(5));
+    }
+
+    void clickAndKeysSelectOnTheMainWindow() {
+        Console c(8);
+        OverviewWindow *w = c.open();
+        auto *tabs = c.main->findChild<QTabBar *>(QStringLiteral("TabControl1"));
+        QVERIFY(w->tile(1)->isSelected());
+
+        QTest::mouseClick(w->tile(3), Qt::LeftButton);
+        QCOMPARE(c.main->SelectedAddress(), 3);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QVERIFY(w->tile(3)->isSelected());
+        QVERIFY(!w->tile(1)->isSelected());
+        // A press that leaves the tile before it is let go chooses nothing.
+        QTest::mousePress(w->tile(4), Qt::LeftButton);
+        QTest::mouseRelease(w->tile(4), Qt::LeftButton, {}, QPoint(-5, -5));
+        QCOMPARE(c.main->SelectedAddress(), 3);
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->tile(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), w->tile(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), w->tile(2 + w->columns()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), w->tile(8));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(c.main->SelectedAddress(), 8);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->tile(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(c.main->SelectedAddress(), 2);
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        // The main window's own selection shows on the tiles too.
+        c.main->selectTab(6);
+        QVERIFY(w->tile(7)->isSelected());
+        QVERIFY(!w->tile(2)->isSelected());
+    }
+
+    // A language chosen while the overview is open shows on it at once.
+    void followsTheLanguage() {
+        Console c(2);
+        fullSize(c.at(1), 2);
+        OverviewWindow *w = c.open();
+        c.tick();
+        QCOMPARE(labelText(w->tile(2), "lbStatus"), QStringLiteral("Sem resposta"));
+        QVERIFY(consoleSettings().saveLanguageIndex(3));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Overview"));
+        QCOMPARE(labelText(w->tile(1), "lbbVacuo"), QStringLiteral("Vacuum"));
+        QCOMPARE(labelText(w->tile(1), "lbbDecorrido"), QStringLiteral("Remaining:"));
+        QCOMPARE(labelText(w->tile(2), "lbStatus"), QStringLiteral("No answer"));
+        QCOMPARE(labelText(w->tile(2), "lbAlarmes"), QStringLiteral("Alarms: 0"));
+        QCOMPARE(
+            c.main->findChild<QToolButton *>(QStringLiteral("btnVisaoGeral"))->text().remove(u'&'),
+            QStringLiteral("Overview"));
+    }
+
+    // Thirty tiles with the widest usual readings, every text whole, without scrolling at
+    // 1366 × 768 (less a title bar); a smaller window scrolls down, never sideways.
+    void thirtyFitA1366By768Screen_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("vacuumCaption");
+        QTest::newRow("Portuguese") << 1 << "Vácuo";
+        QTest::newRow("Spanish") << 2 << "Vacío";
+        QTest::newRow("English") << 3 << "Vacuum";
+    }
+    void thirtyFitA1366By768Screen() {
+        QFETCH(int, language);
+        Console c(30, language);
+        for (int a = 1; a <= 30; ++a) {
+            aparelho &e = fullSize(c.at(a), 10);
+            e.Name = QStringLiteral("Liofilizador de produção %1").arg(a);
+            e.ProcessState = 3; // the longest state text in every language
+            e.Vacuum = 2500;
+            e.Condenser = -62.5;
+            for (int n = 0; n < 10; ++n)
+                e.Trays[std::size_t(n)].Temperature = n % 2 ? -45.5 : 35.5;
+            e.Recording = true;
+            e.Alarms[0] = e.Alarms[1] = e.Alarms[10] = e.Alarms[11] = true;
+        }
+        c.at(30).Family = 'B'; // a compact one with days of elapsed time
+        c.at(30).TrayCount = 1;
+        c.at(30).ElapsedMinutes = 99999;
+        c.at(29).Online = false;
+        c.tick();
+        OverviewWindow *w = c.open();
+        w->resize(1366, 728);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+        auto *scroll = w->findChild<QScrollArea *>();
+        QCOMPARE(w->columns(), OverviewWindow::MaxColumns);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QTEST(labelText(w->tile(1), "lbbVacuo"), "vacuumCaption");
+        const QRect view = scroll->viewport()->rect();
+        for (int a = 1; a <= 30; ++a) {
+            const OverviewTile *tile = w->tile(a);
+            const QRect inView(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+            QVERIFY2(view.contains(inView), qPrintable(QString::number(a)));
+            for (const QLabel *l : tile->findChildren<QLabel *>()) {
+                if (qobject_cast<const ElidedLabel *>(l))
+                    continue; // shows what fits and the rest as its tip
+                const QString what =
+                    QStringLiteral("%1 %2: %3").arg(a).arg(l->objectName(), l->text());
+                QVERIFY2(tile->rect().contains(l->geometry()), qPrintable(what));
+                if (l->wordWrap())
+                    QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(what));
+                else
+                    QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(what));
+            }
+        }
+
+        w->resize(800, 600);
+        QApplication::processEvents();
+        QVERIFY(w->columns() < OverviewWindow::MaxColumns);
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestOverview)
+#include "tst_overview.moc"
