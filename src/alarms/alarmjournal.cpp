@@ -88,6 +88,13 @@ AlarmJournalRead readAlarmJournal(const QString &path) {
     return read;
 }
 
+QByteArray csvLine(const QStringList &cells) {
+    QList<QByteArray> quoted;
+    for (const QString &cell : cells)
+        quoted << csvField(cell);
+    return quoted.join(',') + "\r\n";
+}
+
 QJsonObject readingsSnapshot(const aparelho &e) {
     if (!e.readingsFresh())
         return {};
@@ -141,10 +148,7 @@ QByteArray alarmRecordsCsv(const QList<AlarmRecord> &records) {
                                     reading("vacuum"),
                                     reading("condenser"),
                                     trays.join(u' ')};
-        QList<QByteArray> cells;
-        for (const QString &field : fields)
-            cells << csvField(field);
-        out += cells.join(',') + "\r\n";
+        out += csvLine(fields);
     }
     return out;
 }

@@ -60,3 +60,5 @@ QJsonObject alarmRecordJson(const AlarmRecord &record);
 // Records as CSV (RFC 4180, a header line first): what the alarm window exports and lyoctl
 // alarms --csv prints.
 QByteArray alarmRecordsCsv(const QList<AlarmRecord> &records);
+// One CSV line (RFC 4180: a cell with a comma, quote or line break is quoted; CR LF at the end).
+QByteArray csvLine(const QStringList &cells);

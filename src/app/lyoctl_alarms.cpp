@@ -59,16 +59,6 @@ QString alignedLines(const QList<QStringList> &rows) {
     return out;
 }
 
-QByteArray csvField(const QString &text) {
-    QByteArray bytes = text.toUtf8();
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
-        bytes.contains('\r')) {
-        bytes.replace("\"", "\"\"");
-        return '"' + bytes + '"';
-    }
-    return bytes;
-}
-
 std::optional<AlarmJournalRead> readJournal(const QString &path) {
     AlarmJournalRead read = readAlarmJournal(path);
     if (!read.readable) {
@@ -191,10 +181,7 @@ void listActive(const QList<AlarmRecord> &records, const QDateTime &since, Forma
                                      a.raised.toString(Qt::ISODateWithMs),
                                      a.firstOut ? QStringLiteral("1") : QStringLiteral("0"),
                                      labels.text.value(Labels::key(a.address, a.alarm))};
-            QByteArrayList cells;
-            for (const QString &f : fields)
-                cells << csvField(f);
-            out << cells.join(',') << "\r\n";
+            out << csvLine(fields);
         }
         return;
     }

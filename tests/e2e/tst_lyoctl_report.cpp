@@ -1,3 +1,4 @@
+#include "../support/batchrun.h"
 #include "../support/testpaths.h"
 #include "link/equipment.h"
 #include "programming/auditjournal.h"
@@ -13,20 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// The fixture of the report's own test: 5 records, a gap from 08:01:00 to 08:03:00.
-const QByteArray runFile = "Hist\xf3rico Liofilizador KV2101 - 13/12/26_08:00:00 - *F-V3\r\n"
-                           " 2  1\r\n"
-                           "13/12/26 08:00:00 1000 -40.0 -30.0 10.0 1.1 -1.0 0.0 0.0 0.0 0.0 "
-                           "0.0 0.0 0.0 50 0\r\n"
-                           "13/12/26 08:00:30 800 -45.5 -30.0 5.5 1.2 -1.0 0.0 0.0 0.0 0.0 "
-                           "0.0 0.0 0.0 60 0\r\n"
-                           "13/12/26 08:01:00 600 -50.0 -30.0 0.0 1.3 -1.0 0.0 0.0 0.0 0.0 "
-                           "0.0 0.0 0.0 70 0\r\n"
-                           "13/12/26 08:03:00 400 -50.0 -30.0 -5.0 1.4 -1.0 0.0 0.0 0.0 0.0 "
-                           "0.0 0.0 0.0 80 0\r\n"
-                           "13/12/26 08:03:30 400 -48.2 -30.0 -10.5 1.5 -1.0 0.0 0.0 0.0 0.0 "
-                           "0.0 0.0 0.0 90 100\r\n";
 
 QByteArray pdfText(const QString &pdf) {
     QProcess p;
@@ -53,7 +40,7 @@ private Q_SLOTS:
         run_ = dir_.filePath("Dados/KV2101-131226_0800.dat");
         QFile f(run_);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(runFile);
+        f.write(batchRunFile);
         f.close();
         aparelho e;
         e.Name = QStringLiteral("Liofilizador 2");
@@ -127,7 +114,7 @@ private Q_SLOTS:
         const QString bad = dir_.filePath("Dados/bad.dat");
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(runFile).replace("-45.5", "-4x.5"));
+        f.write(QByteArray(batchRunFile).replace("-45.5", "-4x.5"));
         f.close();
         const QString pdf = dir_.filePath("bad.pdf");
         const CtlRun ctl = runLyoctl({"report", bad, "--out", pdf});

@@ -70,8 +70,9 @@ public:
     }
 
     void title(const QString &text) { line(text, title_, Qt::black, 1.4); }
-    void heading(const QString &text) {
-        need(lineHeight(heading_) * 3); // not alone at the bottom of a page
+    // keep: the height of what must stay on the heading's page (a chart).
+    void heading(const QString &text, double keep = 0) {
+        need(lineHeight(heading_) * 3 + keep); // not alone at the bottom of a page
         space(3);
         line(text, heading_, Qt::black, 1.3);
     }
@@ -309,7 +310,7 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
                                   alarmEventName(a.event), a.user, a.comment};
         f.table({t.text(lang::Relatorio_hora), t.text(lang::Relatorio_alarme),
                  t.text(lang::Relatorio_evento), t.text(lang::Relatorio_usuario), QString()},
-                alarms, {0.26, 0.22, 0.16, 0.14, 0.22}, {});
+                alarms, {0.22, 0.30, 0.14, 0.12, 0.22}, {});
     }
 
     f.heading(t.text(lang::Relatorio_escritas));
@@ -325,7 +326,7 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
     }
 
     const double chartHeight = mm(70);
-    f.heading(t.text(lang::Relatorio_graficoTemp));
+    f.heading(t.text(lang::Relatorio_graficoTemp), chartHeight);
     f.block(chartHeight, [&](QPainter &p, const QRectF &box) {
         paintTemperatureChart(p, box, r, colors, body);
     });
@@ -352,7 +353,7 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
                     p.drawText(cell.adjusted(mm(8), 0, 0, 0), Qt::AlignVCenter, legend.at(n).first);
                 }
             });
-    f.heading(t.text(lang::Relatorio_graficoVacuo));
+    f.heading(t.text(lang::Relatorio_graficoVacuo), chartHeight * 0.7);
     f.block(chartHeight * 0.7, [&](QPainter &p, const QRectF &box) {
         paintVacuumChart(p, box, r, colors.at(1), body);
     });
