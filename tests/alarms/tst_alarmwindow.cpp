@@ -292,6 +292,52 @@ private Q_SLOTS:
         QCOMPARE(rig.w->shownRecords().size(), 4);
     }
 
+    // What the console records while the history is shown joins it at once, on top and
+    // through the filters; what another program appends comes with the next reading.
+    void newEventsJoinTheHistory() {
+        Rig rig;
+        rig.table[1].Alarms[10] = true;
+        rig.scan();
+        rig.w->tabs->setCurrentWidget(rig.w->tabHistorico);
+        QCOMPARE(rig.w->gridHistorico->rowCount(), 1);
+        QCOMPARE(rig.w->cbEquipamento->count(), 2);
+
+        rig.table[2].CompactAlarms[0] = true;
+        rig.scan();
+        QCOMPARE(rig.w->gridHistorico->rowCount(), 2);
+        QCOMPARE(rig.w->gridHistorico->item(0, 1)->text(), QStringLiteral("2 - Mini B"));
+        QCOMPARE(rig.w->cbEquipamento->count(), 3); // Mini B became a choice
+        QVERIFY(rig.w->lbEventos->text().startsWith("2 of 2 events"));
+
+        rig.w->cbEquipamento->setCurrentIndex(rig.w->cbEquipamento->findData(2));
+        rig.table[1].Alarms[10] = false;
+        rig.scan(); // dryer 1's vacuum clears: not shown under Mini B
+        QCOMPARE(rig.w->gridHistorico->rowCount(), 1);
+        QVERIFY(rig.w->lbEventos->text().startsWith("1 of 3 events"));
+        // Past the last day of the range (today): the range follows, the event shows.
+        rig.clock = QDateTime::currentDateTime().addDays(1);
+        QVERIFY(rig.w->edAte->date() < rig.clock.addSecs(60).date());
+        rig.table[2].CompactAlarms[0] = false;
+        rig.scan();
+        QCOMPARE(rig.w->edAte->date(), rig.clock.date());
+        QCOMPARE(rig.w->gridHistorico->rowCount(), 2);
+        QCOMPARE(rig.w->gridHistorico->item(0, 3)->text(), QStringLiteral("Cleared"));
+        QCOMPARE(rig.w->shownRecords().size(), 2);
+
+        // Another writer (lyoctl) on the same journal.
+        AlarmRecord other;
+        other.time = rig.clock.addSecs(5);
+        other.address = 2;
+        other.alarm = QStringLiteral("vacuum");
+        other.event = AlarmEventKind::Acknowledged;
+        other.user = QStringLiteral("ctl");
+        QVERIFY(AlarmJournal(rig.recorder.journalPath()).append(other));
+        QCOMPARE(rig.w->gridHistorico->rowCount(), 2);
+        click(rig.w->btnAtualizar);
+        QCOMPARE(rig.w->gridHistorico->rowCount(), 3);
+        QCOMPARE(rig.w->gridHistorico->item(0, 5)->text(), QStringLiteral("ctl"));
+    }
+
     void filterRecords_data() {
         QTest::addColumn<int>("address");
         QTest::addColumn<QString>("alarm");

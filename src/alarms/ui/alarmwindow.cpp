@@ -77,20 +77,14 @@ AlarmWindow::AlarmWindow(AlarmRecorder &recorder, const Equipments &table, Alarm
         saveAlarmSoundSetting(options_.settingsDir, on);
     });
     connect(&recorder_, &AlarmRecorder::changed, this, &AlarmWindow::showActive);
-    // A new event while the history is in view shows there too.
-    connect(&recorder_, &AlarmRecorder::recorded, this, [this] {
-        historyStale_ = true;
-        if (isVisible() && tabs->currentWidget() == tabHistorico)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (historyStale_)
-                        reloadHistory();
-                },
-                Qt::QueuedConnection);
+    // The console's own events join the history as they are written; what another program
+    // wrote comes with the next reading of the journal.
+    connect(&recorder_, &AlarmRecorder::recorded, this, [this](const AlarmRecord &r) {
+        if (historyRead_)
+            addToHistory(r);
     });
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
-        if (tabs->currentWidget() == tabHistorico && historyStale_)
+        if (tabs->currentWidget() == tabHistorico)
             reloadHistory();
         // The controls of the tab now shown take letters no other visible control has.
         assignMnemonics(this);
@@ -173,7 +167,7 @@ void AlarmWindow::retranslate(const WindowTexts &texts) {
     texts_ = texts;
     applyTexts();
     showActive();
-    if (!historyStale_) {
+    if (historyRead_) {
         fillFilterChoices();
         applyHistoryFilter();
     }
@@ -220,7 +214,7 @@ void AlarmWindow::raiseWindow() {
 void AlarmWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     showActive();
-    if (tabs->currentWidget() == tabHistorico && historyStale_)
+    if (tabs->currentWidget() == tabHistorico)
         reloadHistory();
 }
 

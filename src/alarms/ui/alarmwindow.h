@@ -61,7 +61,7 @@ public:
     void showActive();
     void btnReconhecerClick();
     void btnReconhecerTodosClick();
-    // The journal read again and the filters applied.
+    // The journal read again (with what lyoctl may have added) and the filters applied.
     void reloadHistory();
     void applyHistoryFilter();
     void btnExportarClick();
@@ -104,6 +104,11 @@ private:
     void applyTexts();
     void updateAckButtons();
     void fillFilterChoices();
+    AlarmHistoryFilter historyFilter() const;
+    void setHistoryRow(int row, const AlarmRecord &record);
+    void showHistoryCount();
+    // An event the console wrote, shown without reading the journal again.
+    void addToHistory(const AlarmRecord &record);
     QString stateText(AlarmState state) const;
     QString eventText(AlarmEventKind kind) const;
     QString equipmentText(int address, const QString &recordedName = QString()) const;
@@ -120,5 +125,5 @@ private:
     QList<AlarmRecord> shown_;   // what the filters let through
     QStringList historyNotes_;   // what is wrong with the journal as last read
     bool datesChosen_ = false;   // the operator set the date range: a reload keeps it
-    bool historyStale_ = true;
+    bool historyRead_ = false;   // records_ holds the journal (read once, then kept up)
 };

@@ -152,7 +152,7 @@ void AlarmWindow::buildHistoryTab() {
 }
 
 void AlarmWindow::reloadHistory() {
-    historyStale_ = false;
+    historyRead_ = true;
     const AlarmJournalRead read = readAlarmJournal(recorder_.journalPath());
     records_ = read.records;
     historyNotes_.clear();
@@ -218,39 +218,70 @@ QString AlarmWindow::eventText(AlarmEventKind kind) const {
     return {};
 }
 
-void AlarmWindow::applyHistoryFilter() {
+AlarmHistoryFilter AlarmWindow::historyFilter() const {
     AlarmHistoryFilter filter;
     filter.address = cbEquipamento->currentData().toInt();
     filter.alarm = cbAlarme->currentData().toString();
     filter.from = edDe->date();
     filter.to = edAte->date();
-    shown_ = filterAlarmRecords(records_, filter);
+    return filter;
+}
 
-    gridHistorico->setRowCount(int(shown_.size()));
-    // Newest first, as in the list of active alarms.
-    for (int i = 0; i < shown_.size(); ++i) {
-        const AlarmRecord &r = shown_[shown_.size() - 1 - i];
-        const bool flood = r.event == AlarmEventKind::Flood;
-        QTableWidgetItem *items[HisColumns] = {
-            cell(r.time.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))),
-            cell(flood ? QString() : equipmentText(r.address, r.name)),
-            cell(flood ? texts_.text(lang::Alarmes_flood) : alarmText(r.alarm, r.text)),
-            cell(eventText(r.event)),
-            cell(r.firstOut ? FirstOutMark : QString()),
-            cell(r.user),
-            cell(r.comment),
-        };
-        items[HisPrimeiro]->setTextAlignment(Qt::AlignCenter);
-        // A long comment is cut by its column; the whole of it is a hover away.
-        items[HisComentario]->setToolTip(r.comment);
-        for (int c = 0; c < HisColumns; ++c)
-            gridHistorico->setItem(i, c, items[c]);
-    }
+void AlarmWindow::setHistoryRow(int row, const AlarmRecord &r) {
+    const bool flood = r.event == AlarmEventKind::Flood;
+    QTableWidgetItem *items[HisColumns] = {
+        cell(r.time.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))),
+        cell(flood ? QString() : equipmentText(r.address, r.name)),
+        cell(flood ? texts_.text(lang::Alarmes_flood) : alarmText(r.alarm, r.text)),
+        cell(eventText(r.event)),
+        cell(r.firstOut ? FirstOutMark : QString()),
+        cell(r.user),
+        cell(r.comment),
+    };
+    items[HisPrimeiro]->setTextAlignment(Qt::AlignCenter);
+    // A long comment is cut by its column; the whole of it is a hover away.
+    items[HisComentario]->setToolTip(r.comment);
+    for (int c = 0; c < HisColumns; ++c)
+        gridHistorico->setItem(row, c, items[c]);
+}
+
+void AlarmWindow::showHistoryCount() {
     QStringList status{
         texts_.text(lang::Alarmes_lbEventos).arg(shown_.size()).arg(records_.size())};
     status << historyNotes_;
     lbEventos->setText(status.join(QStringLiteral("  —  ")));
     btnExportar->setEnabled(!shown_.isEmpty());
+}
+
+void AlarmWindow::applyHistoryFilter() {
+    shown_ = filterAlarmRecords(records_, historyFilter());
+    gridHistorico->setUpdatesEnabled(false);
+    gridHistorico->setRowCount(int(shown_.size()));
+    // Newest first, as in the list of active alarms.
+    for (int i = 0; i < shown_.size(); ++i)
+        setHistoryRow(i, shown_[shown_.size() - 1 - i]);
+    gridHistorico->setUpdatesEnabled(true);
+    showHistoryCount();
+}
+
+void AlarmWindow::addToHistory(const AlarmRecord &r) {
+    records_.append(r);
+    // A new equipment or alarm becomes a choice; a new day joins the range unless the
+    // operator chose one.
+    if (r.event != AlarmEventKind::Flood &&
+        (cbEquipamento->findData(r.address) < 0 ||
+         (!r.alarm.isEmpty() && cbAlarme->findData(r.alarm) < 0)))
+        fillFilterChoices();
+    if (!datesChosen_ && r.time.date() > edAte->date()) {
+        const QSignalBlocker quiet(edAte);
+        edAte->setDate(r.time.date());
+    }
+    if (!filterAlarmRecords({r}, historyFilter()).isEmpty()) {
+        shown_.append(r);
+        gridHistorico->insertRow(0);
+        setHistoryRow(0, r);
+    }
+    showHistoryCount();
 }
 
 void AlarmWindow::btnExportarClick() {
