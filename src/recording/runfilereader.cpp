@@ -298,7 +298,7 @@ private:
                 return;
             }
             qint64 x = 0;
-            if (lineEnd - p_ < StampLength || !parseStamp(p_, &x)) {
+            if (lineEnd - p_ < StampLength || !readStamp(&x)) {
                 fail(RunFileStatus::BadTimeStamp, recordLine, QByteArrayView(p_, lineEnd - p_),
                      QStringLiteral("'%1' is not a time stamp dd/mm/yy hh:nn:ss")
                          .arg(QString::fromLatin1(QByteArrayView(p_, lineEnd - p_))));
@@ -311,8 +311,13 @@ private:
                     out_.incompleteLine = recordLine;
                     return;
                 }
-                const QByteArrayView token = nextToken();
                 double v = 0;
+                if (readPlainNumber(&v)) {
+                    if (k < kept_)
+                        row[std::size_t(columnOf(k))] = float(v);
+                    continue;
+                }
+                const QByteArrayView token = nextToken();
                 if (!parseNumber(token.begin(), token.end(), &v)) {
                     if (p_ == end_) {
                         // "-" or "1e" at the very end: a number the recorder is writing.
@@ -329,6 +334,55 @@ private:
             skipRestOfLine();
             out_.records.appendRow(x, row);
         }
+    }
+
+    // The common number, "-40.3" or "1250", read where it stands and ended by a blank or a
+    // line end: one pass instead of finding the token and then reading it. Anything else (an
+    // exponent, more than 15 digits, a stray character) leaves p_ alone for the general
+    // reader, which gives it the same value or the same error.
+    bool readPlainNumber(double *out) {
+        const char *q = p_;
+        const bool negative = q < end_ && *q == '-';
+        if (q < end_ && (*q == '+' || *q == '-'))
+            ++q;
+        quint64 mantissa = 0;
+        int digits = 0;
+        int fraction = 0;
+        for (; q < end_ && isDigit(*q); ++q, ++digits)
+            mantissa = mantissa * 10 + quint64(*q - '0');
+        if (q < end_ && *q == '.')
+            for (++q; q < end_ && isDigit(*q); ++q, ++digits, ++fraction)
+                mantissa = mantissa * 10 + quint64(*q - '0');
+        if (digits == 0 || digits > 15 || (q < end_ && !isBlank(*q) && *q != '\n'))
+            return false;
+        // Both operands are exact doubles, so the quotient is correctly rounded.
+        const double v = double(mantissa) / Pow10[std::size_t(fraction)];
+        *out = negative ? -v : v;
+        p_ = q;
+        return true;
+    }
+
+    // The time stamp at p_. Records come in time order, so most share the date of the one
+    // before: its day is worked out once.
+    bool readStamp(qint64 *wallMs) {
+        if (std::memcmp(p_, lastDate_, DateLength) != 0 || lastDayMs_ < 0) {
+            qint64 ms = 0;
+            if (!parseStamp(p_, &ms))
+                return false;
+            std::memcpy(lastDate_, p_, DateLength);
+            lastDayMs_ = ms - QTime(twoDigits(p_ + 9), twoDigits(p_ + 12), twoDigits(p_ + 15))
+                                  .msecsSinceStartOfDay();
+            *wallMs = ms;
+            return true;
+        }
+        if (p_[8] != ' ' || p_[11] != ':' || p_[14] != ':')
+            return false;
+        const int hour = twoDigits(p_ + 9), minute = twoDigits(p_ + 12),
+                  second = twoDigits(p_ + 15);
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return false;
+        *wallMs = lastDayMs_ + (hour * 3600 + minute * 60 + second) * qint64(1000);
+        return true;
     }
 
     // File order: vacuum, condenser, freezer, slots, powers.
@@ -373,6 +427,9 @@ private:
     qint64 nextReport_ = 0;
     int needed_ = FixedNumbers;
     int kept_ = FixedNumbers;
+    static constexpr int DateLength = 8; // "dd/mm/yy"
+    char lastDate_[DateLength] = {};
+    qint64 lastDayMs_ = -1;
 };
 
 } // namespace

@@ -18,7 +18,8 @@ template <typename T> void growFor(std::vector<T> &v, std::size_t needed) {
 }
 
 template <typename T> void pushBack(std::vector<T> &v, T value) {
-    growFor(v, v.size() + 1);
+    if (v.size() == v.capacity()) [[unlikely]]
+        growFor(v, v.size() + 1);
     v.push_back(value);
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "recording/runfilereader.h"
+
+namespace reference {
+RunFileData parse(QByteArrayView bytes);
+}
