@@ -4,6 +4,7 @@
 
 #include "../support/consolefolders.h"
 #include "../support/scriptedboxes.h"
+#include "alarms/ui/alarmwindow.h"
 #include "console/ui/tconfigsys.h"
 #include "console/ui/tfmain.h"
 #include "link/ui/tformcom.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -95,6 +97,10 @@ private slots:
                 found << name + ": " + clash;
         };
 
+        // The alarm button with its count, as it reads while alarms wait.
+        table[2].Alarms[10] = true;
+        table[3].Alarms[11] = true;
+        main.scanAlarms();
         main.show();
         for (bool running : {false, true}) {
             for (bool recording : {false, true}) {
@@ -157,6 +163,14 @@ private slots:
             check(w, "TFormDataHora");
         }
         check(*main.progress(), "TFormProgress");
+        main.btnAlarmesClick();
+        AlarmWindow *alarms = main.alarmWindow();
+        QVERIFY(alarms);
+        // Each tab shows controls of its own beside the ones of the whole window.
+        for (QWidget *tab : {alarms->tabAtivos, alarms->tabHistorico}) {
+            alarms->tabs->setCurrentWidget(tab);
+            check(*alarms, "AlarmWindow " + tab->objectName());
+        }
 
         TFormEscala escala(settings, boxes);
         TConfigSys::Context sys{&settings, &boxes, [](const ComSettings &) { return true; },

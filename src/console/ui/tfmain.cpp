@@ -108,6 +108,7 @@ TFMain::TFMain(const Options &options, QWidget *parent)
             alarmJournalNote_->setVisible(failing);
         });
     connect(&Geral, &QTimer::timeout, this, &TFMain::scanAlarms);
+    connectAlarms();
     // The window follows the settings dialogs: a new scale shows at once, new port settings
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);
@@ -139,6 +140,7 @@ void TFMain::loadLanguageTexts() {
         {btnProgramar, lang::Main_btnProgramarHint, Use::Hint},
         {btnHist, lang::Botoes_btnHistorico},
         {btnHist, lang::Main_btnHistoricoHint, Use::Hint},
+        {btnAlarmes, lang::Main_btnAlarmesHint, Use::Hint},
         {btnVisaoGeral, lang::Botoes_btnVisaoGeral},
         {btnVisaoGeral, lang::Main_btnVisaoGeralHint, Use::Hint},
         {btnCalc, lang::Botoes_btnCalculadora},

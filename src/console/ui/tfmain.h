@@ -18,6 +18,8 @@
 #include <memory>
 
 class AlarmRecorder;
+class AlarmSound;
+class AlarmWindow;
 class LiveCharts;
 class PortControl;
 class Lamp;
@@ -73,6 +75,12 @@ public:
     // The live refresh, once a second.
     void GeralTimer();
     void scanAlarms();
+    // Opens the alarm window, or brings it to the front.
+    void btnAlarmesClick();
+    // The alarm window once it was opened, else null.
+    AlarmWindow *alarmWindow() { return alarmWindow_; }
+    // The beep while alarms are unacknowledged.
+    AlarmSound &alarmSound() { return *alarmSound_; }
     void btnStartClick();
     // The record button of the selected equipment.
     void btnGravacaoClick();
@@ -117,6 +125,8 @@ private:
     void FormCreate();
     void applyChartScales();
     void buildToolbar();
+    void connectAlarms();
+    void showAlarmCount();
     void buildTabArea();
     void buildLampStrip(QWidget *parent);
     void offlineReset(const aparelho &e);
@@ -146,6 +156,9 @@ private:
     PortControl *port_ = nullptr;
     AlarmRecorder *alarms_ = nullptr;
     QLabel *alarmJournalNote_ = nullptr; // shown while the alarm journal cannot be written
+    AlarmSound *alarmSound_ = nullptr;
+    AlarmWindow *alarmWindow_ = nullptr;
+    int alarmCountShown_ = -1; // the unacknowledged count btnAlarmes shows; -1 none yet
     OverviewWindow *overview_ = nullptr;
 
     QTimer Geral;
@@ -166,6 +179,7 @@ private:
     QToolButton *btnStart = nullptr;
     QToolButton *btnGravacao = nullptr;
     QToolButton *btnHist = nullptr;
+    QToolButton *btnAlarmes = nullptr;
     QToolButton *btnVisaoGeral = nullptr;
     QToolButton *btnCalc = nullptr;
     QToolButton *btnBlocoNotas = nullptr;

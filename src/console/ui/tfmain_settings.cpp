@@ -1,4 +1,5 @@
 #include "alarms/alarmrecorder.h"
+#include "alarms/ui/alarmwindow.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/overviewwindow.h"
 #include "console/ui/portcontrol.h"
@@ -51,6 +52,10 @@ void TFMain::retranslate() {
     port_->showPortStatus();
     // Captions chosen by state are shown again in the new language.
     startButtonShows_ = -1;
+    alarmCountShown_ = -1;
+    showAlarmCount();
+    if (alarmWindow_)
+        alarmWindow_->retranslate(texts_);
     TabControl1Change();
     GeralTimer();
     assignMnemonics(this);

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,26 +47,31 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
 
 // The product's name on the left of the strip: drawn, so it scales with the screen.
 QPixmap logo(int height, qreal ratio) {
-    // As wide as the name needs: the buttons and the logo fit a 1024-pixel screen.
-    const int width = height * 5 / 2;
+    const QString name = QStringLiteral("Tavrel");
+    const QString product = QStringLiteral("Liofilizador");
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(height * 0.30);
+    QFont small = QApplication::font();
+    small.setPointSizeF(height * 0.16);
+    // As wide as the name needs and no wider: the twelve buttons and the logo fit a
+    // 1024-pixel screen.
+    const int width = std::max(8 + QFontMetrics(f).horizontalAdvance(name),
+                               10 + QFontMetrics(small).horizontalAdvance(product)) +
+                      8;
     QPixmap pm(QSize(width, height) * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    f.setPointSizeF(height * 0.30);
     p.setFont(f);
     p.setPen(QColor(0x1f, 0x3b, 0x57));
-    p.drawText(QRectF(8, 4, width - 8, height * 0.55), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("Tavrel"));
-    f.setBold(false);
-    f.setPointSizeF(height * 0.16);
+    p.drawText(QRectF(8, 4, width - 8, height * 0.55), Qt::AlignLeft | Qt::AlignBottom, name);
+    f = small;
     p.setFont(f);
     p.setPen(QColor(0x3d, 0x6d, 0x8f));
     p.drawText(QRectF(10, height * 0.58, width - 10, height * 0.4), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Liofilizador"));
+               product);
     return pm;
 }
 
@@ -126,8 +132,11 @@ void TFMain::buildToolbar() {
     btnAjuda =
         toolButton(Panel2, "btnAjuda", QStringLiteral("Aju&da"), QStyle::SP_DialogHelpButton);
     btnSair = toolButton(Panel2, "btnSair", QStringLiteral("&Sair"), QStyle::SP_DialogCloseButton);
-    for (QToolButton *b : {btnConfig, btnProgramar, btnStart, btnGravacao, btnHist, btnVisaoGeral,
-                           btnCalc, btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
+    // Made last, so the buttons before it keep their letters; shown beside the history.
+    btnAlarmes =
+        toolButton(Panel2, "btnAlarmes", QStringLiteral("Alarmes"), QStyle::SP_MessageBoxWarning);
+    for (QToolButton *b : {btnConfig, btnProgramar, btnStart, btnGravacao, btnHist, btnAlarmes,
+                           btnVisaoGeral, btnCalc, btnBlocoNotas, btnExplorer, btnAjuda, btnSair})
         h->addWidget(b);
     h->addStretch();
     auto *Image1 = new QLabel(Panel2);
@@ -146,6 +155,7 @@ void TFMain::buildToolbar() {
     connect(btnStart, &QToolButton::clicked, this, &TFMain::btnStartClick);
     connect(btnGravacao, &QToolButton::clicked, this, &TFMain::btnGravacaoClick);
     connect(btnHist, &QToolButton::clicked, this, &TFMain::btnHistClick);
+    connect(btnAlarmes, &QToolButton::clicked, this, &TFMain::btnAlarmesClick);
     connect(btnVisaoGeral, &QToolButton::clicked, this, &TFMain::btnVisaoGeralClick);
     connect(btnProgramar, &QToolButton::clicked, this, &TFMain::btnProgramarClick);
     connect(btnSair, &QToolButton::clicked, this, &TFMain::close);
