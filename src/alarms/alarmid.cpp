@@ -1,5 +1,6 @@
 #include "alarms/alarmid.h"
 
+#include "alarms/alarmboard.h"
 #include "settings/language.h"
 
 #include <QRegularExpression>
@@ -61,6 +62,20 @@ QString text(const QString &id, const LanguageTexts &texts) {
     if (id.startsWith(QLatin1String("alarm")))
         return texts.text(lang::Alarmes_alarmeN).arg(id.mid(5));
     return id;
+}
+
+QString eventText(AlarmEventKind kind, const LanguageTexts &texts) {
+    switch (kind) {
+    case AlarmEventKind::Raised:
+        return texts.text(lang::Alarmes_eventoAtivado);
+    case AlarmEventKind::Cleared:
+        return texts.text(lang::Alarmes_eventoNormalizado);
+    case AlarmEventKind::Acknowledged:
+        return texts.text(lang::Alarmes_eventoReconhecido);
+    case AlarmEventKind::Flood:
+        break;
+    }
+    return texts.text(lang::Alarmes_eventoAvalanche);
 }
 
 } // namespace alarmid

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class LanguageTexts;
+enum class AlarmEventKind;
 
 // The alarms an equipment can raise, named by what they mean: one per alarm bit of its family
 // and the link alarm. The ids are what the alarm journal, lyoctl and plant systems read.
@@ -24,5 +25,7 @@ bool isKnown(const QString &id);
 
 // The alarm's text in the language of the texts ("Bandeja 3", "Vácuo").
 QString text(const QString &id, const LanguageTexts &texts);
+// An event's name in the language of the texts ("Ativado", "Reconhecido").
+QString eventText(AlarmEventKind kind, const LanguageTexts &texts);
 
 } // namespace alarmid

@@ -205,17 +205,7 @@ void AlarmWindow::fillFilterChoices() {
 }
 
 QString AlarmWindow::eventText(AlarmEventKind kind) const {
-    switch (kind) {
-    case AlarmEventKind::Raised:
-        return texts_.text(lang::Alarmes_eventoAtivado);
-    case AlarmEventKind::Cleared:
-        return texts_.text(lang::Alarmes_eventoNormalizado);
-    case AlarmEventKind::Acknowledged:
-        return texts_.text(lang::Alarmes_eventoReconhecido);
-    case AlarmEventKind::Flood:
-        return texts_.text(lang::Alarmes_eventoAvalanche);
-    }
-    return {};
+    return alarmid::eventText(kind, texts_.texts());
 }
 
 AlarmHistoryFilter AlarmWindow::historyFilter() const {

@@ -307,7 +307,7 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
             alarms << QStringList{timeText(a.time),
                                   a.event == AlarmEventKind::Flood ? a.text
                                                                    : alarmid::text(a.alarm, t),
-                                  alarmEventName(a.event), a.user, a.comment};
+                                  alarmid::eventText(a.event, t), a.user, a.comment};
         f.table({t.text(lang::Relatorio_hora), t.text(lang::Relatorio_alarme),
                  t.text(lang::Relatorio_evento), t.text(lang::Relatorio_usuario), QString()},
                 alarms, {0.22, 0.30, 0.14, 0.12, 0.22}, {});
