@@ -1,3 +1,4 @@
+#include "lyoconsole_starttrace.h"
 #include "stopsignals.h"
 
 #include "console/ui/splash.h"
@@ -74,6 +75,7 @@ void setNames() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    startTrace();
     setNames();
     if (asksHelpOrVersion(argc, argv)) {
         QCoreApplication core(argc, argv);
@@ -169,10 +171,13 @@ int main(int argc, char *argv[]) {
 
     std::unique_ptr<TFMain> window;
     auto startConsole = [&] {
+        traceStep("settings read");
         window = std::make_unique<TFMain>(options);
+        traceStep("main window built");
         // Without a window manager (a bare X server) "maximized" means nothing: size it.
         if (QScreen *screen = QGuiApplication::primaryScreen())
             window->setGeometry(screen->availableGeometry());
+        traceFirstPaint(window.get());
         window->showMaximized();
         if (parser.isSet("select-tab"))
             window->selectTab(parser.value("select-tab").toInt() - 1);
