@@ -17,7 +17,7 @@ namespace {
 // simulator's terminal with no permission for anyone but its owner. Run as root, the program
 // runs as "nobody" (root may open anything); otherwise the terminal loses its owner's rights.
 struct DeniedRun {
-    QByteArray err;
+    QByteArray out, err;
     int exitCode = -1;
 };
 
@@ -38,6 +38,7 @@ DeniedRun runDenied(const QString &program, QStringList args, const QString &pty
         p.waitForFinished();
     }
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
     run.err = p.readAllStandardError();
     return run;
 }
@@ -100,6 +101,18 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains("to the group dialout (sudo adduser "), run.err.constData());
         QVERIFY2(run.err.contains("log out and in again"), run.err.constData());
         QVERIFY2(!run.err.contains("in use by another program"), run.err.constData());
+    }
+
+    // The port search tells a port the user may not use from one another program holds.
+    void probeTellsHowToGetAccess() {
+        SimLine line({"address=1 model=KT4100"});
+        QVERIFY(!line.path().isEmpty());
+        const DeniedRun run =
+            runDenied(LYOCTL_PATH, {"ports", "--probe", "--count", "1", line.path()}, line.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.out.contains("permission denied (add the user "), run.out.constData());
+        QVERIFY2(run.out.contains("to the group dialout, then log out and in again"),
+                 run.out.constData());
     }
 
     // The console says it in the user's language (here Spanish).
