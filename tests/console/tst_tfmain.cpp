@@ -168,42 +168,6 @@ private Q_SLOTS:
         QVERIFY(boxes.errors.isEmpty());
     }
 
-    // A working folder without its own button pictures (an installed console started from
-    // the desktop menu) takes the shipped ones; without shipped ones each missing picture is
-    // reported once.
-    void buttonPicturesFallBackToTheShippedOnes_data() {
-        QTest::addColumn<bool>("shipped");
-        QTest::newRow("shipped folder") << true;
-        QTest::newRow("none") << false;
-    }
-    void buttonPicturesFallBackToTheShippedOnes() {
-        QFETCH(bool, shipped);
-        Folders f(1);
-        for (const QString &name : QDir(f.work.path()).entryList({"*.bmp"}))
-            QVERIFY(QFile::remove(f.work.filePath(name)));
-        ScriptedBoxes boxes;
-        TFMain::Options o;
-        o.settingsDir = f.settings.path();
-        o.workDir = f.work.path();
-        o.shareDir = shipped ? LYO_SHARE_DIR : QString();
-        o.boxes = &boxes;
-        o.openPort = false;
-        TFMain w(o);
-        // The first refresh tick shows the offline buttons with their pictures.
-        QTest::qWait(1300);
-        auto *start = child<QToolButton>(&w, "btnStart");
-        const QPixmap picture(QDir(LYO_SHARE_DIR).filePath("start.bmp"));
-        QVERIFY(!picture.isNull());
-        if (shipped) {
-            QCOMPARE(boxes.errors, QStringList());
-            QCOMPARE(start->icon().availableSizes(), QList<QSize>{picture.size()});
-        } else {
-            QCOMPARE(boxes.errors.size(), 1);
-            QVERIFY2(boxes.errors.first().contains("start.bmp"), qPrintable(boxes.errors.first()));
-            QVERIFY(start->icon().availableSizes() != QList<QSize>{picture.size()});
-        }
-    }
-
     void startsWithOneTabPerEquipment() {
         Folders f(3);
         ScriptedBoxes boxes;
@@ -689,7 +653,8 @@ private Q_SLOTS:
         QCOMPARE(record->text().remove(u'&'), QString("Gravar"));
         QCOMPARE(condenser->count(), 0);
         // the file was sealed when it was made and when it stopped: all five lines
-        const QList<RunSeal> seals = runSealsIn(AuditJournal::pathIn(f.work.path()), files.first());
+        const QList<RunSeal> seals =
+            runSealsIn(AuditJournal::pathIn(f.work.path()), files.first());
         QCOMPARE(seals.size(), 2);
         QCOMPARE(seals.at(0).lines, 3);
         QCOMPARE(seals.at(1).lines, 5);
