@@ -85,6 +85,8 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
+    // The desktop entry's id: the desktop matches the running window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.lyoconsole.LyoConsole"));
     // No display name: Qt would add it to every window title, and a small dialog's own
     // title was cut to make room for it. The message boxes carry it as their title.
 
@@ -161,6 +163,7 @@ int main(int argc, char *argv[]) {
     TFMain::Options options;
     options.settingsDir = resolved.settingsDir;
     options.workDir = resolved.workDir;
+    options.shareDir = folders.shareDir;
     options.loadSettings = false;
     options.recordAddresses = recordAddresses;
     options.recordIntervalMs = recordIntervalMs;

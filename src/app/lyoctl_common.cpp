@@ -57,7 +57,8 @@ QString defaultSettingsDir() {
     const QString lyoconsole = QFileInfo(config).dir().filePath(QStringLiteral("lyoconsole"));
     if (QFileInfo::exists(findFileNoCase(lyoconsole, ComIniName)))
         return lyoconsole;
-    return exeDir;
+    // Installed, the console keeps its settings in the user's configuration folder only.
+    return isInstalledLayout(exeDir) ? lyoconsole : exeDir;
 }
 
 bool readLineOptions(const QCommandLineParser &parser, LineOptions *out, QString *error) {

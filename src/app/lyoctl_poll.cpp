@@ -3,6 +3,7 @@
 #include "lyoctl_format.h"
 
 #include "link/devicelink.h"
+#include "link/portaccess.h"
 #include "settings/configfile.h"
 #include "settings/paths.h"
 
@@ -21,6 +22,10 @@ QString openFailure(const DeviceLink::OpenResult &result, const QString &port) {
     using Outcome = DeviceLink::OpenResult::Outcome;
     if (result.outcome == Outcome::NotFound)
         return QStringLiteral("the port %1 was not found").arg(port);
+    if (result.accessDenied)
+        return QStringLiteral("cannot open the port %1: permission denied (%2). Add the user %3 "
+                              "to the group %4 (sudo adduser %3 %4), then log out and in again")
+            .arg(port, result.systemText, CurrentUserName(), QLatin1String(SerialDeviceGroup));
     if (result.error == QSerialPort::PermissionError)
         return QStringLiteral("cannot open the port %1: it is in use by another program or "
                               "access is denied (%2)")

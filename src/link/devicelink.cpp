@@ -1,5 +1,7 @@
 #include "link/devicelink.h"
 
+#include "link/portaccess.h"
+
 #include "link/portlist.h"
 
 #include <QFileInfo>
@@ -62,6 +64,7 @@ DeviceLink::OpenResult DeviceLink::open() {
     // port another program holds is refused, never shared.
     if (!serial_.open(QIODevice::ReadWrite)) {
         OpenResult failed{OpenResult::Outcome::OpenFailed, serial_.error(), serial_.errorString()};
+        failed.accessDenied = PortAccessDenied(failed.error, MayReadWrite(serial_.portName()));
         serial_.close();
         serial_.clearError();
         return failed;

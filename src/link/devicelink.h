@@ -26,6 +26,9 @@ public:
         QSerialPort::SerialPortError error = QSerialPort::NoError;
         // The platform's own description of that failure (empty when none).
         QString systemText;
+        // Refused because the user may not use the device (not because another program
+        // holds it): the fix is membership of the serial devices' group.
+        bool accessDenied = false;
 
         bool isOpen() const {
             return outcome == Outcome::Opened || outcome == Outcome::AlreadyOpen;

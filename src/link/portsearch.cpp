@@ -3,6 +3,7 @@
 #include "link/devicelink.h"
 #include "link/equipment.h"
 #include "link/frame.h"
+#include "link/portaccess.h"
 #include "link/portlist.h"
 #include "link/statusdecoder.h"
 
@@ -68,6 +69,7 @@ void PortSearch::nextPort() {
                                ? PortProbe::Outcome::InUse
                                : PortProbe::Outcome::OpenFailed;
         current_.systemText = serial_.errorString();
+        current_.accessDenied = PortAccessDenied(serial_.error(), MayReadWrite(serial_.portName()));
         serial_.clearError();
         done_ += count_;
         Q_EMIT progress(done_, current_.port, count_);
@@ -153,6 +155,10 @@ QString PortProbeText(const PortProbe &probe) {
     case PortProbe::Outcome::InUse:
         return QStringLiteral("in use by another program");
     case PortProbe::Outcome::OpenFailed:
+        if (probe.accessDenied)
+            return QStringLiteral("cannot be opened: permission denied (add the user %1 to the "
+                                  "group %2, then log out and in again)")
+                .arg(CurrentUserName(), QLatin1String(SerialDeviceGroup));
         return QStringLiteral("cannot be opened: ") + probe.systemText;
     }
     return {};

@@ -25,7 +25,8 @@ struct PortProbe {
     QString port;
     Outcome outcome = Outcome::Silent;
     QList<Found> found;
-    QString systemText; // the platform's words for a port that did not open
+    QString systemText;        // the platform's words for a port that did not open
+    bool accessDenied = false; // OpenFailed: the user may not use the device (portaccess.h)
 };
 
 // Looks for controllers on serial ports: on each port, at the given line settings, an

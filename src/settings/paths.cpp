@@ -54,6 +54,14 @@ QString findShareDir(const QString &executableDir) {
     return {};
 }
 
+bool isInstalledLayout(const QString &executableDir) {
+    if (executableDir.isEmpty())
+        return false;
+    const QString installed =
+        QDir::cleanPath(QDir(executableDir).filePath(QStringLiteral("../share/lyoconsole")));
+    return findShareDir(executableDir) == installed;
+}
+
 QStringList seedSettingsFolder(const QString &dir, const QString &shareDir) {
     QStringList copied;
     if (shareDir.isEmpty() || QDir::cleanPath(dir) == QDir::cleanPath(shareDir))
@@ -87,7 +95,10 @@ AppFolders resolveAppFolders(const FolderOptions &options) {
         !exeDir.isEmpty() &&
         QFileInfo::exists(findFileNoCase(exeDir, QStringLiteral("password.ini")));
     const QFileInfo exeInfo(exeDir);
-    if (exeHasFiles || (!exeDir.isEmpty() && exeInfo.isDir() && exeInfo.isWritable())) {
+    if (isInstalledLayout(exeDir)) {
+        folders.settingsDir = options.configDir;
+        QDir().mkpath(folders.settingsDir);
+    } else if (exeHasFiles || (!exeDir.isEmpty() && exeInfo.isDir() && exeInfo.isWritable())) {
         folders.settingsDir = exeDir;
     } else {
         folders.settingsDir = options.configDir;

@@ -33,10 +33,15 @@ FolderOptions folderOptionsFromArguments(const QStringList &arguments);
 // The first of <exe>/share, <exe>/../share/lyoconsole, <exe>/../share holding ptbr.ini.
 QString findShareDir(const QString &executableDir);
 
-// Settings folder: the override; else the executable's folder when it holds password.ini or
-// is writable; else the configuration folder. Files missing from a chosen executable or
-// configuration folder are copied from the share folder (never over an existing file); an
-// override is taken as it is. Working folder: the override, else the current folder.
+// True when the program runs from an installation (its shipped files in
+// <exe>/../share/lyoconsole), not from a build tree. An installed program's folder is shared
+// by every program of the system: it never holds anyone's settings, even when writable (root).
+bool isInstalledLayout(const QString &executableDir);
+
+// Settings folder: the override; else, outside an installation, the executable's folder when
+// it holds password.ini or is writable; else the configuration folder. Files missing from a chosen
+// executable or configuration folder are copied from the share folder (never over an existing
+// file); an override is taken as it is. Working folder: the override, else the current folder.
 AppFolders resolveAppFolders(const FolderOptions &options);
 
 // Copies every *.ini of shareDir that dir lacks (compared without case); returns the names.

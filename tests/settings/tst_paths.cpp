@@ -27,6 +27,7 @@ private slots:
     void executableFolderWithFiles();
     void writableExecutableFolderIsSeeded();
     void unusableExecutableFolderFallsBackToConfig();
+    void installedProgramKeepsSettingsInConfig();
     void arguments();
     void passwordPathIgnoresCase();
 };
@@ -122,6 +123,35 @@ void TestPaths::unusableExecutableFolderFallsBackToConfig() {
     QCOMPARE(folders.settingsDir, options.configDir);
     QCOMPARE(folders.seededFiles.size(), 3);
     QVERIFY(QFile::exists(options.configDir + "/ptbr.ini"));
+}
+
+// Installed, the programs' folder is /usr/bin: writable for root, and never anyone's settings.
+void TestPaths::installedProgramKeepsSettingsInConfig() {
+    const QString prefix = makeDir(QStringLiteral("usr"));
+    const QString bin = makeDir(QStringLiteral("usr/bin"));
+    const QString shipped = makeDir(QStringLiteral("usr/share/lyoconsole"));
+    for (const QString &name : QDir(share_).entryList({"*.ini"}))
+        QVERIFY(QFile::copy(QDir(share_).filePath(name), QDir(shipped).filePath(name)));
+    QCOMPARE(findShareDir(bin), shipped);
+    QVERIFY(isInstalledLayout(bin));
+    QVERIFY(!isInstalledLayout(prefix));
+    QVERIFY(!isInstalledLayout(QString()));
+
+    FolderOptions options;
+    options.executableDir = bin;
+    options.currentDir = QStringLiteral("/home/operator");
+    options.configDir = root_.filePath(QStringLiteral("home/.config/lyoconsole"));
+    options.shareDir = findShareDir(bin);
+    const AppFolders folders = resolveAppFolders(options);
+    QCOMPARE(folders.settingsDir, options.configDir);
+    QCOMPARE(folders.workDir, QStringLiteral("/home/operator"));
+    QCOMPARE(folders.seededFiles.size(), 3);
+    QVERIFY(QDir(bin).isEmpty());
+    // The build tree keeps its files next to the program.
+    const QString buildApp = makeDir(QStringLiteral("build/src/app"));
+    makeDir(QStringLiteral("build/src/app/share"));
+    QVERIFY(QFile::copy(share_ + "/ptbr.ini", buildApp + "/share/ptbr.ini"));
+    QVERIFY(!isInstalledLayout(buildApp));
 }
 
 void TestPaths::arguments() {

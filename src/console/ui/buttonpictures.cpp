@@ -10,7 +10,12 @@
 #include <QToolButton>
 
 void ButtonPictures::set(QToolButton *button, const QString &file) {
-    const QString path = findFileNoCase(folder_, file);
+    QString path = findFileNoCase(folder_, file);
+    if (!QFileInfo::exists(path) && !shippedFolder_.isEmpty()) {
+        const QString shipped = findFileNoCase(shippedFolder_, file);
+        if (QFileInfo::exists(shipped))
+            path = shipped;
+    }
     QPixmap picture;
     if (QFileInfo::exists(path) && picture.load(path)) {
         button->setIcon(QIcon(picture));

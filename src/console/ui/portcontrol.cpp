@@ -1,6 +1,7 @@
 #include "console/ui/portcontrol.h"
 
 #include "link/devicelink.h"
+#include "link/portaccess.h"
 #include "link/portlist.h"
 #include "link/ui/tformprocura.h"
 #include "settings/consolesettings.h"
@@ -49,10 +50,17 @@ void PortControl::OpenPort() {
                           t(lang::Comunic_msgPortaNaoEncontrada).arg(name));
         break;
     case Outcome::OpenFailed:
-        reportPortFailure(t(lang::MSG_msgPortaErro) + "\n" +
-                          t(lang::Comunic_msgPortaFalha).arg(name));
+        reportPortFailure(t(lang::MSG_msgPortaErro) + "\n" + failureText(result, name));
         break;
     }
+}
+
+QString PortControl::failureText(const DeviceLink::OpenResult &result, const QString &port) const {
+    // Denied access is the one failure the operator can have mended: say how.
+    if (result.accessDenied)
+        return t(lang::Comunic_msgPortaPermissao)
+            .arg(port, CurrentUserName(), QLatin1String(SerialDeviceGroup));
+    return t(lang::Comunic_msgPortaFalha).arg(port);
 }
 
 void PortControl::onLineLost() {
@@ -82,9 +90,9 @@ bool PortControl::applyPortSettings(const ComSettings &settings) {
         return true;
     }
     QString text = t(lang::MSG_msgPortaErro) + "\n" +
-                   (result.outcome == Outcome::NotFound ? t(lang::Comunic_msgPortaNaoEncontrada)
-                                                        : t(lang::Comunic_msgPortaFalha))
-                       .arg(settings.Port);
+                   (result.outcome == Outcome::NotFound
+                        ? t(lang::Comunic_msgPortaNaoEncontrada).arg(settings.Port)
+                        : failureText(result, settings.Port));
     if (!result.systemText.isEmpty())
         text += "\n" + result.systemText;
     boxes_.error(window_, QStringLiteral("Comport Error "), text);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "link/devicelink.h"
 #include "settings/comsettings.h"
 
 #include <QObject>
 #include <QStringList>
 
-class DeviceLink;
 class MessageBoxes;
 class PortSearch;
 class QLabel;
@@ -57,6 +57,7 @@ private:
     void onLineLost();
     void onLineReopened();
     void reportPortFailure(const QString &text);
+    QString failureText(const DeviceLink::OpenResult &result, const QString &port) const;
     void offerPortSearch(const QString &failure);
     // An empty failure: the port opened, the search follows when nothing answers on it.
     void armStartSearch(const QString &failure);

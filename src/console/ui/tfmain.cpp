@@ -28,7 +28,8 @@
 TFMain::TFMain(const Options &options, QWidget *parent)
     : QMainWindow(parent), options_(options),
       boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()),
-      link_(new DeviceLink(options.timings, this)), pictures_(options.workDir, *boxes_, this) {
+      link_(new DeviceLink(options.timings, this)),
+      pictures_(options.workDir, options.shareDir, *boxes_, this) {
     setObjectName(QStringLiteral("TFMain"));
     // Every settings file is read once, here or by the program before; windows opened later
     // take the values held.

@@ -40,6 +40,7 @@ public:
     struct Options {
         QString settingsDir;
         QString workDir;
+        QString shareDir; // the shipped pictures, for a working folder without its own
         LinkTimings timings;
         MessageBoxes *boxes = nullptr; // the standard boxes when null
         bool openPort = true;

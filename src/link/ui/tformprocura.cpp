@@ -1,4 +1,5 @@
 #include "link/ui/tformprocura.h"
+#include "link/portaccess.h"
 
 #include "settings/consolesettings.h"
 #include "settings/ui/windowtexts.h"
@@ -59,6 +60,7 @@ TFormProcura::TFormProcura(const ConsoleSettings &settings, MessageBoxes &boxes,
     noAnswerText_ = texts.text(lang::Procura_semResposta);
     inUseText_ = texts.text(lang::Procura_emUso);
     failedText_ = texts.text(lang::Procura_falha);
+    permissionText_ = texts.text(lang::Comunic_msgPortaPermissao);
     addressText_ = texts.text(lang::Procura_endereco);
     doneText_ = texts.text(lang::Procura_concluido);
     noneText_ = texts.text(lang::Procura_nenhum);
@@ -108,7 +110,9 @@ void TFormProcura::onPortDone(const PortProbe &probe) {
         result = inUseText_;
         break;
     case PortProbe::Outcome::OpenFailed:
-        result = failedText_.arg(probe.systemText);
+        result = probe.accessDenied ? permissionText_.arg(probe.port, CurrentUserName(),
+                                                          QLatin1String(SerialDeviceGroup))
+                                    : failedText_.arg(probe.systemText);
         break;
     }
     const int row = tbPortas->rowCount();

@@ -53,6 +53,6 @@ private:
     bool started_ = false;
     // What the window does once a search it stopped has let go of its port.
     enum class After { Stay, Accept, Reject } after_ = After::Stay;
-    QString askingText_, noAnswerText_, inUseText_, failedText_, addressText_, doneText_, noneText_,
-        stopText_, backText_;
+    QString askingText_, noAnswerText_, inUseText_, failedText_, permissionText_, addressText_,
+        doneText_, noneText_, stopText_, backText_;
 };
