@@ -123,12 +123,13 @@ public:
                 out << QString::fromUtf8(l);
         return out;
     }
-    // Waits up to timeoutMs for a message on `topic` whose payload contains `part`.
+    // Waits up to timeoutMs for a message on `topic` whose payload contains `part`; the
+    // test's own event loop runs meanwhile (a publisher in the test process needs it).
     bool waitFor(const QString &topic, int timeoutMs, const QString &part = {}) {
         QElapsedTimer clock;
         clock.start();
         do {
-            process_.waitForReadyRead(100);
+            QTest::qWait(50);
             for (const QString &l : lines()) {
                 const QStringList f = l.split(u' ');
                 if (f.size() >= 3 && f[1] == topic && l.section(u' ', 2).contains(part))
