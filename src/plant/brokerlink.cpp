@@ -174,6 +174,8 @@ void BrokerLink::lose(const QString &reason) {
 }
 
 void BrokerLink::handleConnack(int rc) {
+    if (state_ != State::Connecting)
+        return; // lost or finished meanwhile
     if (rc != 0) {
         lose(QString::fromUtf8(mosquitto_connack_string(rc)));
         return;
@@ -193,14 +195,19 @@ void BrokerLink::handleConnack(int rc) {
     emit connected(dropped);
 }
 
+// The library holds its own locks while it calls back: whatever follows (publishing, the
+// signals and what their receivers do, closing) runs once it has returned.
 void BrokerLink::onConnectCallback(mosquitto *, void *self, int rc) {
-    linkOf(self)->handleConnack(rc);
+    BrokerLink *link = linkOf(self);
+    QMetaObject::invokeMethod(
+        link, [link, rc] { link->handleConnack(rc); }, Qt::QueuedConnection);
 }
 
 void BrokerLink::onDisconnectCallback(mosquitto *, void *self, int rc) {
     BrokerLink *link = linkOf(self);
-    if (link->state_ == State::Connected || link->state_ == State::Connecting)
-        link->lose(rc == 0 ? QStringLiteral("disconnected") : brokerErrorText(rc));
+    const QString reason = rc == 0 ? QStringLiteral("disconnected") : brokerErrorText(rc);
+    QMetaObject::invokeMethod(
+        link, [link, reason] { link->lose(reason); }, Qt::QueuedConnection);
 }
 
 void BrokerLink::onPublishCallback(mosquitto *, void *self, int mid) {
@@ -241,7 +248,8 @@ void BrokerLink::finish(int timeoutMs) {
     }
     detachSocket();
     finishAcked_ = false;
-    if (send({options_.statusTopic, options_.offlinePayload, 1, true}, &finishMid_)) {
+    if (!options_.statusTopic.isEmpty() &&
+        send({options_.statusTopic, options_.offlinePayload, 1, true}, &finishMid_)) {
         // The program is ending: nothing else waits on this loop any more.
         QElapsedTimer clock;
         clock.start();

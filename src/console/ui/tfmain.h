@@ -18,6 +18,7 @@
 #include <memory>
 
 class AlarmRecorder;
+class PlantLink;
 class LiveCharts;
 class PortControl;
 class Lamp;
@@ -92,6 +93,10 @@ public:
     RunRecorder &recorder() { return recording_->recorder(); }
     // The serial line: opening, new settings, port search, status texts.
     PortControl &port() { return *port_; }
+    // The plant link as MQTT.INI now says (none when off or not usable); its status-bar note.
+    void startPlantLink();
+    PlantLink *plantLink() const { return plant_.get(); }
+    QLabel *plantNote() const { return plantNote_; }
     // Opens the settings hub; the help window.
     void btnConfigClick();
     void Ajuda1Click();
@@ -131,6 +136,7 @@ private:
     bool FormCloseQuery();
     void openAccess(AccessMode mode);
     void openTechnical();
+    void showPlantLink();
 
     Options options_;
     MessageBoxes *boxes_;
@@ -147,6 +153,10 @@ private:
     AlarmRecorder *alarms_ = nullptr;
     QLabel *alarmJournalNote_ = nullptr; // shown while the alarm journal cannot be written
     OverviewWindow *overview_ = nullptr;
+    std::unique_ptr<PlantLink> plant_;
+    QLabel *plantNote_ = nullptr;
+    // Why there is no plant link although MQTT.INI is there: its status-bar text.
+    const LangKey *plantProblem_ = nullptr;
 
     QTimer Geral;
     QTabBar *TabControl1 = nullptr;
