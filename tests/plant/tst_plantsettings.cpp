@@ -192,6 +192,34 @@ private Q_SLOTS:
         QCOMPARE(readingsJson(4, e, t)["freezer"], -30);
     }
 
+    // The plant hears of every write the journal records, and of one the file could not take.
+    void journalRecorderTellsItsObserver() {
+        QTemporaryDir dir;
+        Equipments table;
+        table[2].Name = "Secador 2";
+        table[2].Model = "KV2101  ";
+        for (const QString &path :
+             {dir.filePath("journal.txt"), dir.filePath("none/journal.txt")}) {
+            QList<JournalEntry> seen;
+            const WriteRecorder recorder =
+                JournalRecorder(std::make_shared<AuditJournal>(path), table, "console",
+                                [&seen](const JournalEntry &e) { seen << e; });
+            WriteRecord record;
+            record.address = 2;
+            record.action = "clock";
+            record.body = "1230";
+            record.outcome = WriteRecord::Outcome::Refused;
+            record.errorCode = 7;
+            QCOMPARE(recorder(record), !path.contains("none"));
+            QCOMPARE(seen.size(), 1);
+            const QJsonObject j = journalEntryJson(seen[0]);
+            QCOMPARE(j["name"], QString("Secador 2"));
+            QCOMPARE(j["model"], QString("KV2101"));
+            QCOMPARE(j["outcome"], QString("refused 7"));
+            QCOMPARE(j["program"], QString("console"));
+        }
+    }
+
     void journalLineAsJson() {
         JournalEntry e;
         e.time = QDateTime::fromString("2026-03-01T10:20:30.456-03:00", Qt::ISODateWithMs);
