@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QSocketNotifier>
 
 #include <mosquitto.h>
@@ -39,6 +41,7 @@ BrokerLink::BrokerLink(Options options, QObject *parent)
 }
 
 BrokerLink::~BrokerLink() {
+    abortLookup();
     detachSocket();
     if (client_)
         mosquitto_destroy(client_);
@@ -90,19 +93,40 @@ bool BrokerLink::start(QString *error) {
 
 void BrokerLink::connectNow() {
     state_ = State::Connecting;
-    const QByteArray host = options_.address.host.toUtf8();
-    const int rc = everConnected_
-                       ? mosquitto_reconnect_async(client_)
-                       : mosquitto_connect_async(client_, host.constData(), options_.address.port,
-                                                 options_.keepAliveSeconds);
+    connectTimeout_.start(options_.connectTimeoutMs);
+    const QString host = options_.address.host;
+    if (!QHostAddress(host).isNull()) {
+        connectTo(host);
+        return;
+    }
+    // The library would look the name up itself, waiting for the name server in the middle of
+    // the line's event loop (seconds when it is away); Qt asks it on a thread of its own.
+    lookupId_ = QHostInfo::lookupHost(host, this, [this](const QHostInfo &info) {
+        lookupId_ = -1;
+        if (state_ != State::Connecting)
+            return;
+        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+            lose(QStringLiteral("the name %1 cannot be resolved (%2)")
+                     .arg(info.hostName(), info.errorString()));
+            return;
+        }
+        // A TLS broker's certificate is checked against its name, so there the library gets
+        // the name and looks it up once more itself; the answer just had says the name
+        // server is there.
+        connectTo(options_.address.tls ? info.hostName()
+                                       : info.addresses().constFirst().toString());
+    });
+}
+
+void BrokerLink::connectTo(const QString &host) {
+    const QByteArray name = host.toUtf8();
+    const int rc = mosquitto_connect_async(client_, name.constData(), options_.address.port,
+                                           options_.keepAliveSeconds);
     if (rc != MOSQ_ERR_SUCCESS) {
         lose(brokerErrorText(rc));
         return;
     }
-    // The library remembers the broker from the first attempt; every later one reconnects.
-    everConnected_ = true;
     attachSocket();
-    connectTimeout_.start(options_.connectTimeoutMs);
 }
 
 void BrokerLink::attachSocket() {
@@ -162,6 +186,7 @@ void BrokerLink::afterLoop(int rc) {
 void BrokerLink::lose(const QString &reason) {
     if (state_ == State::Waiting || state_ == State::Idle)
         return;
+    abortLookup();
     connectTimeout_.stop();
     detachSocket();
     if (client_)
@@ -238,7 +263,14 @@ void BrokerLink::publish(const QString &topic, const QByteArray &payload, int qo
     queue_.push_back(m);
 }
 
+void BrokerLink::abortLookup() {
+    if (lookupId_ >= 0)
+        QHostInfo::abortHostLookup(lookupId_);
+    lookupId_ = -1;
+}
+
 void BrokerLink::finish(int timeoutMs) {
+    abortLookup();
     retry_.stop();
     connectTimeout_.stop();
     if (!client_ || state_ != State::Connected) {

@@ -82,6 +82,8 @@ private:
     static void onPublishCallback(mosquitto *, void *self, int mid);
 
     void connectNow();
+    void connectTo(const QString &host);
+    void abortLookup();
     void attachSocket();
     void detachSocket();
     void onReadable();
@@ -103,7 +105,7 @@ private:
     QTimer retry_;
     QTimer connectTimeout_;
     int retryMs_ = 0;
-    bool everConnected_ = false;
+    int lookupId_ = -1;
     std::deque<Message> queue_;
     int dropped_ = 0;
     int finishMid_ = -1;

@@ -64,6 +64,7 @@ private Q_SLOTS:
         TopicWatch watch(broker.port(), "q/#");
         QVERIFY(watch.ready());
         BrokerLink::Options o = optionsFor(broker.port());
+        o.address.host = QStringLiteral("localhost"); // a name, looked up beside the loop
         o.queueLimit = 3;
         BrokerLink link(o);
         // Queued before the first connection is made.
