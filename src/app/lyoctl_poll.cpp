@@ -117,6 +117,14 @@ int runPoll(const QStringList &arguments) {
     if (const int recording = startRecordingFromOptions(parser, link, count, line, texts);
         recording != ExitOk)
         return recording;
+    // MQTT.INI and the broker options are checked before the line is taken.
+    int plantStatus = ExitOk;
+    std::unique_ptr<PlantLink> plant =
+        startPlantFromOptions(parser, link, count, line.settingsDir, &plantStatus);
+    if (plantStatus != ExitOk) {
+        stopRecording(link);
+        return plantStatus;
+    }
     if (!openLine(link, line)) {
         stopRecording(link);
         return ExitPort;
@@ -124,14 +132,6 @@ int runPoll(const QStringList &arguments) {
     AlarmPoll *alarms = nullptr;
     if (const QString journal = alarmJournalFromOptions(parser, line.workDir); !journal.isEmpty())
         alarms = startAlarmPoll(link, count, journal, texts, json);
-    int plantStatus = ExitOk;
-    std::unique_ptr<PlantLink> plant =
-        startPlantFromOptions(parser, link, count, line.settingsDir, &plantStatus);
-    if (plantStatus != ExitOk) {
-        stopRecording(link);
-        finishAlarmPoll(alarms);
-        return plantStatus;
-    }
     if (plant && alarms)
         QObject::connect(alarmPollRecorder(alarms), &AlarmRecorder::recorded, &plant->publisher(),
                          &PlantPublisher::publishAlarm);

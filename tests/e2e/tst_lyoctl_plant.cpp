@@ -159,6 +159,50 @@ private Q_SLOTS:
         QVERIFY(indexOf("plant/a/eq/2/alarms", "\"link\"") >= 0);
     }
 
+    // The user and password come from MQTT.INI, the password also from the environment; a
+    // file others may read is refused before anything is opened.
+    void credentialsFromTheFileOrTheEnvironment() {
+        TestBroker broker(QStringLiteral("line1"), QStringLiteral("pa ss"));
+        QVERIFY(broker.start());
+        SimLine sim({"address=1 model=KV2101"});
+        QVERIFY(!sim.path().isEmpty());
+        QTemporaryDir settings;
+        QFile ini(settings.filePath("MQTT.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[MQTT]\r\nUser=line1\r\nPassword=wrong\r\n");
+        ini.close();
+        QVERIFY(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QStringList args{"poll",
+                               "--port",
+                               sim.path(),
+                               "--count",
+                               "1",
+                               "--seconds",
+                               "2",
+                               "--json",
+                               "--mqtt",
+                               broker.url(),
+                               "--settings-dir",
+                               settings.path(),
+                               "--work-dir",
+                               dir_.path()};
+        const CtlRun refused = runLyoctl(args);
+        QCOMPARE(refused.exitCode, 0); // polling went on
+        QVERIFY2(refused.err.contains("cannot be reached"), refused.err.constData());
+        QVERIFY(!refused.err.contains("wrong"));
+        const CtlRun taken = runLyoctl(args, 30000, {{"LYOCTL_MQTT_PASSWORD", "pa ss"}});
+        QCOMPARE(taken.exitCode, 0);
+        QVERIFY2(taken.err.contains("is connected"), taken.err.constData());
+        QVERIFY(!taken.err.contains("pa ss"));
+
+        QVERIFY(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadGroup));
+        const CtlRun exposed = runLyoctl(args, 30000, {{"LYOCTL_MQTT_PASSWORD", "pa ss"}});
+        QCOMPARE(exposed.exitCode, 1);
+        QVERIFY2(exposed.err.contains("may be read by other users"), exposed.err.constData());
+        QVERIFY(exposed.out.isEmpty()); // no poll at all
+    }
+
     // The broker goes away and comes back while lyoctl polls: polling keeps its pace, the
     // loss and the return are said, everything retained is there again, and a killed lyoctl
     // leaves its will.

@@ -45,12 +45,19 @@ inline bool acceptsConnections(int port) {
 class TestBroker {
 public:
     explicit TestBroker(int port = 0) : port_(port ? port : freeLoopbackPort()) {
-        QFile conf(dir_.filePath("mosquitto.conf"));
-        if (conf.open(QIODevice::WriteOnly))
-            conf.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\n"
-                                      "persistence false\nlog_dest none\n")
-                           .arg(port_)
-                           .toUtf8());
+        writeConfig("allow_anonymous true\n");
+    }
+    // A broker that takes only `user` with `password`.
+    TestBroker(const QString &user, const QString &password) : port_(freeLoopbackPort()) {
+        const QString file = dir_.filePath("passwords");
+        QProcess::execute(QStringLiteral("mosquitto_passwd"), {"-c", "-b", file, user, password});
+        // Started as root, mosquitto reads it as its own unprivileged user.
+        const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QFile::setPermissions(dir_.path(), readable | QFileDevice::ExeOwner |
+                                               QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        QFile::setPermissions(file, readable);
+        writeConfig(QStringLiteral("allow_anonymous false\npassword_file %1\n").arg(file));
     }
     ~TestBroker() { stop(); }
 
@@ -80,6 +87,15 @@ public:
     QString url() const { return QStringLiteral("mqtt://127.0.0.1:%1").arg(port_); }
 
 private:
+    void writeConfig(const QString &access) {
+        QFile conf(dir_.filePath("mosquitto.conf"));
+        if (conf.open(QIODevice::WriteOnly))
+            conf.write(QStringLiteral("listener %1 127.0.0.1\npersistence false\nlog_dest none\n")
+                           .arg(port_)
+                           .toUtf8() +
+                       access.toUtf8());
+    }
+
     QTemporaryDir dir_;
     int port_;
     QProcess process_;
