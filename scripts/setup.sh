@@ -6,10 +6,10 @@ LYO_BUILD="${LYO_BUILD:-$LYO_ROOT/build}"
 
 lyo_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev
   qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl-dev fonts-dejavu-core
-  qt6-translations-l10n xvfb xauth ccache libssl-dev)
+  qt6-translations-l10n xvfb xauth ccache libssl-dev libmosquitto-dev)
 # What the tests run beside the programs: the batch report's PDF is read back with pdftotext and
-# checked with qpdf.
-lyo_test_packages=(poppler-utils qpdf)
+# checked with qpdf. The plant link is tested against a real broker and its client.
+lyo_test_packages=(poppler-utils qpdf mosquitto mosquitto-clients)
 
 lyo_install_missing() {
   local missing=()

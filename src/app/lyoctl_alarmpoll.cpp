@@ -38,6 +38,7 @@ public:
         timer_.start(ScanMs);
     }
 
+    AlarmRecorder &recorder() { return recorder_; }
     void scan() { recorder_.scan(count_, QDateTime::currentDateTime()); }
 
     QString summary() const {
@@ -69,6 +70,10 @@ private:
     bool quiet_;
     QStringList recent_;
 };
+
+AlarmRecorder *alarmPollRecorder(AlarmPoll *poll) {
+    return poll ? &poll->recorder() : nullptr;
+}
 
 void addAlarmPollOptions(QCommandLineParser &parser) {
     parser.addOption({QStringLiteral("alarms"),

@@ -21,6 +21,9 @@ QString alarmJournalFromOptions(const QCommandLineParser &parser, const QString 
 class AlarmPoll;
 AlarmPoll *startAlarmPoll(DeviceLink &link, int count, const QString &path,
                           const LanguageTexts &texts, bool quiet);
+// The recorder behind the poll, for whoever else wants its events (the plant link).
+class AlarmRecorder;
+AlarmRecorder *alarmPollRecorder(AlarmPoll *poll);
 // Scans once more, so the journal ends with what the last poll showed.
 void finishAlarmPoll(AlarmPoll *poll);
 // A few lines for the live table: the counts and the latest events.

@@ -1,9 +1,12 @@
 #include "lyoctl_alarmpoll.h"
 #include "lyoctl_common.h"
 #include "lyoctl_format.h"
+#include "lyoctl_plant.h"
 
+#include "alarms/alarmrecorder.h"
 #include "link/devicelink.h"
 #include "link/portaccess.h"
+#include "plant/plantlink.h"
 #include "settings/configfile.h"
 #include "settings/paths.h"
 
@@ -56,7 +59,9 @@ int runPoll(const QStringList &arguments) {
         "without --json.\n"
         "A line that is lost on the way (adapter unplugged) takes every equipment offline;\n"
         "the port is tried again every 2 s and polling goes on when it opens. The exit\n"
-        "status is 3 when the line is still lost at the end."));
+        "status is 3 when the line is still lost at the end.\n"
+        "With --mqtt every equipment's identity, state, readings and alarm events are\n"
+        "published to the plant's MQTT broker; a broker that is away never holds up polling."));
     parser.addHelpOption();
     addLineOptions(parser);
     parser.addOption({QStringLiteral("count"),
@@ -73,6 +78,7 @@ int runPoll(const QStringList &arguments) {
                                      "seconds (to stderr with --json).")});
     addRecordOptions(parser);
     addAlarmPollOptions(parser);
+    addPlantOptions(parser);
     addLanguageOption(parser);
     if (const std::optional<int> done = parseVerb(parser, arguments))
         return *done;
@@ -116,6 +122,14 @@ int runPoll(const QStringList &arguments) {
     if (const int recording = startRecordingFromOptions(parser, link, count, line, texts);
         recording != ExitOk)
         return recording;
+    // MQTT.INI and the broker options are checked before the line is taken.
+    int plantStatus = ExitOk;
+    std::unique_ptr<PlantLink> plant =
+        startPlantFromOptions(parser, link, count, line.settingsDir, &plantStatus);
+    if (plantStatus != ExitOk) {
+        stopRecording(link);
+        return plantStatus;
+    }
     if (!openLine(link, line)) {
         stopRecording(link);
         return ExitPort;
@@ -123,6 +137,9 @@ int runPoll(const QStringList &arguments) {
     AlarmPoll *alarms = nullptr;
     if (const QString journal = alarmJournalFromOptions(parser, line.workDir); !journal.isEmpty())
         alarms = startAlarmPoll(link, count, journal, texts, json);
+    if (plant && alarms)
+        QObject::connect(alarmPollRecorder(alarms), &AlarmRecorder::recorded, &plant->publisher(),
+                         &PlantPublisher::publishAlarm);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -175,6 +192,10 @@ int runPoll(const QStringList &arguments) {
     link.poller().SuspendPolling();
     stopRecording(link);
     finishAlarmPoll(alarms);
+    if (plant) {
+        plant->publisher().scan();
+        plant->finish();
+    }
 
     if (json) {
         QJsonArray all;

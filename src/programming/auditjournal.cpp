@@ -40,8 +40,8 @@ QString OutcomeText(const WriteRecord &record) {
 }
 
 WriteRecorder JournalRecorder(std::shared_ptr<AuditJournal> journal, const Equipments &table,
-                              const QString &program) {
-    return [journal, &table, program](const WriteRecord &record) {
+                              const QString &program, JournalObserver observer) {
+    return [journal, &table, program, observer](const WriteRecord &record) {
         JournalEntry e;
         const QDateTime now = QDateTime::currentDateTime();
         e.time = now.toOffsetFromUtc(now.offsetFromUtc()); // written with its offset
@@ -55,6 +55,9 @@ WriteRecorder JournalRecorder(std::shared_ptr<AuditJournal> journal, const Equip
         e.action = record.action;
         e.body = record.body;
         e.outcome = OutcomeText(record);
-        return journal->append(e);
+        const bool written = journal->append(e);
+        if (observer)
+            observer(e);
+        return written;
     };
 }

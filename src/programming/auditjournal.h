@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Equipments;
@@ -49,7 +50,10 @@ private:
 QString PrintableBody(const QByteArray &body);
 QString OutcomeText(const WriteRecord &record);
 
+// Told of every line the recorder has made, whether or not the file took it (the plant link).
+using JournalObserver = std::function<void(const JournalEntry &)>;
+
 // The engine's recorder for this journal: every write becomes a line naming the equipment
 // the table knows at that address. The journal and the table must outlive the engine's use.
 WriteRecorder JournalRecorder(std::shared_ptr<AuditJournal> journal, const Equipments &table,
-                              const QString &program);
+                              const QString &program, JournalObserver observer = {});

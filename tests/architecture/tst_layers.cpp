@@ -26,7 +26,8 @@ const QHash<QString, QSet<QString>> &allowed() {
         const QSet<QString> programming = link + QSet<QString>{"journal", "programming"};
         const QSet<QString> alarms = link + QSet<QString>{"journal", "alarms"};
         const QSet<QString> report = recording + programming + alarms + QSet<QString>{"report"};
-        const QSet<QString> console = report + QSet<QString>{"console"};
+        const QSet<QString> plant = recording + programming + alarms + QSet<QString>{"plant"};
+        const QSet<QString> console = report + plant + QSet<QString>{"console"};
         const QSet<QString> windows{"widgets", "settings/ui"};
         QHash<QString, QSet<QString>> t;
         t["widgets"] = {};
@@ -43,10 +44,12 @@ const QHash<QString, QSet<QString>> &allowed() {
         t["alarms/ui"] = alarms + windows + QSet<QString>{"link/ui"};
         t["report"] = recording + programming + alarms;
         t["report/ui"] = report + windows + QSet<QString>{"link/ui", "recording/ui"};
+        t["plant"] = recording + programming + alarms;
+        t["plant/ui"] = plant + windows + QSet<QString>{"link/ui"};
         t["console"] = console;
         t["console/ui"] =
-            console + windows +
-            QSet<QString>{"link/ui", "recording/ui", "programming/ui", "alarms/ui", "report/ui"};
+            console + windows + QSet<QString>{"link/ui",   "recording/ui", "programming/ui",
+                                              "alarms/ui", "report/ui",    "plant/ui"};
         return t;
     }();
     return table;

@@ -9,6 +9,7 @@
 #include "console/ui/tfmain.h"
 #include "link/ui/tformcom.h"
 #include "link/ui/tformprocura.h"
+#include "plant/ui/tformplanta.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tformexternpq.h"
@@ -173,11 +174,19 @@ private slots:
         }
 
         TFormEscala escala(settings, boxes);
-        TConfigSys::Context sys{&settings, &boxes, [](const ComSettings &) { return true; },
-                                [](QWidget *, const ComSettings &) { return QString(); }, &escala};
+        TConfigSys::Context sys{&settings,
+                                &boxes,
+                                [](const ComSettings &) { return true; },
+                                [](QWidget *, const ComSettings &) { return QString(); },
+                                &escala,
+                                {}};
         {
             TConfigSys w(sys);
             check(w, "TConfigSys");
+        }
+        {
+            TFormPlanta w(settings, boxes);
+            check(w, "TFormPlanta");
         }
         {
             TFormCom w(settings, boxes, sys.openPort, sys.search);

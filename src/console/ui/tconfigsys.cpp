@@ -1,5 +1,6 @@
 #include "console/ui/tconfigsys.h"
 
+#include "plant/ui/tformplanta.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/tfaltsenha.h"
 #include "settings/ui/tformcores.h"
@@ -44,6 +45,8 @@ TConfigSys::TConfigSys(const Context &context, QWidget *parent)
     BitBtn1 = hubButton(this, "BitBtn1", QStringLiteral("&Escala Grafico."),
                         QStyle::SP_FileDialogContentsView);
     BitBtn1->setEnabled(context_.escala != nullptr);
+    btnPlanta =
+        hubButton(this, "btnPlanta", QStringLiteral("&Rede da Planta"), QStyle::SP_DriveNetIcon);
     btnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
 
@@ -54,6 +57,7 @@ TConfigSys::TConfigSys(const Context &context, QWidget *parent)
     grid->addWidget(btnIdiomas, 1, 1);
     grid->addWidget(btnCores, 2, 0);
     grid->addWidget(BitBtn1, 2, 1);
+    grid->addWidget(btnPlanta, 3, 0);
     auto *v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addSpacing(8);
@@ -71,6 +75,7 @@ TConfigSys::TConfigSys(const Context &context, QWidget *parent)
     connect(btnIdiomas, &QPushButton::clicked, this, &TConfigSys::btnIdiomasClick);
     connect(btnCores, &QPushButton::clicked, this, &TConfigSys::btnCoresClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TConfigSys::BitBtn1Click);
+    connect(btnPlanta, &QPushButton::clicked, this, &TConfigSys::btnPlantaClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TConfigSys::btnCancelarClick);
 }
 
@@ -93,6 +98,8 @@ void TConfigSys::applyTexts() {
         {btnCores, lang::ConfigSys_btnCoresHint, Use::Hint},
         {BitBtn1, lang::ConfigSys_btnEscala},
         {BitBtn1, lang::ConfigSys_btnEscalaHint, Use::Hint},
+        {btnPlanta, lang::ConfigSys_btnPlanta},
+        {btnPlanta, lang::ConfigSys_btnPlantaHint, Use::Hint},
         {btnCancelar, lang::Botoes_btnCancelar},
     });
 }
@@ -128,6 +135,12 @@ void TConfigSys::btnCoresClick() {
 void TConfigSys::BitBtn1Click() {
     if (context_.escala)
         runDialog(*context_.escala);
+}
+
+void TConfigSys::btnPlantaClick() {
+    TFormPlanta form(*context_.settings, *context_.boxes, this);
+    if (runDialog(form) == QDialog::Accepted && context_.plantSaved)
+        context_.plantSaved();
 }
 
 void TConfigSys::btnCancelarClick() {

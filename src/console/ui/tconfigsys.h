@@ -23,6 +23,8 @@ public:
         TFormCom::SearchFn search;
         // The one chart-scale window of the program; no button without it.
         TFormEscala *escala = nullptr;
+        // MQTT.INI was saved: the plant link starts again with it.
+        std::function<void()> plantSaved;
     };
 
     explicit TConfigSys(const Context &context, QWidget *parent = nullptr);
@@ -36,6 +38,7 @@ public:
     void btnIdiomasClick();
     void btnCoresClick();
     void BitBtn1Click();
+    void btnPlantaClick();
     void btnCancelarClick();
 
     // The count dialog changed what the program is built around: the main window closes
@@ -48,6 +51,7 @@ public:
     QPushButton *btnIdiomas = nullptr;
     QPushButton *btnCores = nullptr;
     QPushButton *BitBtn1 = nullptr;
+    QPushButton *btnPlanta = nullptr;
     QPushButton *btnCancelar = nullptr;
 
 private:

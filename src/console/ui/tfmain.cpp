@@ -6,6 +6,7 @@
 #include "console/ui/livecharts.h"
 #include "console/ui/portcontrol.h"
 #include "console/ui/technicalsession.h"
+#include "plant/plantlink.h"
 #include "programming/auditjournal.h"
 #include "programming/ui/tformprogress.h"
 #include "settings/consolesettings.h"
@@ -85,9 +86,12 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     });
     connect(&link_->engine(), &TransferEngine::statusCleared, stBarPanel, &QLabel::clear);
     // Every write to a controller, from any window, goes into the working folder's journal.
-    link_->engine().setWriteRecorder(
-        JournalRecorder(std::make_shared<AuditJournal>(AuditJournal::pathIn(options_.workDir)),
-                        link_->equipments(), QStringLiteral("console")));
+    link_->engine().setWriteRecorder(JournalRecorder(
+        std::make_shared<AuditJournal>(AuditJournal::pathIn(options_.workDir)), link_->equipments(),
+        QStringLiteral("console"), [this](const JournalEntry &entry) {
+            if (plant_)
+                plant_->publisher().publishJournal(entry);
+        }));
     connect(&link_->engine(), &TransferEngine::finished, this, [this](const TransferResult &r) {
         if (r.journalFailed)
             statusBar()->showMessage(t(lang::MSG_msgJournal) + ": " +
@@ -110,6 +114,15 @@ TFMain::TFMain(const Options &options, QWidget *parent)
         });
     connect(&Geral, &QTimer::timeout, this, &TFMain::scanAlarms);
     connectAlarms();
+    connect(alarms_, &AlarmRecorder::recorded, this, [this](const AlarmRecord &record) {
+        if (plant_)
+            plant_->publisher().publishAlarm(record);
+    });
+    plantNote_ = new QLabel(this);
+    plantNote_->setObjectName(QStringLiteral("plantNote"));
+    plantNote_->hide();
+    statusBar()->addPermanentWidget(plantNote_);
+    startPlantLink();
     // The window follows the settings dialogs: a new scale shows at once, new port settings
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);

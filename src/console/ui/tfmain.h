@@ -20,6 +20,7 @@
 class AlarmRecorder;
 class AlarmSound;
 class AlarmWindow;
+class PlantLink;
 class LiveCharts;
 class PortControl;
 class Lamp;
@@ -101,6 +102,10 @@ public:
     RunRecorder &recorder() { return recording_->recorder(); }
     // The serial line: opening, new settings, port search, status texts.
     PortControl &port() { return *port_; }
+    // The plant link as MQTT.INI now says (none when off or not usable); its status-bar note.
+    void startPlantLink();
+    PlantLink *plantLink() const { return plant_.get(); }
+    QLabel *plantNote() const { return plantNote_; }
     // Opens the settings hub; the help window.
     void btnConfigClick();
     void Ajuda1Click();
@@ -142,6 +147,7 @@ private:
     bool FormCloseQuery();
     void openAccess(AccessMode mode);
     void openTechnical();
+    void showPlantLink();
 
     Options options_;
     MessageBoxes *boxes_;
@@ -161,6 +167,10 @@ private:
     AlarmWindow *alarmWindow_ = nullptr;
     int alarmCountShown_ = -1; // the unacknowledged count btnAlarmes shows; -1 none yet
     OverviewWindow *overview_ = nullptr;
+    std::unique_ptr<PlantLink> plant_;
+    QLabel *plantNote_ = nullptr;
+    // Why there is no plant link although MQTT.INI is there: its status-bar text.
+    const LangKey *plantProblem_ = nullptr;
 
     QTimer Geral;
     QTabBar *TabControl1 = nullptr;

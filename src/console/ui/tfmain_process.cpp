@@ -2,6 +2,7 @@
 #include "console/ui/technicalsession.h"
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
+#include "plant/plantlink.h"
 #include "widgets/messageboxes.h"
 
 #include <QCloseEvent>
@@ -99,6 +100,9 @@ void TFMain::closeEvent(QCloseEvent *event) {
     }
     Geral.stop();
     link_->poller().SuspendPolling();
+    // The plant hears of a clean end (no will after it).
+    if (plant_)
+        plant_->finish();
     link_->ClosePort();
     // Nothing of the console stays on screen once it is gone.
     if (overview_)

@@ -23,6 +23,7 @@ void TFMain::btnConfigClick() {
         return port_->searchPorts(parent, s);
     };
     context.escala = escala_;
+    context.plantSaved = [this] { startPlantLink(); };
     TConfigSys hub(context, this);
     hub.exec();
     // The count changed: the program closes through its usual exit questions.
@@ -50,6 +51,7 @@ void TFMain::retranslate() {
     if (overview_)
         overview_->retranslate();
     port_->showPortStatus();
+    showPlantLink();
     // Captions chosen by state are shown again in the new language.
     startButtonShows_ = -1;
     alarmCountShown_ = -1;

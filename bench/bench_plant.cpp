@@ -1,0 +1,137 @@
+// The plant link's cost: CPU of polling a line of 30 controllers (lyosim) with publishing to
+// a local mosquitto broker on, against off. Needs the mosquitto program (Debian: mosquitto).
+#include "../tests/support/testpaths.h"
+#include "link/devicelink.h"
+#include "plant/plantlink.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec / 1e6;
+}
+
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+void run(double seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int count = 30;
+    const double seconds = 20;
+
+    QProcess sim;
+    QStringList args;
+    for (int a = 1; a <= count; ++a)
+        args << "--equipment"
+             << QStringLiteral("address=%1 model='KV2101 B%1' version='Vers. 3.00' trays=10 "
+                               "products=10")
+                    .arg(a);
+    sim.start(LYOSIM_PATH, args);
+    if (!sim.waitForReadyRead(5000)) {
+        out << "lyosim did not start\n";
+        return 1;
+    }
+    const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
+
+    QTemporaryDir dir;
+    const int port = freePort();
+    QFile conf(dir.filePath("mosquitto.conf"));
+    conf.open(QIODevice::WriteOnly);
+    conf.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
+                   .arg(port)
+                   .toUtf8());
+    conf.close();
+    QProcess broker;
+    broker.start(QStringLiteral("mosquitto"), {"-c", conf.fileName()});
+    if (!broker.waitForStarted(5000)) {
+        out << "mosquitto did not start\n";
+        return 1;
+    }
+
+    DeviceLink link;
+    link.poller().setEquipmentCount(count);
+    ComSettings com;
+    com.Port = line;
+    if (!link.OpenPort(com).isOpen()) {
+        out << "cannot open " << line << "\n";
+        return 1;
+    }
+    link.poller().ResumePolling();
+    // Every controller identified and read once before measuring.
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 60000 && !link.equipments()[count].readingsFresh())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    double before = cpuSeconds();
+    run(seconds);
+    const double off = cpuSeconds() - before;
+
+    PlantSettings settings;
+    settings.url = QStringLiteral("mqtt://127.0.0.1:%1").arg(port);
+    settings.prefix = QStringLiteral("bench");
+    settings.intervalSeconds = 1; // every reading the poller brings is published
+    QString error;
+    std::unique_ptr<PlantLink> plant = PlantLink::create(
+        settings, QStringLiteral("bench"), link.equipments(), link.poller(), count, &error);
+    if (!plant) {
+        out << "no plant link: " << error << "\n";
+        return 1;
+    }
+    int readings = 0;
+    QObject::connect(&link.poller(), &Poller::frameDecoded, [&](int address, int) {
+        readings += link.equipments()[address].readingsFresh() ? 1 : 0;
+    });
+    run(2); // connected, identities and states out
+    before = cpuSeconds();
+    run(seconds);
+    const double on = cpuSeconds() - before;
+    const bool connected = plant->broker().isConnected();
+    plant->finish();
+
+    out << QString::asprintf("polling %d controllers for %.0f s, publishing off: %.2f %% of a "
+                             "core\n",
+                             count, seconds, 100.0 * off / seconds);
+    out << QString::asprintf("polling %d controllers for %.0f s, publishing on (%s, %d decoded "
+                             "frames): %.2f %% of a core\n",
+                             count, seconds, connected ? "connected" : "NOT connected", readings,
+                             100.0 * on / seconds);
+    sim.terminate();
+    sim.waitForFinished();
+    broker.terminate();
+    broker.waitForFinished();
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "lyoctl_plant.h"
+
+#include "lyoctl_common.h"
+
+#include "link/devicelink.h"
+#include "plant/plantlink.h"
+
+#include <QTextStream>
+
+void addPlantOptions(QCommandLineParser &parser) {
+    parser.addOption({QStringLiteral("mqtt"),
+                      QStringLiteral("Publish the equipments' identity, state, readings and alarm "
+                                     "events to the MQTT broker at URL (mqtt://host:port or "
+                                     "mqtts://host:port). Nothing is ever taken from the broker. "
+                                     "User, password, CA file and client id come from MQTT.INI "
+                                     "of the settings folder; the password also from "
+                                     "LYOCTL_MQTT_PASSWORD."),
+                      QStringLiteral("URL")});
+    parser.addOption({QStringLiteral("mqtt-prefix"),
+                      QStringLiteral("The topic prefix (default: MQTT.INI's, else "
+                                     "lyoconsole/<host name>)."),
+                      QStringLiteral("P")});
+    parser.addOption({QStringLiteral("mqtt-interval"),
+                      QStringLiteral("Publish each equipment's readings at most every S seconds "
+                                     "(default: MQTT.INI's, else 5)."),
+                      QStringLiteral("S")});
+}
+
+std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parser, DeviceLink &link,
+                                                 int count, const QString &settingsDir,
+                                                 int *exitStatus) {
+    *exitStatus = ExitOk;
+    if (!parser.isSet("mqtt"))
+        return nullptr;
+    QTextStream err(stderr);
+    const PlantSettingsRead read = loadPlantSettings(settingsDir);
+    if (read.status == PlantSettingsRead::Status::Exposed) {
+        err << "lyoctl: " << read.path
+            << " may be read by other users and holds the broker password; it is not used. "
+               "Make it private (chmod 600) first."
+            << Qt::endl;
+        *exitStatus = ExitBadData;
+        return nullptr;
+    }
+    if (read.status == PlantSettingsRead::Status::Unreadable) {
+        err << "lyoctl: cannot read " << read.path << Qt::endl;
+        *exitStatus = ExitBadData;
+        return nullptr;
+    }
+    PlantSettings settings = read.settings;
+    settings.url = parser.value("mqtt");
+    if (parser.isSet("mqtt-prefix"))
+        settings.prefix = parser.value("mqtt-prefix");
+    if (parser.isSet("mqtt-interval")) {
+        bool ok = false;
+        const int seconds = parser.value("mqtt-interval").toInt(&ok);
+        if (!ok || seconds < MinReadingsInterval || seconds > MaxReadingsInterval) {
+            *exitStatus = usageError(QStringLiteral("--mqtt-interval takes %1..%2")
+                                         .arg(MinReadingsInterval)
+                                         .arg(MaxReadingsInterval));
+            return nullptr;
+        }
+        settings.intervalSeconds = seconds;
+    }
+    if (const QByteArray password = qgetenv("LYOCTL_MQTT_PASSWORD"); !password.isEmpty())
+        settings.password = QString::fromUtf8(password);
+
+    QString error;
+    std::unique_ptr<PlantLink> plant = PlantLink::create(
+        settings, QStringLiteral("lyoctl"), link.equipments(), link.poller(), count, &error);
+    if (!plant) {
+        *exitStatus = usageError(QStringLiteral("--mqtt: ") + error);
+        return nullptr;
+    }
+    const QString url = plant->url();
+    const QString prefix = plant->prefix();
+    // Said once per change, not at every failed attempt of a broker that stays away.
+    auto wasConnected = std::make_shared<bool>(false);
+    auto saidAway = std::make_shared<bool>(false);
+    QObject::connect(&plant->broker(), &BrokerLink::connected, &plant->broker(),
+                     [url, prefix, wasConnected, saidAway](int dropped) {
+                         QTextStream err(stderr);
+                         err << "lyoctl: the broker " << url << " is connected"
+                             << (*saidAway ? " again" : "") << "; publishing under " << prefix
+                             << Qt::endl;
+                         if (dropped > 0)
+                             err << "lyoctl: " << dropped
+                                 << " events were dropped while the broker was away (the "
+                                    "queue was full)"
+                                 << Qt::endl;
+                         *wasConnected = true;
+                         *saidAway = false;
+                     });
+    BrokerLink *broker = &plant->broker();
+    QObject::connect(broker, &BrokerLink::disconnected, broker,
+                     [url, broker, wasConnected, saidAway](const QString &reason) {
+                         if (*saidAway)
+                             return;
+                         QTextStream(stderr)
+                             << "lyoctl: the broker " << url
+                             << (*wasConnected ? " was lost" : " cannot be reached") << " ("
+                             << reason << "); polling goes on, trying again from "
+                             << broker->retryMs() / 1000.0 << " s on" << Qt::endl;
+                         *saidAway = true;
+                         *wasConnected = false;
+                     });
+    return plant;
+}

@@ -1,0 +1,57 @@
+#include "console/ui/tfmain.h"
+#include "plant/plantlink.h"
+#include "settings/consolesettings.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTextStream>
+
+void TFMain::startPlantLink() {
+    if (plant_) {
+        plant_->finish();
+        plant_.reset();
+    }
+    plantProblem_ = nullptr;
+    const PlantSettingsRead read = loadPlantSettings(consoleSettings().settingsDir());
+    if (read.status == PlantSettingsRead::Status::Exposed) {
+        plantProblem_ = &lang::MSG_msgPlantaExposta;
+        QTextStream(stderr) << "lyoconsole: " << read.path
+                            << " may be read by other users and holds the broker password; the "
+                               "plant link stays off until it is private (chmod 600)"
+                            << Qt::endl;
+    } else if (read.status == PlantSettingsRead::Status::Unreadable) {
+        plantProblem_ = &lang::MSG_msgPlantaInvalida;
+    } else if (read.settings.enabled()) {
+        QString error;
+        plant_ = PlantLink::create(read.settings, QStringLiteral("lyoconsole"), link_->equipments(),
+                                   link_->poller(), EquipmentCount(), &error);
+        if (!plant_) {
+            plantProblem_ = &lang::MSG_msgPlantaInvalida;
+            QTextStream(stderr) << "lyoconsole: the plant link is off: " << error << Qt::endl;
+        } else {
+            connect(&plant_->broker(), &BrokerLink::connected, plantNote_,
+                    [this] { showPlantLink(); });
+            connect(&plant_->broker(), &BrokerLink::disconnected, plantNote_,
+                    [this] { showPlantLink(); });
+            connect(&consoleSettings(), &ConsoleSettings::configChanged, &plant_->publisher(),
+                    [this] { plant_->publisher().setEquipmentCount(EquipmentCount()); });
+        }
+    }
+    showPlantLink();
+}
+
+void TFMain::showPlantLink() {
+    if (!plantNote_)
+        return;
+    if (plant_) {
+        const bool up = plant_->broker().isConnected();
+        plantNote_->setText(t(up ? lang::MSG_msgPlantaConectada : lang::MSG_msgPlantaAusente));
+        plantNote_->setToolTip(plant_->url() + QStringLiteral("  ") + plant_->prefix());
+        plantNote_->setStyleSheet(up ? QString() : QStringLiteral("color: #a05000"));
+    } else if (plantProblem_) {
+        plantNote_->setText(t(*plantProblem_));
+        plantNote_->setToolTip(QString());
+        plantNote_->setStyleSheet(QStringLiteral("color: #b00000"));
+    }
+    plantNote_->setVisible(plant_ || plantProblem_);
+}
