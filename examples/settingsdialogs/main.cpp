@@ -41,8 +41,12 @@ int main(int argc, char *argv[]) {
 
     bool ok = true;
     TFormEscala escala(settings, boxes);
-    TConfigSys::Context context{&settings, &boxes, [](const ComSettings &) { return true; },
-                                [](QWidget *, const ComSettings &) { return QString(); }, &escala};
+    TConfigSys::Context context{&settings,
+                                &boxes,
+                                [](const ComSettings &) { return true; },
+                                [](QWidget *, const ComSettings &) { return QString(); },
+                                &escala,
+                                {}};
     TConfigSys hub(context);
     ok = run.save(hub, QStringLiteral("TConfigSys")) && ok;
     TFormCom com(settings, boxes, context.openPort, context.search);
