@@ -185,7 +185,8 @@ int runPoll(const QStringList &arguments) {
         refresh.start(1000);
     }
     if (seconds > 0)
-        QTimer::singleShot(int(seconds * 1000), qApp, &QCoreApplication::quit);
+        QTimer::singleShot(int(seconds * 1000), QCoreApplication::instance(),
+                           &QCoreApplication::quit);
     quitOnSignals();
     link.poller().ResumePolling();
     QCoreApplication::exec();

@@ -55,7 +55,8 @@ int probe(const QCommandLineParser &parser, const LineOptions &line) {
     if (options.ports.isEmpty())
         options.ports = SystemPortList(line.com.Port);
     PortSearch search(options);
-    QObject::connect(&search, &PortSearch::finished, qApp, &QCoreApplication::quit);
+    QObject::connect(&search, &PortSearch::finished, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
     search.start();
     QCoreApplication::exec();
 

@@ -41,10 +41,11 @@ int runStartStop(const QStringList &arguments, bool start) {
     if (!job)
         return portError(QStringLiteral("the port is not open"));
     TransferResult result;
-    QObject::connect(job, &TransferJob::finished, qApp, [&result](const TransferResult &r) {
-        result = r;
-        QCoreApplication::quit();
-    });
+    QObject::connect(job, &TransferJob::finished, QCoreApplication::instance(),
+                     [&result](const TransferResult &r) {
+                         result = r;
+                         QCoreApplication::quit();
+                     });
     quitOnSignals();
     QCoreApplication::exec();
     reportJournal(result, line.workDir);

@@ -19,8 +19,9 @@ void onStopSignals(std::function<void()> stop) {
     stopAction = std::move(stop);
     if (stopPipe[0] >= 0 || ::pipe(stopPipe) != 0)
         return;
-    auto *notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+    auto *notifier =
+        new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [] {
         char drained[16];
         [[maybe_unused]] auto n = ::read(stopPipe[0], drained, sizeof drained);
         if (stopAction)
