@@ -1,6 +1,6 @@
 // Cost of one live refresh of the main window, and the console's CPU while it polls a
 // line of 30 controllers and refreshes once a second.
-#include "../tests/support/testpaths.h"
+#include "benchline.h"
 #include "console/ui/tfmain.h"
 #include "widgets/messageboxes.h"
 
@@ -31,34 +31,16 @@ int main(int argc, char *argv[]) {
     const int count = 30;
 
     QProcess sim;
-    QStringList args;
-    for (int a = 1; a <= count; ++a)
-        args << "--equipment"
-             << QStringLiteral("address=%1 model='KV2101 B%1' version='Vers. 3.00' trays=10 "
-                               "products=10")
-                    .arg(a);
-    sim.start(LYOSIM_PATH, args);
-    if (!sim.waitForReadyRead(5000)) {
+    const QString line = benchline::start(sim, benchline::dryers(count));
+    if (line.isEmpty()) {
         out << "lyosim did not start\n";
         return 1;
     }
-    const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
-
     QTemporaryDir settings, work;
-    for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini", "*.bmp"}))
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath(name),
-                    (name.endsWith(".bmp") ? work : settings).filePath(name));
-    QFile com(settings.filePath("COM.INI"));
-    com.open(QIODevice::WriteOnly);
-    com.write(("[ComPort1]\r\nPort=" + line + "\r\n").toUtf8());
-    com.close();
-    QFile config(work.filePath("CONFIG.INI"));
-    config.open(QIODevice::WriteOnly);
-    QByteArray lines = "00\r\n" + QByteArray::number(count) + "\r\n";
-    for (int i = 1; i <= 32; ++i)
-        lines += "Eq " + QByteArray::number(i) + "\r\n";
-    config.write(lines + "-60\r\n60\r\n0\r\n2200\r\n");
-    config.close();
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("Eq %1").arg(i);
+    benchline::writeFolders(settings.path(), work.path(), line, names);
 
     UnattendedBoxes boxes;
     TFMain::Options o;

@@ -1,7 +1,7 @@
 // Cost of the overview's refresh with thirty tiles: steady (nothing changed since the last
 // refresh), with every reading of every equipment changing, and with the repaint that
 // follows; and the main window's once-a-second refresh with the overview closed and open.
-#include "../tests/support/testpaths.h"
+#include "benchline.h"
 #include "console/ui/overviewwindow.h"
 #include "console/ui/tfmain.h"
 #include "widgets/messageboxes.h"
@@ -56,16 +56,10 @@ int main(int argc, char *argv[]) {
     QTextStream out(stdout);
 
     QTemporaryDir settings, work;
-    for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini", "*.bmp"}))
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath(name),
-                    (name.endsWith(".bmp") ? work : settings).filePath(name));
-    QFile config(work.filePath("CONFIG.INI"));
-    config.open(QIODevice::WriteOnly);
-    QByteArray lines = "00\r\n" + QByteArray::number(Count) + "\r\n";
-    for (int i = 1; i <= 32; ++i)
-        lines += "Liofilizador " + QByteArray::number(i) + "\r\n";
-    config.write(lines + "-60\r\n60\r\n0\r\n2200\r\n");
-    config.close();
+    QStringList names;
+    for (int i = 1; i <= Count; ++i)
+        names << QStringLiteral("Liofilizador %1").arg(i);
+    benchline::writeFolders(settings.path(), work.path(), QString(), names);
 
     UnattendedBoxes boxes;
     TFMain::Options o;

@@ -1,6 +1,6 @@
 // The plant link's cost: CPU of polling a line of 30 controllers (lyosim) with publishing to
 // a local mosquitto broker on, against off. Needs the mosquitto program (Debian: mosquitto).
-#include "../tests/support/testpaths.h"
+#include "benchline.h"
 #include "link/devicelink.h"
 #include "plant/plantlink.h"
 
@@ -53,18 +53,11 @@ int main(int argc, char *argv[]) {
     const double seconds = 20;
 
     QProcess sim;
-    QStringList args;
-    for (int a = 1; a <= count; ++a)
-        args << "--equipment"
-             << QStringLiteral("address=%1 model='KV2101 B%1' version='Vers. 3.00' trays=10 "
-                               "products=10")
-                    .arg(a);
-    sim.start(LYOSIM_PATH, args);
-    if (!sim.waitForReadyRead(5000)) {
+    const QString line = benchline::start(sim, benchline::dryers(count));
+    if (line.isEmpty()) {
         out << "lyosim did not start\n";
         return 1;
     }
-    const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
     QTemporaryDir dir;
     const int port = freePort();

@@ -2,7 +2,7 @@
 // (three controllers on a lyosim line, the shipped language and password files, the button
 // pictures), as `--screenshot` starts it. Each launch is timed from outside (process start to
 // the console's "first paint" line) and from inside (its own steps, LYOCONSOLE_TRACE_START).
-#include "../tests/support/testpaths.h"
+#include "benchline.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,31 +19,18 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QProcess sim;
-    sim.start(LYOSIM_PATH,
-              {"--equipment", "address=1 model='L101/A' version='Vers. 1.00' trays=1 products=1",
-               "--equipment",
-               "address=2 model='KV2101 LIOTOP' version='Vers. 3.02' trays=4 products=3",
-               "--equipment", "address=3 model='KT4100 PILOTO' version='Vers. 2.10' trays=2"});
-    if (!sim.waitForReadyRead(5000)) {
+    const QString line = benchline::start(
+        sim,
+        {"--equipment", "address=1 model='L101/A' version='Vers. 1.00' trays=1 products=1",
+         "--equipment", "address=2 model='KV2101 LIOTOP' version='Vers. 3.02' trays=4 products=3",
+         "--equipment", "address=3 model='KT4100 PILOTO' version='Vers. 2.10' trays=2"});
+    if (line.isEmpty()) {
         out << "lyosim did not start\n";
         return 1;
     }
-    const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
     QTemporaryDir settings, work;
-    for (const QString &name : QDir(LYO_SHARE_DIR).entryList({"*.ini", "*.bmp"}))
-        QFile::copy(QDir(LYO_SHARE_DIR).filePath(name),
-                    (name.endsWith(".bmp") ? work : settings).filePath(name));
-    QFile com(settings.filePath("COM.INI"));
-    com.open(QIODevice::WriteOnly);
-    com.write(("[ComPort1]\r\nPort=" + line + "\r\nBaudRate=38400\r\n").toUtf8());
-    com.close();
-    QFile config(work.filePath("CONFIG.INI"));
-    config.open(QIODevice::WriteOnly);
-    QByteArray lines = "00\r\n3\r\nOrbe L101\r\nLiofilizador KV2101\r\nPiloto KT4100\r\n";
-    for (int n = 0; n < 29; ++n)
-        lines += "\r\n";
-    config.write(lines + "-60\r\n60\r\n0\r\n2200\r\n");
-    config.close();
+    benchline::writeFolders(settings.path(), work.path(), line,
+                            {"Orbe L101", "Liofilizador KV2101", "Piloto KT4100"});
 
     constexpr int launches = 5;
     QList<double> outside;
