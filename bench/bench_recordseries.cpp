@@ -50,15 +50,6 @@ int main() {
     out << QString::asprintf("memory:                   %.2f MB, %.2f bytes per reading\n",
                              series.memoryBytes() / 1e6, series.memoryBytes() / readingsHeld);
 
-    // The first decimation of each series builds its index of extremes over the month.
-    clock.restart();
-    for (int c = 0; c < chartcolumn::Count; ++c)
-        series.decimated(c, double(series.x(0)), double(series.x(series.rowCount() - 1)), Width);
-    const double firstMs = clock.nsecsElapsed() / 1e6;
-    out << QString::asprintf("first decimation (index):  %7.2f ms for 23 series\n", firstMs);
-    out << QString::asprintf("memory with the index:    %.2f MB, %.2f bytes per reading\n",
-                             series.memoryBytes() / 1e6, series.memoryBytes() / readingsHeld);
-
     constexpr int rounds = 20;
     qsizetype decimatedPoints = 0;
     clock.restart();

@@ -1,7 +1,5 @@
 #include "recording/decimate.h"
 
-#include "recording/minmaxindex.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -71,7 +69,7 @@ private:
 } // namespace
 
 QList<QPointF> DecimateMinMax(std::span<const qint64> xs, std::span<const float> ys, double x0,
-                              double x1, int widthPx, bool xsSorted, const MinMaxIndex *index) {
+                              double x1, int widthPx, bool xsSorted) {
     QList<QPointF> out;
     const auto n = qsizetype(std::min(xs.size(), ys.size()));
     if (n == 0)
@@ -94,51 +92,6 @@ QList<QPointF> DecimateMinMax(std::span<const qint64> xs, std::span<const float>
     const double scale = everyPoint ? 0 : double(widthPx) / (x1 - x0);
     out.reserve(everyPoint ? end - begin : std::min<qsizetype>(end - begin, 4 * widthPx + 8));
     Decimator decimator(xs, ys, out);
-    // The pixel column of a point in the view; truncation is floor here (x >= x0), and
-    // avoids a library call per point.
-    const auto columnOf = [&](qint64 xi) {
-        return std::min<qint64>(qint64((double(xi) - x0) * scale), widthPx - 1);
-    };
-    if (index && xsSorted && !everyPoint) {
-        // Sorted: the rows of each column follow one another, and only the first, the lowest,
-        // the highest and the last of them can be kept.
-        const auto at = [&](qsizetype i) { return double(xs[std::size_t(i)]); };
-        qsizetype row = begin;
-        if (row < end && at(row) < x0)
-            decimator.add(row++, LeftOfView);
-        while (row < end && at(row) <= x1) {
-            const qint64 column = columnOf(xs[std::size_t(row)]);
-            qsizetype stop = row + 1;
-            // The column's last row: galloping, then halving (a column may hold one row or
-            // thousands).
-            qsizetype step = 1;
-            while (stop + step <= end && at(stop + step - 1) <= x1 &&
-                   columnOf(xs[std::size_t(stop + step - 1)]) == column) {
-                stop += step;
-                step *= 2;
-            }
-            for (step /= 2; step > 0; step /= 2)
-                if (stop + step <= end && at(stop + step - 1) <= x1 &&
-                    columnOf(xs[std::size_t(stop + step - 1)]) == column)
-                    stop += step;
-            const MinMaxIndex::Extremes e = index->extremes(ys, row, stop);
-            if (e.hasNaN || e.low < 0) {
-                for (qsizetype i = row; i < stop; ++i)
-                    decimator.add(i, column);
-            } else {
-                qsizetype picks[4] = {row, e.low, e.high, stop - 1};
-                std::sort(std::begin(picks), std::end(picks));
-                for (int k = 0; k < 4; ++k)
-                    if (k == 0 || picks[k] != picks[k - 1])
-                        decimator.add(picks[k], column);
-            }
-            row = stop;
-        }
-        if (row < end)
-            decimator.add(row, RightOfView);
-        decimator.flush();
-        return out;
-    }
     for (qsizetype i = begin; i < end; ++i) {
         const double x = double(xs[std::size_t(i)]);
         qint64 key;
@@ -148,8 +101,8 @@ QList<QPointF> DecimateMinMax(std::span<const qint64> xs, std::span<const float>
             key = RightOfView;
         else if (everyPoint)
             key = i;
-        else
-            key = columnOf(xs[std::size_t(i)]);
+        else // truncation is floor here (x >= x0), and avoids a library call per point
+            key = std::min<qint64>(qint64((x - x0) * scale), widthPx - 1);
         decimator.add(i, key);
     }
     decimator.flush();

@@ -5,8 +5,6 @@
 
 #include <span>
 
-class MinMaxIndex;
-
 // The points of one series that draw the same picture as all of them over [x0, x1] at
 // widthPx pixel columns, for QXYSeries::replace().
 //
@@ -19,9 +17,5 @@ class MinMaxIndex;
 // it is not (a clock set back), they are folded into the two outside columns the same way.
 //
 // With widthPx < 1 or x1 <= x0 every point in [x0, x1] plus the two neighbours is returned.
-//
-// Given an index of ys (sorted xs only), a pixel column without a NaN is read from the index
-// instead of point by point: the same points come out, in a few steps a column.
 QList<QPointF> DecimateMinMax(std::span<const qint64> xs, std::span<const float> ys, double x0,
-                              double x1, int widthPx, bool xsSorted = true,
-                              const MinMaxIndex *index = nullptr);
+                              double x1, int widthPx, bool xsSorted = true);

@@ -25,8 +25,7 @@ template <typename T> void pushBack(std::vector<T> &v, T value) {
 
 } // namespace
 
-SeriesTable::SeriesTable(int columns)
-    : columns_(std::size_t(std::max(columns, 0))), index_(columns_.size()) {}
+SeriesTable::SeriesTable(int columns) : columns_(std::size_t(std::max(columns, 0))) {}
 
 int SeriesTable::usedColumnCount() const {
     int used = 0;
@@ -39,8 +38,6 @@ void SeriesTable::clear() {
     x_ = {};
     for (auto &c : columns_)
         c = {};
-    for (auto &i : index_)
-        i.clear();
     rowHint_ = 0;
     sorted_ = true;
     lastIsGap_ = false;
@@ -57,7 +54,6 @@ void SeriesTable::reserveRows(qsizetype rows) {
 
 void SeriesTable::clearColumn(int column) {
     columns_.at(std::size_t(column)) = {};
-    index_.at(std::size_t(column)).clear();
 }
 
 void SeriesTable::appendRow(qint64 x, std::span<const float> values) {
@@ -109,17 +105,12 @@ QList<QPointF> SeriesTable::points(int column) const {
 }
 
 QList<QPointF> SeriesTable::decimated(int column, double x0, double x1, int widthPx) const {
-    const auto &values = columns_.at(std::size_t(column));
-    MinMaxIndex &index = index_.at(std::size_t(column));
-    index.catchUp(values);
-    return DecimateMinMax(x_, values, x0, x1, widthPx, sorted_, &index);
+    return DecimateMinMax(x_, columns_.at(std::size_t(column)), x0, x1, widthPx, sorted_);
 }
 
 std::size_t SeriesTable::memoryBytes() const {
     std::size_t bytes = x_.capacity() * sizeof(qint64);
     for (const auto &c : columns_)
         bytes += c.capacity() * sizeof(float);
-    for (const auto &i : index_)
-        bytes += i.memoryBytes();
     return bytes;
 }

@@ -3,8 +3,6 @@
 #include <QList>
 #include <QPointF>
 
-#include "recording/minmaxindex.h"
-
 #include <span>
 #include <vector>
 
@@ -67,9 +65,6 @@ public:
 private:
     std::vector<qint64> x_;
     std::vector<std::vector<float>> columns_;
-    // Built as a chart first asks for a column and kept up with the rows since: reading a
-    // file or recording costs nothing for it.
-    mutable std::vector<MinMaxIndex> index_;
     std::size_t rowHint_ = 0;
     bool sorted_ = true;
     bool lastIsGap_ = false;

@@ -298,50 +298,6 @@ private Q_SLOTS:
         QVERIFY(!t.isSorted());
         QCOMPARE(t.decimated(0, 0, 25, 1000), out);
     }
-
-    // The index of extremes gives the very points the point-by-point decimation gives: random
-    // runs with NaN gaps, views inside, across and outside them, narrow and wide, with rows
-    // arriving between two decimations (the index catches up).
-    void indexedDecimationMatchesTheFullOne() {
-        QRandomGenerator g(1213);
-        const auto same = [](const QList<QPointF> &a, const QList<QPointF> &b) {
-            if (a.size() != b.size())
-                return false;
-            for (qsizetype i = 0; i < a.size(); ++i)
-                if (a[i].x() != b[i].x() ||
-                    !(a[i].y() == b[i].y() || (std::isnan(a[i].y()) && std::isnan(b[i].y()))))
-                    return false;
-            return true;
-        };
-        for (int round = 0; round < 300; ++round) {
-            SeriesTable table(1);
-            qint64 x = g.bounded(1000);
-            const int rows = 1 + g.bounded(round < 100 ? 200 : 20000);
-            const int gapEvery = 2 + g.bounded(500);
-            for (int r = 0; r < rows; ++r) {
-                x += g.bounded(3) == 0 ? 0 : 1 + g.bounded(60); // equal x now and then
-                const float y = g.bounded(gapEvery) == 0 ? NAN : float(g.bounded(100));
-                const float values[] = {y};
-                table.appendRow(x, values);
-                if (g.bounded(2000) == 0 || r + 1 == rows) {
-                    const double span = double(x) + 100;
-                    const double x0 = g.generateDouble() * span - 50;
-                    const double x1 = x0 + g.generateDouble() * span;
-                    const int width = 1 + g.bounded(g.bounded(2) ? 50 : 2000);
-                    const QList<QPointF> indexed = table.decimated(0, x0, x1, width);
-                    const QList<QPointF> full =
-                        DecimateMinMax(table.xs(), table.column(0), x0, x1, width);
-                    QVERIFY2(same(indexed, full),
-                             qPrintable(QStringLiteral("round %1: %2 rows, view %3..%4 at %5 px")
-                                            .arg(round)
-                                            .arg(table.rowCount())
-                                            .arg(x0)
-                                            .arg(x1)
-                                            .arg(width)));
-                }
-            }
-        }
-    }
 };
 
 QTEST_GUILESS_MAIN(TestStoredSeries)
