@@ -1,5 +1,5 @@
 // One recorder tick of the main window's live charts with 30 days of stored points for the
-// selected equipment (30 s ticks: 86,400 rows, 23 series), decimated against a full copy.
+// selected equipment (30 s ticks: 86,400 rows, 23 series), against a full copy of every point.
 #include "console/ui/livecharts.h"
 #include "recording/storedseries.h"
 
@@ -10,7 +10,10 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace {
 aparelho fullSizeDryer() {
@@ -71,23 +74,41 @@ int main(int argc, char *argv[]) {
                                          (stored.rowCount() * stored.usedColumnCount()))
         << " bytes per reading\n";
 
+    // Laid out whole: the first show, and again on each step of the followed range, a zoom
+    // or a resize.
+    QElapsedTimer clock;
+    clock.start();
     charts.ShowStoredSeries(&stored, true);
     repaint(charts.chartView(), charts.powerView());
+    const double layoutMs = clock.nsecsElapsed() / 1e6;
 
-    constexpr int ticks = 10;
-    QElapsedTimer clock;
-    qint64 decimatedNs = 0;
-    int shownPoints = 0;
+    // Ticks as the console has them: the readings appended, the charts told, and the views
+    // painting what they marked changed when the event loop comes round. 240 ticks are two
+    // hours of recording: some of them settle a tail into its curve's body.
+    constexpr int ticks = 240;
+    std::vector<double> tickMs;
     for (int k = 0; k < ticks; ++k) {
         readingsAt(e, rows + k);
         clock.start();
         stored.AddChartPoints(e, start + qint64(rows + k) * 30000);
         charts.ShowStoredSeries(&stored, true);
-        repaint(charts.chartView(), charts.powerView());
-        decimatedNs += clock.nsecsElapsed();
+        QApplication::processEvents();
+        tickMs.push_back(clock.nsecsElapsed() / 1e6);
     }
+    int shownPoints = 0;
     for (int i = 0; i < 13; ++i)
-        shownPoints += int(charts.series(i)->count());
+        shownPoints += int(charts.shownPoints(i).size());
+    const double meanMs = std::accumulate(tickMs.begin(), tickMs.end(), 0.0) / ticks;
+    std::sort(tickMs.begin(), tickMs.end());
+    const double medianMs = tickMs[ticks / 2];
+    const double worstMs = tickMs.back();
+
+    // What a repaint of both whole views costs (a window uncovered, for one).
+    constexpr int repaints = 10;
+    clock.start();
+    for (int k = 0; k < repaints; ++k)
+        repaint(charts.chartView(), charts.powerView());
+    const double repaintMs = clock.nsecsElapsed() / 1e6 / repaints;
 
     // The same tick when every point is handed to the chart.
     qint64 fullNs = 0;
@@ -108,12 +129,15 @@ int main(int argc, char *argv[]) {
         fullNs += clock.nsecsElapsed();
     }
 
-    const double decimatedMs = decimatedNs / 1e6 / ticks;
     const double fullMs = fullNs / 1e6 / fullTicks;
-    out << QString::asprintf("one tick, decimated (%d points on Chart1), with repaint: %8.1f ms\n",
-                             shownPoints, decimatedMs);
-    out << QString::asprintf("one tick, full copy (%d points on Chart1), with repaint:  %8.1f ms\n",
+    out << QString::asprintf("laid out whole, with repaint:            %8.1f ms\n", layoutMs);
+    out << QString::asprintf(
+        "one tick (%d points on Chart1), with the views' repaint: mean %.1f ms, "
+        "median %.1f ms, worst %.1f ms\n",
+        shownPoints, meanMs, medianMs, worstMs);
+    out << QString::asprintf("repaint of both whole views:             %8.1f ms\n", repaintMs);
+    out << QString::asprintf("one tick, full copy (%d points on Chart1), with repaint: %8.1f ms\n",
                              fullPoints, fullMs);
-    out << QString::asprintf("full copy / decimated: %.1fx\n", fullMs / decimatedMs);
+    out << QString::asprintf("full copy / tick (mean): %.0fx\n", fullMs / meanMs);
     return 0;
 }

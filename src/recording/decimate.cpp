@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-constexpr qint64 LeftOfView = -1;
-constexpr qint64 RightOfView = std::numeric_limits<qint64>::max();
 
 // One run of consecutive points in one pixel column.
 struct Run {
@@ -74,7 +70,8 @@ QList<QPointF> DecimateMinMax(std::span<const qint64> xs, std::span<const float>
     const auto n = qsizetype(std::min(xs.size(), ys.size()));
     if (n == 0)
         return out;
-    const bool everyPoint = widthPx < 1 || !(x1 > x0);
+    const PixelColumns columns(x0, x1, widthPx);
+    const bool everyPoint = columns.everyPoint();
 
     qsizetype begin = 0;
     qsizetype end = n;
@@ -89,22 +86,10 @@ QList<QPointF> DecimateMinMax(std::span<const qint64> xs, std::span<const float>
         end = std::min<qsizetype>(n, (hi - first) + 1);
     }
 
-    const double scale = everyPoint ? 0 : double(widthPx) / (x1 - x0);
     out.reserve(everyPoint ? end - begin : std::min<qsizetype>(end - begin, 4 * widthPx + 8));
     Decimator decimator(xs, ys, out);
-    for (qsizetype i = begin; i < end; ++i) {
-        const double x = double(xs[std::size_t(i)]);
-        qint64 key;
-        if (x < x0)
-            key = LeftOfView;
-        else if (x > x1)
-            key = RightOfView;
-        else if (everyPoint)
-            key = i;
-        else // truncation is floor here (x >= x0), and avoids a library call per point
-            key = std::min<qint64>(qint64((x - x0) * scale), widthPx - 1);
-        decimator.add(i, key);
-    }
+    for (qsizetype i = begin; i < end; ++i)
+        decimator.add(i, columns.ofRow(i, double(xs[std::size_t(i)])));
     decimator.flush();
     return out;
 }

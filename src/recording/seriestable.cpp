@@ -35,6 +35,7 @@ int SeriesTable::usedColumnCount() const {
 }
 
 void SeriesTable::clear() {
+    ++generation_;
     x_ = {};
     for (auto &c : columns_)
         c = {};
@@ -53,7 +54,11 @@ void SeriesTable::reserveRows(qsizetype rows) {
 }
 
 void SeriesTable::clearColumn(int column) {
-    columns_.at(std::size_t(column)) = {};
+    auto &col = columns_.at(std::size_t(column));
+    if (col.empty())
+        return; // the usual case (a family without that column, every tick): nothing changes
+    ++generation_;
+    col = {};
 }
 
 void SeriesTable::appendRow(qint64 x, std::span<const float> values) {

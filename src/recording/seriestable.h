@@ -24,6 +24,9 @@ public:
     int usedColumnCount() const;
     // False once an x came out lower than the one before (a clock set back).
     bool isSorted() const { return sorted_; }
+    // Changes whenever rows change other than by appending (clear, clearColumn, transformX):
+    // a view that keeps what it drew from the rows so far must then draw them all again.
+    quint64 generation() const { return generation_; }
 
     void clear();
     void clearColumn(int column);
@@ -51,6 +54,7 @@ public:
 
     // Replaces every x by f(x), for a caller that wants another time base.
     template <typename F> void transformX(F f) {
+        ++generation_;
         sorted_ = true;
         for (std::size_t i = 0; i < x_.size(); ++i) {
             x_[i] = f(x_[i]);
@@ -68,4 +72,5 @@ private:
     std::size_t rowHint_ = 0;
     bool sorted_ = true;
     bool lastIsGap_ = false;
+    quint64 generation_ = 0;
 };

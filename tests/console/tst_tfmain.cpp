@@ -401,29 +401,30 @@ private Q_SLOTS:
         w->btnGravacaoClick();
         w->TimerGravaTimer();
         w->TimerGravaTimer();
-        QLineSeries *condenser = w->charts().series(0);
-        QLineSeries *power = w->charts().powerSeries(0);
-        QCOMPARE(condenser->count(), 2);
-        QCOMPARE(power->count(), 2);
+        // What the curves draw (each is a settled part and a newest end on the chart).
+        const auto condenser = [&] { return w->charts().shownPoints(0); };
+        const auto power = [&] { return w->charts().shownPowerPoints(0); };
+        QCOMPARE(condenser().size(), 2);
+        QCOMPARE(power().size(), 2);
         const auto storedRows = [&] { return w->recorder().storedSeries(1).rowCount(); };
         QCOMPARE(storedRows(), 2);
 
         two.Online = false;
         w->selectTab(1);
-        QCOMPARE(condenser->count(), 0);
-        QCOMPARE(power->count(), 0);
+        QCOMPARE(condenser().size(), 0);
+        QCOMPARE(power().size(), 0);
         w->GeralTimer();
         // Nothing brings the other tab's curves back: a recording tick, a resize, a zoom reset.
         w->TimerGravaTimer();
         w->resize(w->size() + QSize(40, 30));
         w->charts().resetZoom();
         QCoreApplication::processEvents();
-        QCOMPARE(condenser->count(), 0);
-        QCOMPARE(power->count(), 0);
+        QCOMPARE(condenser().size(), 0);
+        QCOMPARE(power().size(), 0);
         QCOMPARE(storedRows(), 3);
 
         w->selectTab(0);
-        QVERIFY(condenser->count() > 0);
+        QVERIFY(condenser().size() > 0);
     }
 
     void missingPortIsReportedAndTheConsoleRuns() {
@@ -621,18 +622,18 @@ private Q_SLOTS:
         QFile file(QDir(f.work.filePath("Dados")).filePath(files.first()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count("\r\n"), 4); // two header lines, two records
-        QLineSeries *condenser = w->charts().series(0);
-        QCOMPARE(condenser->count(), 2);
-        QCOMPARE(condenser->at(1).y(), -41.0);
-        QCOMPARE(w->charts().powerSeries(0)->count(), 2);
+        const auto condenser = [&] { return w->charts().shownPoints(0); };
+        QCOMPARE(condenser().size(), 2);
+        QCOMPARE(condenser().at(1).y(), -41.0);
+        QCOMPARE(w->charts().shownPowerPoints(0).size(), 2);
         // an offline tick: no line in the file, a gap in the chart
         e.Online = false;
         w->TimerGravaTimer();
         e.Online = true;
         w->TimerGravaTimer();
-        QVERIFY(condenser->count() >= 4);
+        QVERIFY(condenser().size() >= 4);
         bool gap = false;
-        for (const QPointF &p : condenser->points())
+        for (const QPointF &p : condenser())
             gap = gap || std::isnan(p.y());
         QVERIFY(gap);
         QVERIFY(file.seek(0));
@@ -651,10 +652,9 @@ private Q_SLOTS:
         // switching off empties the charts at once
         w->btnGravacaoClick();
         QCOMPARE(record->text().remove(u'&'), QString("Gravar"));
-        QCOMPARE(condenser->count(), 0);
+        QCOMPARE(condenser().size(), 0);
         // the file was sealed when it was made and when it stopped: all five lines
-        const QList<RunSeal> seals =
-            runSealsIn(AuditJournal::pathIn(f.work.path()), files.first());
+        const QList<RunSeal> seals = runSealsIn(AuditJournal::pathIn(f.work.path()), files.first());
         QCOMPARE(seals.size(), 2);
         QCOMPARE(seals.at(0).lines, 3);
         QCOMPARE(seals.at(1).lines, 5);

@@ -54,8 +54,8 @@ private slots:
             w.recorder().AddChartPoints(t0 + k * 30000);
         w.TimerGravaTimer();
         w.GeralTimer();
-        QLineSeries *condenser = w.charts().series(0);
-        QVERIFY(condenser->count() >= 3);
+        const auto condenser = [&] { return w.charts().shownPoints(0); };
+        QVERIFY(condenser().size() >= 3);
 
         // The line is lost: every equipment goes offline at once.
         e.Online = false;
@@ -74,7 +74,7 @@ private slots:
         // A full-size dryer keeps its ten lamps.
         QVERIFY(w.findChild<QLabel *>("LbRel10")->isVisibleTo(&w));
         // The curves drawn so far stay.
-        QVERIFY(condenser->count() >= 3);
+        QVERIFY(condenser().size() >= 3);
 
         // It answers again: the banner goes, and the outage is a gap, not a line across it.
         e.Online = true;
@@ -84,7 +84,7 @@ private slots:
         w.recorder().AddChartPoints(t0 + 5 * 30000);
         w.TimerGravaTimer();
         QApplication::processEvents();
-        const QList<QPointF> shown = condenser->points();
+        const QList<QPointF> shown = condenser();
         const auto hole = std::find_if(shown.begin(), shown.end(),
                                        [](const QPointF &p) { return std::isnan(p.y()); });
         QVERIFY(hole != shown.begin() && hole != shown.end() && hole + 1 != shown.end());

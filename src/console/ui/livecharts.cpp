@@ -6,6 +6,7 @@
 #include "recording/ui/charttools.h"
 #include "settings/languagekeys.h"
 
+#include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -45,6 +46,12 @@ LiveCharts::LiveCharts(QWidget *parent) : QObject(parent), parent_(parent) {
     // A curve switched on through its legend entry gets its points then.
     for (QChart *chart : {c_.chart, c_.power})
         connectLegendCheckBoxes(chart, this, [this](QAbstractSeries *) { scheduleRefill(); });
+    // Series 0..12 show columns 0..12, the powers columns 13..22 (chartcolumn).
+    for (int i = 0; i < 13; ++i)
+        curves_[std::size_t(i)] = makeCurve(c_.series[std::size_t(i)], i, false);
+    for (int n = 1; n <= TraySeriesCount; ++n)
+        curves_[std::size_t(12 + n)] =
+            makeCurve(c_.powerSeries[std::size_t(n - 1)], chartcolumn::Power(n), true);
 
     // A rubber-band zoom narrows the time range: the curves are decimated again for it.
     connect(c_.timeAxis, &QDateTimeAxis::rangeChanged, this,
@@ -101,44 +108,119 @@ void LiveCharts::refill() {
         clearVisible();
         return;
     }
-    qint64 x0 = 0;
-    qint64 x1 = 0;
+    Layout now;
+    now.table = stored_;
+    now.generation = stored_->generation();
+    now.sorted = stored_->isSorted();
+    now.width = qMax(1, int(c_.chart->plotArea().width()));
+    now.powerWidth = qMax(1, int(c_.power->plotArea().width()));
     if (autoRange_) {
-        x0 = stored_->x(0);
-        x1 = stored_->x(stored_->rowCount() - 1);
-        if (x1 - x0 < 60 * 1000) // a lone point still gets a readable axis
-            x1 = x0 + 60 * 1000;
-        settingRange_ = true;
-        c_.timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(x0),
-                              QDateTime::fromMSecsSinceEpoch(x1));
-        c_.powerTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(x0),
-                                   QDateTime::fromMSecsSinceEpoch(x1));
-        settingRange_ = false;
+        const bool sameRows = layout_ && layout_->table == stored_ &&
+                              layout_->generation == now.generation && followed_;
+        followed_ = followRun(stored_->x(0), stored_->x(stored_->rowCount() - 1),
+                              sameRows ? followed_ : std::nullopt);
+        now.x0 = followed_->from;
+        now.x1 = followed_->to;
     } else {
-        x0 = c_.timeAxis->min().toMSecsSinceEpoch();
-        x1 = c_.timeAxis->max().toMSecsSinceEpoch();
+        followed_.reset();
+        now.x0 = c_.timeAxis->min().toMSecsSinceEpoch();
+        now.x1 = c_.timeAxis->max().toMSecsSinceEpoch();
     }
-    const int width = qMax(1, int(c_.chart->plotArea().width()));
-    // Hidden curves are filled when they are switched on: a month of points decimated for
-    // nobody would cost the tick its time.
-    for (int i = 0; i < 13; ++i) {
-        QLineSeries *s = c_.series[std::size_t(i)];
-        if (!s->isVisible())
-            s->clear();
-        else if (stored_->columnUsed(i))
-            s->replace(stored_->decimated(i, double(x0), double(x1), width));
-        else
-            s->clear();
+    if (layout_ != now) {
+        // Emptied first, the curves cost the range change nothing; each is laid out once below.
+        for (Curve &c : curves_)
+            clearCurve(c);
+        layout_ = now;
     }
-    const int powerWidth = qMax(1, int(c_.power->plotArea().width()));
-    for (int n = 1; n <= TraySeriesCount; ++n) {
-        QLineSeries *p = c_.powerSeries[std::size_t(n - 1)];
-        const int column = chartcolumn::Power(n);
-        if (withPower_ && p->isVisible() && stored_->columnUsed(column))
-            p->replace(stored_->decimated(column, double(x0), double(x1), powerWidth));
-        else
-            p->clear();
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(now.x0);
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(now.x1);
+    // A zoom undone before its refill ran leaves the layout as it was, not the axis.
+    if (autoRange_ && (c_.timeAxis->min() != from || c_.timeAxis->max() != to ||
+                       c_.powerTimeAxis->min() != from || c_.powerTimeAxis->max() != to)) {
+        settingRange_ = true;
+        c_.timeAxis->setRange(from, to);
+        c_.powerTimeAxis->setRange(from, to);
+        settingRange_ = false;
     }
+    // A body handed to the chart costs a redraw of that whole curve: one a tick at most, the
+    // others settle on the ticks after.
+    bool settled = false;
+    for (Curve &c : curves_) {
+        syncTail(c);
+        // Hidden curves are filled when they are switched on: a month of points decimated for
+        // nobody would cost the tick its time.
+        const bool show =
+            c.line->isVisible() && stored_->columnUsed(c.column) && (!c.power || withPower_);
+        if (!show) {
+            clearCurve(c);
+            continue;
+        }
+        const std::span<const qint64> xs = stored_->xs();
+        const std::span<const float> ys = stored_->column(c.column);
+        if (!c.laidOut) {
+            c.points.layOut(xs, ys, double(now.x0), double(now.x1),
+                            c.power ? now.powerWidth : now.width, now.sorted);
+            c.line->replace(c.points.body());
+            c.tail->replace(c.points.tail());
+            c.laidOut = true;
+            continue;
+        }
+        const int change = c.points.grow(xs, ys, !settled);
+        if (change & LiveCurve::BodyChanged) {
+            c.line->replace(c.points.body());
+            settled = true;
+        }
+        if (change & LiveCurve::TailChanged)
+            c.tail->replace(c.points.tail());
+    }
+}
+
+LiveCharts::Curve LiveCharts::makeCurve(QLineSeries *line, int column, bool power) {
+    QChart *chart = power ? c_.power : c_.chart;
+    Curve c;
+    c.line = line;
+    c.column = column;
+    c.power = power;
+    c.tail = newLineSeries(line->objectName() + QStringLiteral("Tail"), QString());
+    chart->addSeries(c.tail);
+    for (QAbstractAxis *axis : line->attachedAxes())
+        c.tail->attachAxis(axis);
+    syncTail(c);
+    return c;
+}
+
+// The tail looks like its curve and is drawn with it, and never has a legend entry (Qt shows
+// a series' marker again whenever the series is shown).
+void LiveCharts::syncTail(const Curve &c) {
+    if (c.tail->pen() != c.line->pen())
+        c.tail->setPen(c.line->pen());
+    if (c.tail->isVisible() != c.line->isVisible())
+        c.tail->setVisible(c.line->isVisible());
+    QChart *chart = c.power ? c_.power : c_.chart;
+    for (QLegendMarker *m : chart->legend()->markers(c.tail)) {
+        if (m->isVisible())
+            m->setVisible(false);
+    }
+}
+
+void LiveCharts::clearCurve(Curve &c) {
+    if (c.line->count() > 0)
+        c.line->clear();
+    if (c.tail->count() > 0)
+        c.tail->clear();
+    c.laidOut = false;
+}
+
+QList<QPointF> LiveCharts::shown(const Curve &c) {
+    return c.laidOut ? c.points.points() : QList<QPointF>();
+}
+
+QList<QPointF> LiveCharts::shownPoints(int index) const {
+    return shown(curves_.at(std::size_t(index)));
+}
+
+QList<QPointF> LiveCharts::shownPowerPoints(int index) const {
+    return shown(curves_.at(std::size_t(13 + index)));
 }
 
 void LiveCharts::applyTexts(const std::function<QString(const LangKey &)> &t) {
@@ -160,6 +242,8 @@ void LiveCharts::applyColors(const std::array<QColor, 13> &slotColors) {
         setSeriesColor(c_.series[std::size_t(i)], slotColors[std::size_t(i)]);
     for (int n = 0; n < TraySeriesCount; ++n)
         setSeriesColor(c_.powerSeries[std::size_t(n)], slotColors[std::size_t(n + 3)]);
+    for (const Curve &c : curves_)
+        syncTail(c);
 }
 
 bool LiveCharts::isOnChart(const QLineSeries *s) {
@@ -209,10 +293,10 @@ void LiveCharts::arrangeFor(const aparelho &e) {
 }
 
 void LiveCharts::clearVisible() {
-    for (QLineSeries *s : c_.series)
-        s->clear();
-    for (QLineSeries *s : c_.powerSeries)
-        s->clear();
+    for (Curve &c : curves_)
+        clearCurve(c);
+    layout_.reset();
+    followed_.reset();
 }
 
 bool LiveCharts::powerVisible() const {

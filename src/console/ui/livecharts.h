@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/equipment.h"
+#include "recording/livecurve.h"
 #include "recording/ui/charttools.h"
 #include "settings/languagekeys.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class StoredSeries;
 class QChart;
@@ -52,9 +54,14 @@ public:
     void clearVisible();
 
     // Shows an equipment's stored series: every point is kept there, the chart gets a
-    // min/max-per-pixel-column copy for the visible time range, made again on zoom, resize
-    // and each call. Null empties the charts.
+    // min/max-per-pixel-column copy for the visible time range, made again on zoom and
+    // resize. Called again after rows were appended, only the newest end of each curve is
+    // handed to the chart (see LiveCurve); the followed time range moves on in steps.
+    // Null empties the charts.
     void ShowStoredSeries(const StoredSeries *stored, bool withPower);
+    // The points a curve draws, as one list (its body and tail series together).
+    QList<QPointF> shownPoints(int index) const;
+    QList<QPointF> shownPowerPoints(int index) const;
     // Back to the whole recorded time after a zoom.
     void resetZoom();
     bool zoomed() const { return !autoRange_; }
@@ -67,6 +74,32 @@ public:
     static bool isOnChart(const QLineSeries *s);
 
 private:
+    // One curve: the chart's own series (legend, colour, the settled body) and a series of
+    // the same look without a legend entry for the newest end.
+    struct Curve {
+        QLineSeries *line = nullptr;
+        QLineSeries *tail = nullptr;
+        int column = 0;
+        bool power = false;
+        bool laidOut = false;
+        LiveCurve points;
+    };
+    // What the curves were laid out for: anything else lays them out again.
+    struct Layout {
+        const StoredSeries *table = nullptr;
+        quint64 generation = 0;
+        bool sorted = true;
+        qint64 x0 = 0;
+        qint64 x1 = 0;
+        int width = 0;
+        int powerWidth = 0;
+        bool operator==(const Layout &) const = default;
+    };
+
+    Curve makeCurve(QLineSeries *line, int column, bool power);
+    void syncTail(const Curve &c);
+    static void clearCurve(Curve &c);
+    static QList<QPointF> shown(const Curve &c);
     void refill();
     void scheduleRefill();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,6 +115,9 @@ private:
     bool autoRange_ = true;
     bool settingRange_ = false;
     bool refillPending_ = false;
+    std::array<Curve, 23> curves_;
+    std::optional<Layout> layout_;
+    std::optional<FollowedRange> followed_;
     QString trayName_ = QString::fromUtf8(lang::HistGraf_serieBandeja.def);
     QString productName_ = QString::fromUtf8(lang::HistGraf_serieProduto.def);
 };
