@@ -21,9 +21,8 @@ FollowedRange followRun(qint64 first, qint64 last, const std::optional<FollowedR
     if (shown && shown->from == first && last <= shown->to)
         return *shown;
     constexpr qint64 MinSpan = 60 * 1000; // a lone point still gets a readable axis
-    constexpr qint64 MinStep = 30 * 1000;
     const qint64 span = std::max(last - first, MinSpan);
-    return {first, first + span + std::max(span / 16, MinStep)};
+    return {first, first + span + span / 16};
 }
 
 void LiveCurve::layOut(std::span<const qint64> xs, std::span<const float> ys, double x0, double x1,

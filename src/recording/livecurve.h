@@ -7,8 +7,8 @@
 #include <span>
 
 // The time range a live chart shows while it follows a run: from its first reading to a
-// little past the last one. It moves on in steps of a sixteenth of the run (at least 30 s)
-// and stays put between them, so the curves' pixel columns stay where they are and a tick
+// little past the last one (a minute at least). It moves on in steps of a sixteenth of the
+// run and stays put between them, so the curves' pixel columns stay where they are and a tick
 // only changes the newest end of each curve.
 struct FollowedRange {
     qint64 from = 0;

@@ -171,8 +171,8 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<qint64>("expectedTo");
         const qint64 hour = 3600 * 1000;
-        // A lone point: a minute and a step of 30 s.
-        QTest::newRow("first reading") << qint64(0) << false << qint64(90 * 1000);
+        // A lone point: a minute and a sixteenth of it.
+        QTest::newRow("first reading") << qint64(0) << false << qint64(63750);
         QTest::newRow("inside what is shown") << 5 * hour << true << 8 * hour;
         QTest::newRow("at its end") << 8 * hour << true << 8 * hour;
         // Past it: the run plus a sixteenth of it.
