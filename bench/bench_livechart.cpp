@@ -102,6 +102,8 @@ int main(int argc, char *argv[]) {
     std::sort(tickMs.begin(), tickMs.end());
     const double medianMs = tickMs[ticks / 2];
     const double worstMs = tickMs.back();
+    const auto over10 =
+        std::count_if(tickMs.begin(), tickMs.end(), [](double ms) { return ms > 10; });
 
     // What a repaint of both whole views costs (a window uncovered, for one).
     constexpr int repaints = 10;
@@ -133,8 +135,8 @@ int main(int argc, char *argv[]) {
     out << QString::asprintf("laid out whole, with repaint:            %8.1f ms\n", layoutMs);
     out << QString::asprintf(
         "one tick (%d points on Chart1), with the views' repaint: mean %.1f ms, "
-        "median %.1f ms, worst %.1f ms\n",
-        shownPoints, meanMs, medianMs, worstMs);
+        "median %.1f ms, worst %.1f ms (%d of %d ticks over 10 ms)\n",
+        shownPoints, meanMs, medianMs, worstMs, int(over10), ticks);
     out << QString::asprintf("repaint of both whole views:             %8.1f ms\n", repaintMs);
     out << QString::asprintf("one tick, full copy (%d points on Chart1), with repaint: %8.1f ms\n",
                              fullPoints, fullMs);

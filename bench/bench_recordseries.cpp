@@ -1,12 +1,15 @@
 // Stored series of one equipment over a month (30 days at 30 s, family F, level 3, ten
 // trays and ten probes: 23 series of 86,400 points): memory per reading, and the work of
-// one live tick: append the tick, then either decimate every series for a 1600-pixel view
-// or copy every point (what a chart without decimation would be handed).
+// one live tick: append the tick, then either decimate every series for a 1600-pixel view,
+// copy every point (what a chart without decimation would be handed), or decimate only the
+// newest end of each curve as the live chart does.
+#include "recording/livecurve.h"
 #include "recording/storedseries.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -77,11 +80,43 @@ int main() {
     }
     const double tickCopyMs = clock.nsecsElapsed() / 1e6 / rounds;
 
+    // What the live chart does instead: each curve's newest end decimated again, its settled
+    // body only now and then (see LiveCurve).
+    std::array<LiveCurve, chartcolumn::Count> curves;
+    {
+        const double x0 = double(series.x(0));
+        const double x1 = x0 + (double(series.x(series.rowCount() - 1)) - x0) * 17 / 16;
+        for (int c = 0; c < chartcolumn::Count; ++c)
+            curves[std::size_t(c)].layOut(series.xs(), series.column(c), x0, x1, Width, true);
+    }
+    constexpr int liveRounds = 2000;
+    int settles = 0;
+    qsizetype tailPoints = 0;
+    clock.restart();
+    for (int r = 0; r < liveRounds; ++r) {
+        const int i = Ticks + 2 * rounds + r;
+        readings(e, i);
+        series.AddChartPoints(e, qint64(i) * Step);
+        bool settled = false;
+        for (int c = 0; c < chartcolumn::Count; ++c) {
+            LiveCurve &curve = curves[std::size_t(c)];
+            if (curve.grow(series.xs(), series.column(c), !settled) & LiveCurve::BodyChanged) {
+                settled = true;
+                ++settles;
+            }
+            tailPoints += curve.tail().size();
+        }
+    }
+    const double tickGrowMs = clock.nsecsElapsed() / 1e6 / liveRounds;
+
     out << QString::asprintf("tick + decimate (%d px): %7.2f ms  %lld points for 23 series "
                              "(%.0f a series)\n",
                              Width, tickDecimateMs, qlonglong(decimatedPoints),
                              decimatedPoints / 23.0);
     out << QString::asprintf("tick + full copy:         %7.2f ms  %lld points for 23 series\n",
                              tickCopyMs, qlonglong(copiedPoints));
+    out << QString::asprintf("tick + newest ends only:  %7.3f ms  %.0f tail points for 23 series, "
+                             "%d bodies settled in %d ticks\n",
+                             tickGrowMs, double(tailPoints) / liveRounds, settles, liveRounds);
     return 0;
 }
