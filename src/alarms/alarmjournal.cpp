@@ -47,45 +47,85 @@ QString AlarmJournal::pathIn(const QString &workDir) {
 }
 
 bool AlarmJournal::append(const AlarmRecord &r) {
-    const QDateTime time = r.time.toOffsetFromUtc(r.time.offsetFromUtc()); // with its offset
-    return ChainedJournal(path_).append(
-        {time.toString(Qt::ISODateWithMs), QString::number(r.address), r.name, r.model, r.alarm,
-         alarmEventName(r.event), r.firstOut ? firstOutMark : QString(), r.text, r.user, r.comment,
-         QString::fromUtf8(QJsonDocument(r.readings).toJson(QJsonDocument::Compact))},
-        time);
+    return append(QList<AlarmRecord>{r});
 }
+
+bool AlarmJournal::append(const QList<AlarmRecord> &records) {
+    QList<QStringList> lines;
+    lines.reserve(records.size());
+    for (const AlarmRecord &r : records) {
+        const QDateTime time = r.time.toOffsetFromUtc(r.time.offsetFromUtc()); // with its offset
+        lines.append({time.toString(Qt::ISODateWithMs), QString::number(r.address), r.name, r.model,
+                      r.alarm, alarmEventName(r.event), r.firstOut ? firstOutMark : QString(),
+                      r.text, r.user, r.comment,
+                      QString::fromUtf8(QJsonDocument(r.readings).toJson(QJsonDocument::Compact))});
+    }
+    return records.isEmpty() ||
+           ChainedJournal(path_).append(
+               lines, records.first().time.toOffsetFromUtc(records.first().time.offsetFromUtc()));
+}
+
+namespace {
+
+QString fieldText(QByteArrayView field) {
+    return journalUnescaped(QString::fromUtf8(field));
+}
+
+// What the board needs of a line; false for a line that is no alarm event.
+bool readEvent(const QList<QByteArrayView> &f, AlarmEvent &event) {
+    if (f.size() != FieldCount)
+        return false;
+    const std::optional<AlarmEventKind> kind = alarmEventKind(fieldText(f[5]));
+    if (!kind)
+        return false;
+    bool addressOk = false;
+    event.time = QDateTime::fromString(fieldText(f[0]), Qt::ISODateWithMs);
+    event.address = fieldText(f[1]).toInt(&addressOk);
+    if (!event.time.isValid() || !addressOk)
+        return false;
+    event.alarm = fieldText(f[4]);
+    event.kind = *kind;
+    event.firstOut = f[6] == firstOutMark.toLatin1();
+    event.user = fieldText(f[8]);
+    event.comment = fieldText(f[9]);
+    return true;
+}
+
+} // namespace
 
 AlarmJournalRead readAlarmJournal(const QString &path) {
     AlarmJournalRead read;
-    const JournalLines lines = readJournalLines(path);
-    read.readable = lines.readable;
     int n = 0;
-    for (const QStringList &f : lines.lines) {
+    read.readable = forEachJournalLine(path, [&](const QList<QByteArrayView> &f) {
         ++n;
-        bool addressOk = false;
-        AlarmRecord r;
-        const std::optional<AlarmEventKind> kind =
-            f.size() == FieldCount ? alarmEventKind(f[5]) : std::nullopt;
-        if (kind) {
-            r.time = QDateTime::fromString(f[0], Qt::ISODateWithMs);
-            r.address = f[1].toInt(&addressOk);
-        }
-        if (!kind || !r.time.isValid() || !addressOk) {
+        AlarmEvent event;
+        if (!readEvent(f, event)) {
             read.badLines << n;
-            continue;
+            return;
         }
-        r.name = f[2];
-        r.model = f[3];
-        r.alarm = f[4];
-        r.event = *kind;
-        r.firstOut = f[6] == firstOutMark;
-        r.text = f[7];
-        r.user = f[8];
-        r.comment = f[9];
-        r.readings = QJsonDocument::fromJson(f[10].toUtf8()).object();
+        AlarmRecord r;
+        r.time = event.time;
+        r.address = event.address;
+        r.name = fieldText(f[2]);
+        r.model = fieldText(f[3]);
+        r.alarm = event.alarm;
+        r.event = event.kind;
+        r.firstOut = event.firstOut;
+        r.text = fieldText(f[7]);
+        r.user = event.user;
+        r.comment = event.comment;
+        r.readings = QJsonDocument::fromJson(fieldText(f[10]).toUtf8()).object();
         read.records << r;
-    }
+    });
     return read;
+}
+
+bool forEachAlarmEvent(const QString &path, const std::function<void(const AlarmEvent &)> &visit) {
+    return forEachJournalLine(path, [&visit](const QList<QByteArrayView> &f) {
+        AlarmEvent event;
+        if (readEvent(f, event))
+            visit(event);
+    });
 }
 
 QByteArray csvLine(const QStringList &cells) {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 struct aparelho;
 
 // The alarm journal: one line per alarm event in a chained journal file (alarms.txt of the
@@ -37,6 +39,8 @@ public:
     explicit AlarmJournal(QString path) : path_(std::move(path)) {}
     QString path() const { return path_; }
     bool append(const AlarmRecord &record);
+    // A scan's events at once (one opening of the file for a flood of them).
+    bool append(const QList<AlarmRecord> &records);
 
 private:
     QString path_;
@@ -48,6 +52,9 @@ struct AlarmJournalRead {
     QList<int> badLines; // 1-based entries that are no alarm event (kept out of records)
 };
 AlarmJournalRead readAlarmJournal(const QString &path);
+// The events alone, without the texts and readings around them: what rebuilding the alarm
+// states needs, read faster. False when the file cannot be read.
+bool forEachAlarmEvent(const QString &path, const std::function<void(const AlarmEvent &)> &visit);
 
 // What the equipment showed at an event: vacuum, condenser, the trays' temperatures; empty
 // when its readings are not fresh.

@@ -11,11 +11,10 @@ AlarmRecorder::AlarmRecorder(const Equipments &table, QString journalPath, QObje
 bool AlarmRecorder::restore() {
     if (!QFileInfo::exists(journal_.path()))
         return true;
-    const AlarmJournalRead read = readAlarmJournal(journal_.path());
-    for (const AlarmRecord &r : read.records)
-        board_.apply(r.toEvent());
+    const bool readable =
+        forEachAlarmEvent(journal_.path(), [this](const AlarmEvent &e) { board_.apply(e); });
     Q_EMIT changed();
-    return read.readable;
+    return readable;
 }
 
 QList<AlarmRecord> AlarmRecorder::scan(int count, const QDateTime &now) {
@@ -48,7 +47,6 @@ QList<AlarmRecord> AlarmRecorder::write(const QList<AlarmEvent> &events) {
     QList<AlarmRecord> records;
     if (events.isEmpty())
         return records;
-    bool failed = false;
     for (const AlarmEvent &event : events) {
         AlarmRecord r;
         r.time = event.time;
@@ -67,11 +65,11 @@ QList<AlarmRecord> AlarmRecorder::write(const QList<AlarmEvent> &events) {
             r.text = alarmText(event.alarm);
             r.readings = readingsSnapshot(e);
         }
-        if (!journal_.append(r))
-            failed = true;
         records << r;
-        Q_EMIT recorded(r);
     }
+    const bool failed = !journal_.append(records);
+    for (const AlarmRecord &r : records)
+        Q_EMIT recorded(r);
     if (failed != failing_) {
         failing_ = failed;
         Q_EMIT journalFailingChanged(failing_);

@@ -93,10 +93,12 @@ QByteArray tornRecordText(const QDateTime &time, const QByteArray &fragment) {
 }
 
 // The fields of a torn-line record (without its hash), or false.
-bool isTornRecordFor(const QByteArray &text, const QByteArray &fragment) {
-    const QList<QByteArray> f = text.split('\t');
+bool isTornRecordFor(QByteArrayView text, QByteArrayView fragment) {
+    if (!text.contains("\t#torn\t"))
+        return false; // every ordinary line: no need to take it apart
+    const QList<QByteArray> f = text.toByteArray().split('\t');
     return f.size() == 4 && f[1] == tornMark && f[2] == QByteArray::number(fragment.size()) &&
-           f[3] == sha256Hex(fragment);
+           f[3] == sha256Hex(fragment.toByteArray());
 }
 
 #ifdef Q_OS_UNIX
@@ -133,7 +135,12 @@ bool openRegular(QFile &file, const QString &path, bool forAppend, bool *notRegu
 } // namespace
 
 bool ChainedJournal::append(const QStringList &fieldTexts, const QDateTime &time) {
+    return append(QList<QStringList>{fieldTexts}, time);
+}
 
+bool ChainedJournal::append(const QList<QStringList> &lines, const QDateTime &time) {
+    if (lines.isEmpty())
+        return true;
     QLockFile lock(path_ + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(LockWaitMs))
@@ -165,11 +172,14 @@ bool ChainedJournal::append(const QStringList &fieldTexts, const QDateTime &time
     } else {
         previous = lastHash(file, file.size());
     }
-    QStringList fields;
-    for (const QString &field : fieldTexts)
-        fields << escapedText(field);
-    const QByteArray text = fields.join(u'\t').toUtf8();
-    out += text + '\t' + chainHash(previous, text) + '\n';
+    for (const QStringList &fieldTexts : lines) {
+        QStringList fields;
+        for (const QString &field : fieldTexts)
+            fields << escapedText(field);
+        const QByteArray text = fields.join(u'\t').toUtf8();
+        previous = chainHash(previous, text);
+        out += text + '\t' + previous + '\n';
+    }
     file.seek(file.size());
     const bool written = file.write(out) == out.size() && file.flush();
     file.close();
@@ -228,34 +238,60 @@ JournalCheck verifyJournal(const QString &path) {
     return check;
 }
 
-JournalLines readJournalLines(const QString &path) {
-    JournalLines result;
+bool forEachJournalLine(const QString &path,
+                        const std::function<void(const QList<QByteArrayView> &)> &visit) {
     QFile file;
     bool notRegular = false;
     if (!openRegular(file, path, false, &notRegular))
-        return result;
-    result.readable = true;
-    QList<QByteArray> raw = file.readAll().split('\n');
-    raw.removeLast(); // after the last line break: empty, or a line torn by a crash
-    for (qsizetype n = 0; n < raw.size(); ++n) {
-        const QByteArray &line = raw.at(n);
+        return false;
+    const QByteArray all = file.readAll();
+    const QByteArrayView bytes(all);
+    // A line's text (without its hash) at [from, its line break), or nothing when the file ends
+    // before a line break (a line torn by a crash) or the line has no hash.
+    const auto lineAt = [&bytes](qsizetype from, qsizetype *next) -> QByteArrayView {
+        const qsizetype nl = bytes.indexOf('\n', from);
+        *next = nl < 0 ? bytes.size() : nl + 1;
+        return nl < 0 ? QByteArrayView() : bytes.sliced(from, nl - from);
+    };
+    QList<QByteArrayView> fields;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype afterLine = 0;
+        const QByteArrayView line = lineAt(at, &afterLine);
+        at = afterLine;
         const qsizetype tab = line.lastIndexOf('\t');
         if (tab < 0)
             continue;
         // A torn line is followed by the line that closes it; neither is an entry.
-        if (n + 1 < raw.size()) {
-            const QByteArray &next = raw.at(n + 1);
-            const qsizetype nextTab = next.lastIndexOf('\t');
-            if (nextTab >= 0 && isTornRecordFor(next.left(nextTab), line)) {
-                ++n;
-                continue;
-            }
+        qsizetype afterNext = 0;
+        const QByteArrayView next = lineAt(at, &afterNext);
+        const qsizetype nextTab = next.lastIndexOf('\t');
+        if (nextTab >= 0 && isTornRecordFor(next.first(nextTab), line)) {
+            at = afterNext;
+            continue;
         }
-        QStringList fields;
-        for (const QByteArray &field : line.left(tab).split('\t'))
-            fields << journalUnescaped(QString::fromUtf8(field));
-        result.lines << fields;
+        fields.clear();
+        const QByteArrayView text = line.first(tab);
+        qsizetype from = 0;
+        for (qsizetype t = text.indexOf('\t'); t >= 0; t = text.indexOf('\t', from)) {
+            fields.append(text.sliced(from, t - from));
+            from = t + 1;
+        }
+        fields.append(text.sliced(from));
+        visit(fields);
     }
+    return true;
+}
+
+JournalLines readJournalLines(const QString &path) {
+    JournalLines result;
+    result.readable = forEachJournalLine(path, [&result](const QList<QByteArrayView> &fields) {
+        QStringList texts;
+        texts.reserve(fields.size());
+        for (QByteArrayView field : fields)
+            texts << journalUnescaped(QString::fromUtf8(field));
+        result.lines << texts;
+    });
     return result;
 }
 
@@ -264,6 +300,8 @@ QString journalEscaped(const QString &text) {
 }
 
 QString journalUnescaped(const QString &field) {
+    if (!field.contains(u'\\'))
+        return field;
     QString out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {

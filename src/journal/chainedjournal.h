@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // A journal file: text lines appended and never rewritten, each ending with a SHA-256 over the
 // previous line's hash and its own text, so a line edited or taken out breaks the chain from
@@ -22,6 +25,8 @@ public:
     // Appends one line of the fields; false when the journal cannot be written. `time` dates
     // the line that closes one torn by a crash, if there is one to close.
     bool append(const QStringList &fields, const QDateTime &time);
+    // Several lines under one lock and in one write: a burst costs one opening of the file.
+    bool append(const QList<QStringList> &lines, const QDateTime &time);
 
 private:
     QString path_;
@@ -58,6 +63,10 @@ struct JournalLines {
     QList<QStringList> lines;
 };
 JournalLines readJournalLines(const QString &path);
+// The same lines as their fields still escaped, for a reader that wants only some of them
+// (journalUnescaped gives a field's text); false when the file cannot be read.
+bool forEachJournalLine(const QString &path,
+                        const std::function<void(const QList<QByteArrayView> &fields)> &visit);
 
 // A field as a journal line holds it, and back.
 QString journalEscaped(const QString &text);

@@ -1,4 +1,5 @@
 #include "../link/fakeline.h"
+#include "journal/chainedjournal.h"
 #include "link/linkport.h"
 #include "link/poller.h"
 #include "link/startstop.h"
@@ -63,6 +64,27 @@ private Q_SLOTS:
         const JournalCheck check = verifyJournal(journal.path());
         QCOMPARE(check.status, JournalCheck::Status::Intact);
         QCOMPARE(check.lines, 3);
+    }
+
+    // Lines appended together chain as if appended one by one, and read back the same.
+    void linesAppendedTogetherChainAsOne() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal.txt"));
+        const QDateTime t(QDate(2026, 12, 14), QTime(1, 0));
+        QVERIFY(ChainedJournal(path).append(QStringList{"a", "first"}, t));
+        QVERIFY(ChainedJournal(path).append(
+            QList<QStringList>{{"b", "tab\there"}, {"c", "line\nbreak"}, {"d", "back\\slash"}}, t));
+        QVERIFY(ChainedJournal(path).append(QList<QStringList>{}, t));
+        QVERIFY(ChainedJournal(path).append(QStringList{"e", "last"}, t));
+        const JournalCheck check = verifyJournal(path);
+        QCOMPARE(check.status, JournalCheck::Status::Intact);
+        QCOMPARE(check.lines, 5);
+        const JournalLines read = readJournalLines(path);
+        QCOMPARE(read.lines, (QList<QStringList>{{"a", "first"},
+                                                 {"b", "tab\there"},
+                                                 {"c", "line\nbreak"},
+                                                 {"d", "back\\slash"},
+                                                 {"e", "last"}}));
     }
 
     // An edited, removed or swapped line breaks the chain at that place.
@@ -143,6 +165,16 @@ private Q_SLOTS:
             QCOMPARE(check.tornLines, QList<int>{3});
             QCOMPARE(check.lines, 6);
             QCOMPARE(check.head, lines.last().split('\t').last());
+            // Readers get the entries only: neither the torn bytes nor the line closing them.
+            const JournalLines read = readJournalLines(journal.path());
+            QCOMPARE(read.lines.size(), 4);
+            QStringList firstFields;
+            for (const QStringList &fields : read.lines)
+                firstFields << fields.value(0);
+            QCOMPARE(
+                firstFields,
+                (QStringList{"2026-12-13T01:02:00.000+01:00", "2026-12-13T01:02:01.000+01:00",
+                             "2026-12-13T01:02:03.000+01:00", "2026-12-13T01:02:04.000+01:00"}));
         } else {
             QCOMPARE(check.status, JournalCheck::Status::Broken);
             QCOMPARE(check.brokenLine, brokenLine);
