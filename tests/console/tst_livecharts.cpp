@@ -2,6 +2,7 @@
 // curves switched off and on and the followed range stepping on, the chart's series draw
 // exactly what the whole min/max decimation of every stored point draws for the view shown.
 
+#include "../support/drawnsegments.h"
 #include "console/ui/livecharts.h"
 #include "recording/storedseries.h"
 
@@ -19,18 +20,6 @@
 #include <cmath>
 
 namespace {
-
-using Segments = QList<std::pair<QPointF, QPointF>>;
-
-// What a line series draws: a segment between each two neighbours, none across a gap.
-Segments segments(const QList<QPointF> &points) {
-    Segments out;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        if (!std::isnan(points[i - 1].y()) && !std::isnan(points[i].y()))
-            out.append({points[i - 1], points[i]});
-    }
-    return out;
-}
 
 aparelho dryer() {
     aparelho e;
@@ -97,14 +86,16 @@ struct Window {
             if (!line->isVisible())
                 continue;
             const int width = int(line->chart()->plotArea().width());
-            const Segments whole = segments(stored.decimated(k, x0, x1, width));
-            const Segments drawn = segments(line->points()) + segments(tailOf(line)->points());
+            const DrawnSegments whole = drawnSegments(stored.decimated(k, x0, x1, width));
+            const DrawnSegments drawn =
+                drawnSegments(line->points()) + drawnSegments(tailOf(line)->points());
             if (drawn != whole)
                 return QStringLiteral("%1: %2 segments drawn, %3 in the whole decimation")
                     .arg(line->objectName())
                     .arg(drawn.size())
                     .arg(whole.size());
-            if (segments(k < 13 ? charts.shownPoints(k) : charts.shownPowerPoints(k - 13)) != whole)
+            if (drawnSegments(k < 13 ? charts.shownPoints(k) : charts.shownPowerPoints(k - 13)) !=
+                whole)
                 return line->objectName() + QStringLiteral(": shownPoints differs");
         }
         return {};

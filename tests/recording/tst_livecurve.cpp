@@ -1,3 +1,4 @@
+#include "../support/drawnsegments.h"
 #include "recording/decimate.h"
 #include "recording/livecurve.h"
 
@@ -12,19 +13,7 @@ namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
-// What a line series draws from points: a segment between each two neighbours, none
-// across a gap. Two lists draw the same picture when their segments are the same.
-using Segments = QList<std::pair<QPointF, QPointF>>;
-Segments segments(const QList<QPointF> &points) {
-    Segments out;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        if (!std::isnan(points[i - 1].y()) && !std::isnan(points[i].y()))
-            out.append({points[i - 1], points[i]});
-    }
-    return out;
-}
-
-QString describe(const Segments &s, qsizetype at) {
+QString describe(const DrawnSegments &s, qsizetype at) {
     if (at >= s.size())
         return QStringLiteral("(none)");
     return QStringLiteral("(%1,%2)-(%3,%4)")
@@ -111,8 +100,9 @@ private slots:
                 else
                     QCOMPARE(bits(curve.body()), bits(bodyBefore));
 
-                const Segments whole = segments(DecimateMinMax(xs, ys, x0, x1, width));
-                const Segments drawn = segments(curve.body()) + segments(curve.tail());
+                const DrawnSegments whole = drawnSegments(DecimateMinMax(xs, ys, x0, x1, width));
+                const DrawnSegments drawn =
+                    drawnSegments(curve.body()) + drawnSegments(curve.tail());
                 if (drawn != whole) {
                     qsizetype at = 0;
                     while (at < whole.size() && at < drawn.size() && whole[at] == drawn[at])
@@ -124,7 +114,7 @@ private slots:
                                          .arg(at)
                                          .arg(describe(drawn, at), describe(whole, at))));
                 }
-                QCOMPARE(segments(curve.points()), whole);
+                QCOMPARE(drawnSegments(curve.points()), whole);
             }
             if (QByteArray(QTest::currentDataTag()) == "whole run")
                 QVERIFY(settled > 0); // the tail did not just grow to the whole curve
