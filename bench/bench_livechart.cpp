@@ -79,7 +79,7 @@ int main(int argc, char *argv[]) {
     QElapsedTimer clock;
     clock.start();
     charts.ShowStoredSeries(&stored, true);
-    repaint(charts.chartView(), charts.powerView());
+    QApplication::processEvents(); // the scene's own updates of the new layout, painted
     const double layoutMs = clock.nsecsElapsed() / 1e6;
 
     // Ticks as the console has them: the readings appended, the charts told, and the views
