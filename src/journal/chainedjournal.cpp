@@ -61,15 +61,9 @@ QByteArray lastHash(QFile &file, qint64 end) {
     return chainStart;
 }
 
-// Where the torn last line begins (the file does not end with a line break), or -1.
-qint64 tornTailStart(QFile &file) {
-    const qint64 size = file.size();
-    if (size == 0)
-        return -1;
-    file.seek(size - 1);
-    if (file.read(1) == "\n")
-        return -1;
-    qint64 from = size;
+// Where the line ending at `end` (its line break, or the end of the file) begins.
+qint64 lineStartBefore(QFile &file, qint64 end) {
+    qint64 from = end;
     while (from > 0) {
         const qint64 step = qMin<qint64>(from, 4096);
         from -= step;
@@ -80,6 +74,17 @@ qint64 tornTailStart(QFile &file) {
             return from + nl + 1;
     }
     return 0;
+}
+
+// Where the torn last line begins (the file does not end with a line break), or -1.
+qint64 tornTailStart(QFile &file) {
+    const qint64 size = file.size();
+    if (size == 0)
+        return -1;
+    file.seek(size - 1);
+    if (file.read(1) == "\n")
+        return -1;
+    return lineStartBefore(file, size);
 }
 
 QByteArray sha256Hex(const QByteArray &bytes) {
@@ -159,10 +164,25 @@ bool ChainedJournal::append(const QList<QStringList> &lines, const QDateTime &ti
         const QByteArray fragment = file.readAll();
         previous = lastHash(file, torn);
         const qsizetype tab = fragment.lastIndexOf('\t');
-        if (tab >= 0 && fragment.mid(tab + 1) == chainHash(previous, fragment.left(tab))) {
+        const QByteArray text = tab < 0 ? QByteArray() : fragment.left(tab);
+        const QByteArray hash = tab < 0 ? QByteArray() : fragment.mid(tab + 1);
+        // The line that closed a torn one, cut by a crash of its own just before its line
+        // break: it chains to the last whole line before the torn one.
+        QByteArray beforeTorn;
+        if (tab >= 0 && torn > 0) {
+            const qint64 tornStart = lineStartBefore(file, torn - 1);
+            file.seek(tornStart);
+            const QByteArray tornLine = file.read(torn - 1 - tornStart);
+            if (isTornRecordFor(text, tornLine))
+                beforeTorn = lastHash(file, tornStart);
+        }
+        if (tab >= 0 && hash == chainHash(previous, text)) {
             // Whole but for its line break: it only needs that.
             out = "\n";
-            previous = fragment.mid(tab + 1);
+            previous = hash;
+        } else if (!beforeTorn.isEmpty() && hash == chainHash(beforeTorn, text)) {
+            out = "\n";
+            previous = hash;
         } else {
             const QByteArray closing = tornRecordText(time, fragment);
             const QByteArray closingHash = chainHash(previous, closing);

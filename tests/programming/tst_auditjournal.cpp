@@ -181,6 +181,30 @@ private Q_SLOTS:
         }
     }
 
+    // A second crash, while the line closing a torn one was written, cut it just before its
+    // line break: the next append gives it the break and chains on from it.
+    void closingLineCutBeforeItsBreakIsWhole() {
+        QTemporaryDir dir;
+        AuditJournal journal(AuditJournal::pathIn(dir.path()));
+        for (int n = 0; n < 3; ++n)
+            QVERIFY(journal.append(entry(n)));
+        QFile f(journal.path());
+        QVERIFY(f.resize(f.size() - (readLines(journal.path()).last().size() + 1) + 40));
+        QVERIFY(journal.append(entry(3)));
+        // Everything after the closing line's text and hash is lost.
+        const QList<QByteArray> lines = readLines(journal.path());
+        QVERIFY2(lines[3].split('\t').value(1) == "#torn", lines[3].constData());
+        QVERIFY(f.resize(f.size() - (lines.last().size() + 1) - 1));
+        QCOMPARE(verifyJournal(journal.path()).status, JournalCheck::Status::TornLines);
+
+        QVERIFY(journal.append(entry(4)));
+        const JournalCheck check = verifyJournal(journal.path());
+        QCOMPARE(check.status, JournalCheck::Status::TornLines);
+        QCOMPARE(check.tornLines, QList<int>{3});
+        QCOMPARE(check.lines, 5);
+        QCOMPARE(readJournalLines(journal.path()).lines.size(), 3);
+    }
+
     // Cut just before its line break the last line is whole: it gets the break, no mark.
     void lineWithoutItsBreakIsWhole() {
         QTemporaryDir dir;
