@@ -51,18 +51,19 @@ bool AlarmJournal::append(const AlarmRecord &r) {
 }
 
 bool AlarmJournal::append(const QList<AlarmRecord> &records) {
+    if (records.isEmpty())
+        return true;
+    const auto withOffset = [](const QDateTime &t) { return t.toOffsetFromUtc(t.offsetFromUtc()); };
     QList<QStringList> lines;
     lines.reserve(records.size());
     for (const AlarmRecord &r : records) {
-        const QDateTime time = r.time.toOffsetFromUtc(r.time.offsetFromUtc()); // with its offset
+        const QDateTime time = withOffset(r.time);
         lines.append({time.toString(Qt::ISODateWithMs), QString::number(r.address), r.name, r.model,
                       r.alarm, alarmEventName(r.event), r.firstOut ? firstOutMark : QString(),
                       r.text, r.user, r.comment,
                       QString::fromUtf8(QJsonDocument(r.readings).toJson(QJsonDocument::Compact))});
     }
-    return records.isEmpty() ||
-           ChainedJournal(path_).append(
-               lines, records.first().time.toOffsetFromUtc(records.first().time.offsetFromUtc()));
+    return ChainedJournal(path_).append(lines, withOffset(records.first().time));
 }
 
 namespace {

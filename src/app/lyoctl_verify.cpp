@@ -67,17 +67,11 @@ int runVerify(const QStringList &arguments) {
         return usageError(QStringLiteral("verify takes one run data file"));
     const QString run = parser.positionalArguments().first();
 
-    QStringList journals;
-    if (parser.isSet("journal")) {
-        journals << parser.value("journal");
-    } else {
-        journals << AuditJournal::pathIn(parser.isSet("work-dir") ? parser.value("work-dir")
-                                                                  : QDir::currentPath());
-        const QString beside = AuditJournal::pathIn(
-            QFileInfo(QFileInfo(run).absolutePath() + "/..").absoluteFilePath());
-        if (QFileInfo(beside).absoluteFilePath() != QFileInfo(journals.first()).absoluteFilePath())
-            journals << beside;
-    }
+    const QStringList journals =
+        parser.isSet("journal")
+            ? QStringList{parser.value("journal")}
+            : sealJournalsFor(run, parser.isSet("work-dir") ? parser.value("work-dir")
+                                                            : QDir::currentPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
     SealCheck check;

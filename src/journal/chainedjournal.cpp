@@ -266,29 +266,25 @@ bool forEachJournalLine(const QString &path,
         return false;
     const QByteArray all = file.readAll();
     const QByteArrayView bytes(all);
-    // A line's text (without its hash) at [from, its line break), or nothing when the file ends
-    // before a line break (a line torn by a crash) or the line has no hash.
-    const auto lineAt = [&bytes](qsizetype from, qsizetype *next) -> QByteArrayView {
-        const qsizetype nl = bytes.indexOf('\n', from);
-        *next = nl < 0 ? bytes.size() : nl + 1;
-        return nl < 0 ? QByteArrayView() : bytes.sliced(from, nl - from);
-    };
+    // Whole lines without their break; after the last break: nothing, or a line torn by a crash.
+    QList<QByteArrayView> lines;
+    for (qsizetype from = 0, nl = bytes.indexOf('\n'); nl >= 0;
+         from = nl + 1, nl = bytes.indexOf('\n', from))
+        lines.append(bytes.sliced(from, nl - from));
     QList<QByteArrayView> fields;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype afterLine = 0;
-        const QByteArrayView line = lineAt(at, &afterLine);
-        at = afterLine;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArrayView line = lines.at(n);
         const qsizetype tab = line.lastIndexOf('\t');
         if (tab < 0)
             continue;
         // A torn line is followed by the line that closes it; neither is an entry.
-        qsizetype afterNext = 0;
-        const QByteArrayView next = lineAt(at, &afterNext);
-        const qsizetype nextTab = next.lastIndexOf('\t');
-        if (nextTab >= 0 && isTornRecordFor(next.first(nextTab), line)) {
-            at = afterNext;
-            continue;
+        if (n + 1 < lines.size()) {
+            const QByteArrayView next = lines.at(n + 1);
+            const qsizetype nextTab = next.lastIndexOf('\t');
+            if (nextTab >= 0 && isTornRecordFor(next.first(nextTab), line)) {
+                ++n;
+                continue;
+            }
         }
         fields.clear();
         const QByteArrayView text = line.first(tab);

@@ -42,6 +42,15 @@ void writeLines(const QString &path, const QList<QByteArray> &lines) {
     for (const QByteArray &line : lines)
         f.write(line + '\n');
 }
+// Entries 0..2, the third cut after 40 bytes as by a crash during its append.
+bool threeLinesTheLastTorn(AuditJournal &journal) {
+    for (int n = 0; n < 3; ++n) {
+        if (!journal.append(entry(n)))
+            return false;
+    }
+    QFile f(journal.path());
+    return f.resize(f.size() - (readLines(journal.path()).last().size() + 1) + 40);
+}
 } // namespace
 
 class TestAuditJournal : public QObject {
@@ -134,11 +143,7 @@ private Q_SLOTS:
         QFETCH(int, brokenLine);
         QTemporaryDir dir;
         AuditJournal journal(AuditJournal::pathIn(dir.path()));
-        for (int n = 0; n < 3; ++n)
-            QVERIFY(journal.append(entry(n)));
-        // The third line was cut after 40 bytes.
-        QFile f(journal.path());
-        QVERIFY(f.resize(f.size() - (readLines(journal.path()).last().size() + 1) + 40));
+        QVERIFY(threeLinesTheLastTorn(journal));
 
         JournalCheck check = verifyJournal(journal.path());
         QCOMPARE(check.status, JournalCheck::Status::TornLines);
@@ -186,14 +191,12 @@ private Q_SLOTS:
     void closingLineCutBeforeItsBreakIsWhole() {
         QTemporaryDir dir;
         AuditJournal journal(AuditJournal::pathIn(dir.path()));
-        for (int n = 0; n < 3; ++n)
-            QVERIFY(journal.append(entry(n)));
-        QFile f(journal.path());
-        QVERIFY(f.resize(f.size() - (readLines(journal.path()).last().size() + 1) + 40));
+        QVERIFY(threeLinesTheLastTorn(journal));
         QVERIFY(journal.append(entry(3)));
         // Everything after the closing line's text and hash is lost.
         const QList<QByteArray> lines = readLines(journal.path());
         QVERIFY2(lines[3].split('\t').value(1) == "#torn", lines[3].constData());
+        QFile f(journal.path());
         QVERIFY(f.resize(f.size() - (lines.last().size() + 1) - 1));
         QCOMPARE(verifyJournal(journal.path()).status, JournalCheck::Status::TornLines);
 
