@@ -13,17 +13,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <sys/resource.h>
-
-namespace {
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-           u.ru_stime.tv_usec / 1e6;
-}
-} // namespace
-
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -70,11 +59,11 @@ int main(int argc, char *argv[]) {
     const double refreshMs = clock.nsecsElapsed() / 1e6 / rounds;
 
     const double seconds = 20;
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = benchline::cpuSeconds();
     QEventLoop idle;
     QTimer::singleShot(int(seconds * 1000), &idle, &QEventLoop::quit);
     idle.exec();
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = benchline::cpuSeconds() - cpuBefore;
     int online = 0;
     for (int a = 1; a <= count; ++a)
         online += w.link().equipments()[a].Online ? 1 : 0;

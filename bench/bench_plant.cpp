@@ -15,18 +15,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-           u.ru_stime.tv_usec / 1e6;
-}
-
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -89,9 +81,9 @@ int main(int argc, char *argv[]) {
     while (wait.elapsed() < 60000 && !link.equipments()[count].readingsFresh())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    double before = cpuSeconds();
+    double before = benchline::cpuSeconds();
     run(seconds);
-    const double off = cpuSeconds() - before;
+    const double off = benchline::cpuSeconds() - before;
 
     PlantSettings settings;
     settings.url = QStringLiteral("mqtt://127.0.0.1:%1").arg(port);
@@ -109,9 +101,9 @@ int main(int argc, char *argv[]) {
         readings += link.equipments()[address].readingsFresh() ? 1 : 0;
     });
     run(2); // connected, identities and states out
-    before = cpuSeconds();
+    before = benchline::cpuSeconds();
     run(seconds);
-    const double on = cpuSeconds() - before;
+    const double on = benchline::cpuSeconds() - before;
     const bool connected = plant->broker().isConnected();
     plant->finish();
 

@@ -3,7 +3,7 @@
 // pause plus, per frame, the controller's reaction and the 20 ms of silence that end a burst),
 // with the CPU time the process used meanwhile. A pseudo-terminal moves characters at once;
 // what a real 38,400-baud line adds for them is printed apart.
-#include "../tests/support/testpaths.h"
+#include "benchline.h"
 #include "link/devicelink.h"
 #include "programming/recipeplans.h"
 
@@ -12,16 +12,7 @@
 #include <QProcess>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 namespace {
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-           u.ru_stime.tv_usec / 1e6;
-}
-
 constexpr double BitsPerByte = 10; // 8N1
 constexpr double Baud = 38400;
 constexpr double SimReactionMs = 5; // lyosim's own answer delay
@@ -39,7 +30,7 @@ struct Run {
 Run run(DeviceLink &link, const TransferPlan &plan) {
     Run r;
     QElapsedTimer clock;
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = benchline::cpuSeconds();
     clock.start();
     TransferJob *job = link.engine().start(plan);
     if (!job)
@@ -51,7 +42,7 @@ Run run(DeviceLink &link, const TransferPlan &plan) {
     });
     loop.exec();
     r.wallMs = double(clock.nsecsElapsed()) / 1e6;
-    r.cpuMs = (cpuSeconds() - cpu0) * 1000;
+    r.cpuMs = (benchline::cpuSeconds() - cpu0) * 1000;
     return r;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the benchmarks that run the console or lyoctl on a line share: a lyosim line and the
+// What the benchmarks that run the console or lyoctl on a line share: a lyosim line, the
 // folders the console reads (the shipped language and password files, the button pictures,
-// COM.INI on the line, CONFIG.INI with the equipments' names).
+// COM.INI on the line, CONFIG.INI with the equipments' names) and the CPU time spent.
 #include "../tests/support/testpaths.h"
 
 #include <QDir>
@@ -10,7 +10,17 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <sys/resource.h>
+
 namespace benchline {
+
+// CPU seconds this process has used, user and system.
+inline double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec / 1e6;
+}
 
 // count full-size dryers of ten trays and ten probes at addresses 1..count.
 inline QStringList dryers(int count) {
