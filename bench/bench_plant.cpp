@@ -1,42 +1,14 @@
 // The plant link's cost: CPU of polling a line of 30 controllers (lyosim) with publishing to
 // a local mosquitto broker on, against off. Needs the mosquitto program (Debian: mosquitto).
+#include "../tests/support/testbroker.h"
 #include "benchline.h"
 #include "link/devicelink.h"
 #include "plant/plantlink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-void run(double seconds) {
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}
-} // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
@@ -51,17 +23,8 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
-    QTemporaryDir dir;
-    const int port = freePort();
-    QFile conf(dir.filePath("mosquitto.conf"));
-    conf.open(QIODevice::WriteOnly);
-    conf.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
-                   .arg(port)
-                   .toUtf8());
-    conf.close();
-    QProcess broker;
-    broker.start(QStringLiteral("mosquitto"), {"-c", conf.fileName()});
-    if (!broker.waitForStarted(5000)) {
+    TestBroker broker;
+    if (!broker.start()) {
         out << "mosquitto did not start\n";
         return 1;
     }
@@ -82,11 +45,11 @@ int main(int argc, char *argv[]) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     double before = benchline::cpuSeconds();
-    run(seconds);
+    waitWithEvents(int(seconds * 1000));
     const double off = benchline::cpuSeconds() - before;
 
     PlantSettings settings;
-    settings.url = QStringLiteral("mqtt://127.0.0.1:%1").arg(port);
+    settings.url = broker.url();
     settings.prefix = QStringLiteral("bench");
     settings.intervalSeconds = 1; // every reading the poller brings is published
     QString error;
@@ -100,9 +63,9 @@ int main(int argc, char *argv[]) {
     QObject::connect(&link.poller(), &Poller::frameDecoded, [&](int address, int) {
         readings += link.equipments()[address].readingsFresh() ? 1 : 0;
     });
-    run(2); // connected, identities and states out
+    waitWithEvents(2000); // connected, identities and states out
     before = benchline::cpuSeconds();
-    run(seconds);
+    waitWithEvents(int(seconds * 1000));
     const double on = benchline::cpuSeconds() - before;
     const bool connected = plant->broker().isConnected();
     plant->finish();
@@ -116,7 +79,5 @@ int main(int argc, char *argv[]) {
                              100.0 * on / seconds);
     sim.terminate();
     sim.waitForFinished();
-    broker.terminate();
-    broker.waitForFinished();
     return 0;
 }

@@ -2,19 +2,27 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-// A mosquitto broker of the test's own on a free loopback port, without persistence, and
-// the mosquitto_sub clients that watch it.
+// A mosquitto broker of the test's (or benchmark's) own on a free loopback port, without
+// persistence, and the mosquitto_sub clients that watch it.
+
+// The program's events run meanwhile (a publisher in the same process needs them).
+inline void waitWithEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // A port nobody listens on now: the system picks it, and it is let go at once.
 inline int freeLoopbackPort() {
@@ -71,7 +79,7 @@ public:
         while (clock.elapsed() < 5000) {
             if (acceptsConnections(port_))
                 return true;
-            QTest::qWait(50);
+            waitWithEvents(50);
         }
         return false;
     }
@@ -145,7 +153,7 @@ public:
         QElapsedTimer clock;
         clock.start();
         do {
-            QTest::qWait(50);
+            waitWithEvents(50);
             for (const QString &l : lines()) {
                 const QStringList f = l.split(u' ');
                 if (f.size() >= 3 && f[1] == topic && l.section(u' ', 2).contains(part))
