@@ -78,6 +78,9 @@ int runFactory(const QStringList &arguments);
 int runJournal(const QStringList &arguments);
 int runVerify(const QStringList &arguments);
 int runReport(const QStringList &arguments);
+// verify and report: --work-dir (whose journals are looked at first) and the run data file.
+void addRunFileArguments(QCommandLineParser &parser);
+QString workDirFrom(const QCommandLineParser &parser); // --work-dir, else the current folder
 // The audit journals that may hold a run file's seals: that of the working folder, then that
 // of the folder the file was recorded from (its folder's parent).
 QStringList sealJournalsFor(const QString &runFile, const QString &workDir);

@@ -8,7 +8,6 @@
 #include "settings/paths.h"
 #include "settings/ui/qcolor.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -48,12 +47,7 @@ int runReport(const QStringList &arguments) {
                                      "language; default: the program's folder, else the "
                                      "user's configuration folder)."),
                       QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("work-dir"),
-                      QStringLiteral("Working folder whose journals are looked at first "
-                                     "(default: the current folder)."),
-                      QStringLiteral("DIR")});
-    parser.addPositionalArgument(QStringLiteral("run"), QStringLiteral("The run data file."),
-                                 QStringLiteral("RUN.dat"));
+    addRunFileArguments(parser);
     if (const std::optional<int> done = parseVerb(parser, arguments))
         return *done;
     if (parser.positionalArguments().size() != 1)
@@ -63,8 +57,7 @@ int runReport(const QStringList &arguments) {
         return usageError(QStringLiteral("report takes either --out REPORT.pdf or --json"));
     const QString settingsDir =
         parser.isSet("settings-dir") ? parser.value("settings-dir") : defaultSettingsDir();
-    const QString workDir =
-        parser.isSet("work-dir") ? parser.value("work-dir") : QDir::currentPath();
+    const QString workDir = workDirFrom(parser);
     const QString passwordIni = findFileNoCase(settingsDir, QStringLiteral("password.ini"));
     LanguageTexts texts;
     QString error;

@@ -28,6 +28,19 @@ QStringList sealJournalsFor(const QString &runFile, const QString &workDir) {
     return journals;
 }
 
+void addRunFileArguments(QCommandLineParser &parser) {
+    parser.addOption({QStringLiteral("work-dir"),
+                      QStringLiteral("Working folder whose journals are looked at first "
+                                     "(default: the current folder)."),
+                      QStringLiteral("DIR")});
+    parser.addPositionalArgument(QStringLiteral("run"), QStringLiteral("The run data file."),
+                                 QStringLiteral("RUN.dat"));
+}
+
+QString workDirFrom(const QCommandLineParser &parser) {
+    return parser.isSet("work-dir") ? parser.value("work-dir") : QDir::currentPath();
+}
+
 QString sealJournalFor(const QString &runFile, const QString &workDir) {
     const QStringList journals = sealJournalsFor(runFile, workDir);
     const QString name = QFileInfo(runFile).fileName();
@@ -55,23 +68,16 @@ int runVerify(const QStringList &arguments) {
     parser.addOption({QStringLiteral("journal"),
                       QStringLiteral("The audit journal holding the seals."),
                       QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("work-dir"),
-                      QStringLiteral("Working folder whose journal is looked at first (default: "
-                                     "the current folder)."),
-                      QStringLiteral("DIR")});
-    parser.addPositionalArgument(QStringLiteral("run"), QStringLiteral("The run data file."),
-                                 QStringLiteral("RUN.dat"));
+    addRunFileArguments(parser);
     if (const std::optional<int> done = parseVerb(parser, arguments))
         return *done;
     if (parser.positionalArguments().size() != 1)
         return usageError(QStringLiteral("verify takes one run data file"));
     const QString run = parser.positionalArguments().first();
 
-    const QStringList journals =
-        parser.isSet("journal")
-            ? QStringList{parser.value("journal")}
-            : sealJournalsFor(run, parser.isSet("work-dir") ? parser.value("work-dir")
-                                                            : QDir::currentPath());
+    const QStringList journals = parser.isSet("journal")
+                                     ? QStringList{parser.value("journal")}
+                                     : sealJournalsFor(run, workDirFrom(parser));
     QTextStream out(stdout);
     QTextStream err(stderr);
     SealCheck check;
