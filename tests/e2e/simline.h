@@ -55,6 +55,20 @@ struct CtlRun {
     QByteArray err;
 };
 
+// A started program's end (killed after timeoutMs): exit status, -1 when it did not exit
+// normally, and what it wrote.
+inline CtlRun finishedRun(QProcess &p, int timeoutMs) {
+    CtlRun run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
 // lyoctl with this process's environment and `environment` on top, `input` on its standard
 // input and then the end of it.
 inline CtlRun runLyoctl(const QStringList &args, int timeoutMs = 30000,
@@ -68,13 +82,5 @@ inline CtlRun runLyoctl(const QStringList &args, int timeoutMs = 30000,
     p.start(LYOCTL_PATH, args);
     p.write(input);
     p.closeWriteChannel();
-    CtlRun run;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return finishedRun(p, timeoutMs);
 }

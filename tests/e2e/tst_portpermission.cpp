@@ -16,12 +16,7 @@ namespace {
 // A serial device the user may not use, as /dev/ttyUSB0 is for a user outside "dialout": the
 // simulator's terminal with no permission for anyone but its owner. Run as root, the program
 // runs as "nobody" (root may open anything); otherwise the terminal loses its owner's rights.
-struct DeniedRun {
-    QByteArray out, err;
-    int exitCode = -1;
-};
-
-DeniedRun runDenied(const QString &program, QStringList args, const QString &pty) {
+CtlRun runDenied(const QString &program, QStringList args, const QString &pty) {
     QProcess p;
     if (::geteuid() == 0) {
         ::chmod(QFile::encodeName(pty).constData(), 0600);
@@ -32,15 +27,7 @@ DeniedRun runDenied(const QString &program, QStringList args, const QString &pty
         ::chmod(QFile::encodeName(pty).constData(), 0);
         p.start(program, args);
     }
-    DeniedRun run;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return finishedRun(p, 30000);
 }
 
 // Folders the other user may read and write.
@@ -94,7 +81,7 @@ private Q_SLOTS:
     void lyoctlTellsHowToGetAccess() {
         SimLine line({"address=1 model=KT4100"});
         QVERIFY(!line.path().isEmpty());
-        const DeniedRun run =
+        const CtlRun run =
             runDenied(LYOCTL_PATH, {"start", "--port", line.path(), "--address", "1"}, line.path());
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.err.contains("permission denied"), run.err.constData());
@@ -107,7 +94,7 @@ private Q_SLOTS:
     void probeTellsHowToGetAccess() {
         SimLine line({"address=1 model=KT4100"});
         QVERIFY(!line.path().isEmpty());
-        const DeniedRun run =
+        const CtlRun run =
             runDenied(LYOCTL_PATH, {"ports", "--probe", "--count", "1", line.path()}, line.path());
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.out.contains("permission denied (add the user "), run.out.constData());
@@ -140,7 +127,7 @@ private Q_SLOTS:
             QFile::setPermissions(settings.filePath(name),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadOther | QFileDevice::WriteOther);
-        const DeniedRun run =
+        const CtlRun run =
             runDenied(LYOCONSOLE_PATH,
                       {"--settings-dir", settings.path(), "--work-dir", work.path(), "--screenshot",
                        work.filePath("shot.png"), "--quit-after", "1", "-platform", "offscreen"},
