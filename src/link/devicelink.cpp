@@ -58,13 +58,17 @@ DeviceLink::OpenResult DeviceLink::open() {
     // Qt locks a port by the path it is given: open the device a link points to. A link is
     // resolved at every opening, since a reopened line may stand behind it now.
     const QFileInfo info(settings_.Port);
-    serial_.setPortName(info.isSymLink() ? info.canonicalFilePath() : settings_.Port);
+    const QString device =
+        SerialDeviceLocation(info.isSymLink() ? info.canonicalFilePath() : settings_.Port);
+    serial_.setPortName(device);
     applySettings();
     // The serial component takes the port's lock file and asks for exclusive use, so a
     // port another program holds is refused, never shared.
     if (!serial_.open(QIODevice::ReadWrite)) {
         OpenResult failed{OpenResult::Outcome::OpenFailed, serial_.error(), serial_.errorString()};
-        failed.accessDenied = PortAccessDenied(failed.error, MayReadWrite(serial_.portName()));
+        const bool mayUse = MayReadWrite(device);
+        failed.accessDenied = PortAccessDenied(failed.error, mayUse);
+        failed.inUse = failed.error == QSerialPort::PermissionError && mayUse;
         serial_.close();
         serial_.clearError();
         return failed;

@@ -29,6 +29,8 @@ public:
         // Refused because the user may not use the device (not because another program
         // holds it): the fix is membership of the serial devices' group.
         bool accessDenied = false;
+        // Refused though the user may use the device: another program holds the port.
+        bool inUse = false;
 
         bool isOpen() const {
             return outcome == Outcome::Opened || outcome == Outcome::AlreadyOpen;

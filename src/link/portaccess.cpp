@@ -9,6 +9,13 @@ bool MayReadWrite(const QString &path) {
     return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
 }
 
+QString SerialDeviceLocation(const QString &port) {
+    if (port.startsWith(u'/') || port.startsWith(QLatin1String("./")) ||
+        port.startsWith(QLatin1String("../")))
+        return port;
+    return QStringLiteral("/dev/") + port;
+}
+
 bool PortAccessDenied(QSerialPort::SerialPortError error, bool mayReadWrite) {
     return error == QSerialPort::PermissionError && !mayReadWrite;
 }

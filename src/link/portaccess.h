@@ -11,6 +11,11 @@ inline constexpr const char *SerialDeviceGroup = "dialout";
 // True when the user may read and write the device at path (as the kernel decides: root may).
 bool MayReadWrite(const QString &path);
 
+// Where the serial component opens a port given by name ("ttyUSB0") or by path: a name is a
+// device under /dev. Its portName() drops that folder again, so the device's rights are
+// asked of this location, never of the name.
+QString SerialDeviceLocation(const QString &port);
+
 // True when a refused opening is for lack of permission rather than another program's use.
 bool PortAccessDenied(QSerialPort::SerialPortError error, bool mayReadWrite);
 

@@ -53,7 +53,9 @@ void PortSearch::nextPort() {
     current_.port = ports_.at(portIndex_);
     // Qt locks a port by the path it is given: the device a link points to is the port.
     const QFileInfo info(current_.port);
-    serial_.setPortName(info.isSymLink() ? info.canonicalFilePath() : current_.port);
+    const QString device =
+        SerialDeviceLocation(info.isSymLink() ? info.canonicalFilePath() : current_.port);
+    serial_.setPortName(device);
     serial_.setBaudRate(settings_.baudRate());
     serial_.setDataBits(settings_.DataBits);
     serial_.setParity(settings_.Parity);
@@ -64,12 +66,12 @@ void PortSearch::nextPort() {
         // Refused for exclusive use (a lock file or an exclusive terminal of another
         // program): in use, and left so.
         // A device we may use that still refuses us is one somebody else holds.
-        const bool mayUse = info.isReadable() && info.isWritable();
+        const bool mayUse = MayReadWrite(device);
         current_.outcome = serial_.error() == QSerialPort::PermissionError && mayUse
                                ? PortProbe::Outcome::InUse
                                : PortProbe::Outcome::OpenFailed;
         current_.systemText = serial_.errorString();
-        current_.accessDenied = PortAccessDenied(serial_.error(), MayReadWrite(serial_.portName()));
+        current_.accessDenied = PortAccessDenied(serial_.error(), mayUse);
         serial_.clearError();
         done_ += count_;
         Q_EMIT progress(done_, current_.port, count_);

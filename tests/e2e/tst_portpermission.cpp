@@ -37,6 +37,52 @@ void openToAll(const QTemporaryDir &dir) {
                                           QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
+// The console's settings and working folders for a line, in `language` (1 pt, 2 es, 3 en),
+// open to the other user a denied run takes.
+void consoleFolders(const QTemporaryDir &settings, const QTemporaryDir &work, const QString &port,
+                    int language) {
+    openToAll(settings);
+    openToAll(work);
+    const QDir share(LYO_SHARE_DIR);
+    for (const QString &name : share.entryList({"*.ini", "*.bmp"}))
+        QVERIFY(QFile::copy(share.filePath(name), settings.filePath(name)));
+    QFile pw(settings.filePath("password.ini"));
+    QVERIFY(pw.open(QIODevice::ReadOnly));
+    const QByteArray text =
+        pw.readAll().replace("Language=1", "Language=" + QByteArray::number(language));
+    pw.close();
+    QVERIFY(pw.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pw.write(text);
+    pw.close();
+    QFile com(settings.filePath("COM.INI"));
+    QVERIFY(com.open(QIODevice::WriteOnly));
+    com.write(("[ComPort1]\r\nPort=" + port + "\r\n").toUtf8());
+    com.close();
+    for (const QString &name : QDir(settings.path()).entryList(QDir::Files))
+        QFile::setPermissions(settings.filePath(name),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadOther | QFileDevice::WriteOther);
+}
+
+QStringList consoleArguments(const QTemporaryDir &settings, const QTemporaryDir &work) {
+    return {"--settings-dir",          settings.path(), "--work-dir", work.path(), "--screenshot",
+            work.filePath("shot.png"), "--quit-after",  "1",          "-platform", "offscreen"};
+}
+
+// The port as another program holds it: opened for exclusive use, with its lock file.
+class HeldPort {
+public:
+    explicit HeldPort(const QString &path) {
+        port_.setPortName(path);
+        held_ = port_.open(QIODevice::ReadWrite);
+    }
+    bool held() const { return held_; }
+
+private:
+    QSerialPort port_;
+    bool held_ = false;
+};
+
 } // namespace
 
 class TestPortPermission : public QObject {
@@ -107,35 +153,43 @@ private Q_SLOTS:
         SimLine line({"address=1 model=KT4100"});
         QVERIFY(!line.path().isEmpty());
         QTemporaryDir settings, work;
-        openToAll(settings);
-        openToAll(work);
-        const QDir share(LYO_SHARE_DIR);
-        for (const QString &name : share.entryList({"*.ini", "*.bmp"}))
-            QVERIFY(QFile::copy(share.filePath(name), settings.filePath(name)));
-        QFile pw(settings.filePath("password.ini"));
-        QVERIFY(pw.open(QIODevice::ReadOnly));
-        const QByteArray text = pw.readAll().replace("Language=1", "Language=2");
-        pw.close();
-        QVERIFY(pw.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        pw.write(text);
-        pw.close();
-        QFile com(settings.filePath("COM.INI"));
-        QVERIFY(com.open(QIODevice::WriteOnly));
-        com.write(("[ComPort1]\r\nPort=" + line.path() + "\r\n").toUtf8());
-        com.close();
-        for (const QString &name : QDir(settings.path()).entryList(QDir::Files))
-            QFile::setPermissions(settings.filePath(name),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ReadOther | QFileDevice::WriteOther);
+        consoleFolders(settings, work, line.path(), 2);
         const CtlRun run =
-            runDenied(LYOCONSOLE_PATH,
-                      {"--settings-dir", settings.path(), "--work-dir", work.path(), "--screenshot",
-                       work.filePath("shot.png"), "--quit-after", "1", "-platform", "offscreen"},
-                      line.path());
+            runDenied(LYOCONSOLE_PATH, consoleArguments(settings, work), line.path());
         QCOMPARE(run.exitCode, 0);
         const QString err = QString::fromUtf8(run.err);
         QVERIFY2(err.contains("Sin permiso para abrir el puerto " + line.path()), run.err);
         QVERIFY2(err.contains("al grupo dialout (sudo adduser "), run.err);
+    }
+
+    // A port another program holds is said to be in use, never a matter of the user's
+    // rights: the user may read and write the device, whoever the user is.
+    void heldPortIsInUse() {
+        SimLine line({"address=1 model=KT4100"});
+        QVERIFY(!line.path().isEmpty());
+        HeldPort holder(line.path());
+        QVERIFY(holder.held());
+
+        const CtlRun start = runLyoctl({"start", "--port", line.path(), "--address", "1"});
+        QCOMPARE(start.exitCode, 3);
+        QVERIFY2(start.err.contains("in use by another program"), start.err.constData());
+        QVERIFY2(!start.err.contains("permission denied"), start.err.constData());
+        QVERIFY2(!start.err.contains("dialout"), start.err.constData());
+
+        const CtlRun probe = runLyoctl({"ports", "--probe", "--count", "1", line.path()});
+        QVERIFY2(probe.out.contains("in use by another program"), probe.out.constData());
+        QVERIFY2(!probe.out.contains("permission denied"), probe.out.constData());
+
+        QTemporaryDir settings, work;
+        consoleFolders(settings, work, line.path(), 1);
+        QProcess console;
+        console.start(LYOCONSOLE_PATH, consoleArguments(settings, work));
+        const CtlRun run = finishedRun(console, 30000);
+        QCOMPARE(run.exitCode, 0);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains("A porta " + line.path() + " está em uso por outro programa"),
+                 run.err);
+        QVERIFY2(!err.contains("Sem permissão"), run.err);
     }
 };
 

@@ -60,6 +60,8 @@ QString PortControl::failureText(const DeviceLink::OpenResult &result, const QSt
     if (result.accessDenied)
         return t(lang::Comunic_msgPortaPermissao)
             .arg(port, CurrentUserName(), QLatin1String(SerialDeviceGroup));
+    if (result.inUse)
+        return t(lang::Comunic_msgPortaEmUso).arg(port);
     return t(lang::Comunic_msgPortaFalha).arg(port);
 }
 
