@@ -45,14 +45,13 @@ QList<AlarmEvent> AlarmBoard::observe(int address, const aparelho &e, const QDat
     if (int(raises_.size()) <= FloodRaises)
         flooding_ = false;
 
-    bool &wasOnline = wasOnline_[address];
-    if (!e.Online) {
-        if (wasOnline)
+    bool &seen = seen_[address];
+    if (!e.answering()) {
+        if (seen && !isActive(state(address, alarmid::link)))
             raise(address, alarmid::link, now, out);
-        wasOnline = false;
         return out; // what the process alarms do now is unknown: they stay as they were
     }
-    wasOnline = true;
+    seen = true;
     if (isActive(state(address, alarmid::link)))
         clear(address, alarmid::link, now, out);
     // Back, but not every status page read again: the bits may still be the old ones.
@@ -78,6 +77,16 @@ QList<AlarmEvent> AlarmBoard::observe(int address, const aparelho &e, const QDat
     for (const QString &alarm : alarmid::forFamily(e.Family))
         if (active.contains(alarm) && !isActive(state(address, alarm)))
             raise(address, alarm, now, out);
+    return out;
+}
+
+QList<AlarmEvent> AlarmBoard::observePort(bool open, const QDateTime &now) {
+    QList<AlarmEvent> out;
+    const bool active = isActive(state(0, alarmid::port));
+    if (!open && !active)
+        raise(0, alarmid::port, now, out);
+    else if (open && active)
+        clear(0, alarmid::port, now, out);
     return out;
 }
 
@@ -188,9 +197,6 @@ void AlarmBoard::apply(const AlarmEvent &event) {
         entry.raised = event.time;
         entry.firstOut = event.firstOut;
     }
-    // A link alarm read back says the equipment had answered before it was lost.
-    if (event.alarm == alarmid::link)
-        wasOnline_[event.address] = event.kind == AlarmEventKind::Cleared;
 }
 
 QList<BoardAlarm> AlarmBoard::alarms() const {

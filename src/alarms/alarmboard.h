@@ -29,6 +29,9 @@ struct AlarmEvent {
     bool firstOut = false; // raised while nothing else of the equipment was active
     QString user;          // who acknowledged
     QString comment;
+    // The line the event happened on ("host:/dev/ttyUSB0"): pollers on two lines may write one
+    // journal, and their addresses are not the same controllers. Empty in older journals.
+    QString line;
 };
 
 // An alarm that is not normal.
@@ -49,10 +52,12 @@ bool isUnacknowledged(AlarmState state);
 // The alarms of every equipment, kept from what the equipment table shows. No widgets, no
 // files: the caller writes the events it returns.
 //
-// A process alarm follows its bit only while the equipment's readings are fresh: offline (or
-// back but not yet read again) nothing is raised or cleared, and on its return the bits are
-// compared with what the board held before the loss. The link alarm is raised when an
-// equipment that answered stops answering, and cleared when it answers again.
+// A process alarm follows its bit only while the equipment's readings are fresh: not
+// answering, offline, or back but not yet read again, nothing is raised or cleared, and on its
+// return the bits are compared with what the board held before the loss. The link alarm is
+// raised when an equipment this board saw answer stops answering (two polls missed), and
+// cleared when it answers again: one never seen since the board was made is not yet seen, not
+// lost, whatever a journal read back says of it.
 class AlarmBoard {
 public:
     static constexpr int FloodRaises = 10; // more than this many raises within FloodWindowSecs
@@ -60,6 +65,8 @@ public:
 
     // Compares the entry of an address with what the board holds; the events, in order.
     QList<AlarmEvent> observe(int address, const aparelho &e, const QDateTime &now);
+    // The port alarm (address 0) follows whether the line's port could be opened.
+    QList<AlarmEvent> observePort(bool open, const QDateTime &now);
 
     // Active unacknowledged becomes active acknowledged; cleared unacknowledged becomes
     // normal. Nothing (and no event) for an alarm that is not unacknowledged.
@@ -94,7 +101,7 @@ private:
     bool anyActive(int address) const;
 
     std::map<Key, Entry> entries_;
-    std::map<int, bool> wasOnline_;
+    std::map<int, bool> seen_;     // answered since the board was made
     std::deque<QDateTime> raises_; // the console's raises within the flood window
     bool flooding_ = false;
 };

@@ -44,7 +44,7 @@ QStringList forFamily(char family) {
 
 bool isKnown(const QString &id) {
     static const QRegularExpression known(
-        QStringLiteral("^(vacuum|condenser|tray|tray([1-9]|10)|alarm([0-9]|1[0-5])|link)$"));
+        QStringLiteral("^(vacuum|condenser|tray|tray([1-9]|10)|alarm([0-9]|1[0-5])|link|port)$"));
     return known.match(id).hasMatch();
 }
 
@@ -57,6 +57,8 @@ QString text(const QString &id, const LanguageTexts &texts) {
         return texts.text(lang::Alarmes_bandeja);
     if (id == link)
         return texts.text(lang::Alarmes_link);
+    if (id == port)
+        return texts.text(lang::Alarmes_porta);
     if (id.startsWith(QLatin1String("tray")))
         return texts.text(lang::Alarmes_bandejaN).arg(id.mid(4));
     if (id.startsWith(QLatin1String("alarm")))

@@ -11,6 +11,9 @@ enum class AlarmEventKind;
 namespace alarmid {
 
 inline const QString link = QStringLiteral("link");
+// The console's serial port cannot be opened: one alarm at address 0 for the whole line, as
+// no equipment on it was lost.
+inline const QString port = QStringLiteral("port");
 
 // Full-size controllers (F, X): bit 10 vacuum, 11 condenser, 0..9 tray 1..10, the others
 // "alarm12".."alarm15". Compact controllers (A..D): bit 0 vacuum, 1 "tray" (the controller's

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSysInfo>
 
 #include <cmath>
 
 namespace {
-constexpr int FieldCount = 11;
+// A line before lines were told apart had no line field.
+constexpr int FieldCountWithoutLine = 11;
+constexpr int FieldCount = 12;
 const QString firstOutMark = QStringLiteral("first-out");
 
 // Readings as the display rounds them: the journal says what the operator could see.
@@ -39,7 +42,12 @@ AlarmEvent AlarmRecord::toEvent() const {
     event.firstOut = firstOut;
     event.user = user;
     event.comment = comment;
+    event.line = line;
     return event;
+}
+
+QString lineName(const QString &portLocation) {
+    return QSysInfo::machineHostName() + u':' + portLocation;
 }
 
 QString AlarmJournal::pathIn(const QString &workDir) {
@@ -61,7 +69,8 @@ bool AlarmJournal::append(const QList<AlarmRecord> &records) {
         lines.append({time.toString(Qt::ISODateWithMs), QString::number(r.address), r.name, r.model,
                       r.alarm, alarmEventName(r.event), r.firstOut ? firstOutMark : QString(),
                       r.text, r.user, r.comment,
-                      QString::fromUtf8(QJsonDocument(r.readings).toJson(QJsonDocument::Compact))});
+                      QString::fromUtf8(QJsonDocument(r.readings).toJson(QJsonDocument::Compact)),
+                      r.line});
     }
     return ChainedJournal(path_).append(lines, withOffset(records.first().time));
 }
@@ -74,7 +83,7 @@ QString fieldText(QByteArrayView field) {
 
 // What the board needs of a line; false for a line that is no alarm event.
 bool readEvent(const QList<QByteArrayView> &f, AlarmEvent &event) {
-    if (f.size() != FieldCount)
+    if (f.size() != FieldCount && f.size() != FieldCountWithoutLine)
         return false;
     const std::optional<AlarmEventKind> kind = alarmEventKind(fieldText(f[5]));
     if (!kind)
@@ -89,6 +98,7 @@ bool readEvent(const QList<QByteArrayView> &f, AlarmEvent &event) {
     event.firstOut = f[6] == firstOutMark.toLatin1();
     event.user = fieldText(f[8]);
     event.comment = fieldText(f[9]);
+    event.line = f.size() == FieldCount ? fieldText(f[11]) : QString();
     return true;
 }
 
@@ -96,9 +106,7 @@ bool readEvent(const QList<QByteArrayView> &f, AlarmEvent &event) {
 
 AlarmJournalRead readAlarmJournal(const QString &path) {
     AlarmJournalRead read;
-    int n = 0;
-    read.readable = forEachJournalLine(path, [&](const QList<QByteArrayView> &f) {
-        ++n;
+    read.readable = forEachNumberedJournalLine(path, [&](const QList<QByteArrayView> &f, int n) {
         AlarmEvent event;
         if (!readEvent(f, event)) {
             read.badLines << n;
@@ -115,6 +123,8 @@ AlarmJournalRead readAlarmJournal(const QString &path) {
         r.text = fieldText(f[7]);
         r.user = event.user;
         r.comment = event.comment;
+        r.line = event.line;
+        r.fileLine = n;
         r.readings = QJsonDocument::fromJson(fieldText(f[10]).toUtf8()).object();
         read.records << r;
     });
@@ -162,12 +172,13 @@ QJsonObject alarmRecordJson(const AlarmRecord &r) {
         {QStringLiteral("comment"), r.comment},
         {QStringLiteral("firstOut"), r.firstOut},
         {QStringLiteral("readings"), r.readings},
+        {QStringLiteral("line"), r.line},
     };
 }
 
 QByteArray alarmRecordsCsv(const QList<AlarmRecord> &records) {
     QByteArray out = "time,address,name,model,alarm,event,firstOut,text,user,comment,vacuum,"
-                     "condenser,trays\r\n";
+                     "condenser,trays,line\r\n";
     for (const AlarmRecord &r : records) {
         QStringList trays;
         for (const QJsonValue &t : r.readings.value(QStringLiteral("trays")).toArray())
@@ -188,7 +199,8 @@ QByteArray alarmRecordsCsv(const QList<AlarmRecord> &records) {
                                     r.comment,
                                     reading("vacuum"),
                                     reading("condenser"),
-                                    trays.join(u' ')};
+                                    trays.join(u' '),
+                                    r.line};
         out += csvLine(fields);
     }
     return out;

@@ -15,7 +15,8 @@ struct aparelho;
 //
 // A line: time with offset, address, equipment name, model, alarm id, event ("raised",
 // "cleared", "acknowledged", "flood"), "first-out" or empty, the alarm's text in the
-// writer's language, user, comment, the readings at the event as JSON, hash.
+// writer's language, user, comment, the readings at the event as JSON, the line (lineName();
+// absent in journals written before lines were told apart), hash.
 struct AlarmRecord {
     QDateTime time;
     int address = 0;
@@ -28,9 +29,15 @@ struct AlarmRecord {
     QString user;
     QString comment;
     QJsonObject readings; // "vacuum", "condenser", "trays" (array); empty while offline
+    QString line;
+    int fileLine = 0; // read back: the 1-based line of the journal it stands on
 
     AlarmEvent toEvent() const;
 };
+
+// The name of a line in alarm events: this host and the port's system location, so two
+// pollers of one journal on different lines or hosts never take each other's addresses.
+QString lineName(const QString &portLocation);
 
 class AlarmJournal {
 public:
@@ -49,7 +56,7 @@ private:
 struct AlarmJournalRead {
     bool readable = false;
     QList<AlarmRecord> records;
-    QList<int> badLines; // 1-based entries that are no alarm event (kept out of records)
+    QList<int> badLines; // 1-based file lines that are no alarm event (kept out of records)
 };
 AlarmJournalRead readAlarmJournal(const QString &path);
 // The events alone, without the texts and readings around them: what rebuilding the alarm

@@ -11,14 +11,16 @@ AlarmRecorder::AlarmRecorder(const Equipments &table, QString journalPath, QObje
 bool AlarmRecorder::restore() {
     if (!QFileInfo::exists(journal_.path()))
         return true;
-    const bool readable =
-        forEachAlarmEvent(journal_.path(), [this](const AlarmEvent &e) { board_.apply(e); });
+    const bool readable = forEachAlarmEvent(journal_.path(), [this](const AlarmEvent &e) {
+        if (e.line.isEmpty() || e.line == line_)
+            board_.apply(e);
+    });
     Q_EMIT changed();
     return readable;
 }
 
 QList<AlarmRecord> AlarmRecorder::scan(int count, const QDateTime &now) {
-    QList<AlarmEvent> events;
+    QList<AlarmEvent> events = board_.observePort(portOpen_, now);
     for (int a = Equipments::FirstAddress; a <= std::min(count, Equipments::LastAddress); ++a)
         events += board_.observe(a, table_[a], now);
     return write(events);
@@ -56,12 +58,15 @@ QList<AlarmRecord> AlarmRecorder::write(const QList<AlarmEvent> &events) {
         r.firstOut = event.firstOut;
         r.user = event.user;
         r.comment = event.comment;
+        r.line = line_;
         if (event.kind == AlarmEventKind::Flood) {
             r.text = texts_.text(lang::Alarmes_flood);
         } else {
             const aparelho &e = table_[event.address];
-            r.name = e.Name;
-            r.model = e.Model.trimmed();
+            if (event.address != 0) {
+                r.name = e.Name;
+                r.model = e.Model.trimmed();
+            }
             r.text = alarmText(event.alarm);
             r.readings = readingsSnapshot(e);
         }

@@ -21,8 +21,15 @@ public:
     void setTexts(const LanguageTexts &texts) { texts_ = texts; }
     const LanguageTexts &texts() const { return texts_; }
     QString journalPath() const { return journal_.path(); }
+    // The line this recorder's equipment table is polled on (lineName()): what its events
+    // carry, and the only line whose events restore() takes.
+    void setLine(const QString &line) { line_ = line; }
+    QString line() const { return line_; }
+    // Whether the line's port is open; while it is not, scan() holds the port alarm raised.
+    void setPortOpen(bool open) { portOpen_ = open; }
 
     // Takes the states the journal ends with, so a restart keeps what is still unacknowledged.
+    // Events of another line are not this board's; those of a journal older than lines are.
     // False when the journal exists but cannot be read.
     bool restore();
 
@@ -53,5 +60,7 @@ private:
     AlarmJournal journal_;
     AlarmBoard board_;
     LanguageTexts texts_;
+    QString line_;
+    bool portOpen_ = true;
     bool failing_ = false;
 };

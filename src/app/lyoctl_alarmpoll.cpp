@@ -20,6 +20,7 @@ public:
               bool quiet)
         : QObject(&link), count_(count), recorder_(link.equipments(), path, this), quiet_(quiet) {
         recorder_.setTexts(texts);
+        recorder_.setLine(lineName(link.portName()));
         // What the journal left unacknowledged or active is so again: an alarm still on is
         // not raised twice, one that went away meanwhile is cleared.
         if (!recorder_.restore())

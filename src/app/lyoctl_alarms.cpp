@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,8 +60,27 @@ QString alignedLines(const QList<QStringList> &rows) {
     return out;
 }
 
-std::optional<AlarmJournalRead> readJournal(const QString &path) {
-    AlarmJournalRead read = readAlarmJournal(path);
+// The journal as read, and from which of its lines on the chain cannot vouch for it (0: all of
+// it can).
+struct CheckedRead {
+    AlarmJournalRead read;
+    int untrustedFrom = 0;
+    bool trusted(const AlarmRecord &r) const {
+        return untrustedFrom == 0 || r.fileLine < untrustedFrom;
+    }
+};
+
+// A journal that was never written holds no alarm: that is an answer, not a failure.
+std::optional<CheckedRead> readJournal(const QString &path) {
+    CheckedRead checked;
+    if (!QFileInfo::exists(path)) {
+        QTextStream(stderr) << "lyoctl: no alarm has been recorded (" << path
+                            << " does not exist)\n";
+        checked.read.readable = true;
+        return checked;
+    }
+    checked.read = readAlarmJournal(path);
+    AlarmJournalRead &read = checked.read;
     if (!read.readable) {
         QTextStream(stderr) << "lyoctl: cannot read the alarm journal " << path << "\n";
         return std::nullopt;
@@ -68,44 +88,66 @@ std::optional<AlarmJournalRead> readJournal(const QString &path) {
     for (int line : read.badLines)
         QTextStream(stderr) << "lyoctl: " << path << ": line " << line
                             << " is no alarm event; left out\n";
-    return read;
+    // The events are shown only after the chain says what may be believed of them.
+    const JournalCheck check = verifyJournal(path);
+    if (check.status == JournalCheck::Status::Broken) {
+        // A line slipped in with a hash of its own breaks the chain at the line after it.
+        checked.untrustedFrom = std::max(1, check.brokenLine - 1);
+        QTextStream(stderr) << "lyoctl: " << path << ": the chain breaks at line "
+                            << check.brokenLine << "; the events from line "
+                            << checked.untrustedFrom
+                            << " on cannot be trusted (lyoctl journal verify)\n";
+    }
+    return checked;
 }
 
-// What the file last said of each equipment and alarm: names, models and texts.
+// What the file last said of each equipment and alarm of each line: names, models and texts.
 struct Labels {
-    QHash<int, AlarmRecord> equipment;
-    QHash<QString, QString> text; // "address alarm"
+    QHash<QString, AlarmRecord> equipment; // "line address"
+    QHash<QString, QString> text;          // "line address alarm"
 
     explicit Labels(const QList<AlarmRecord> &records) {
         for (const AlarmRecord &r : records) {
             if (r.event == AlarmEventKind::Flood)
                 continue;
-            equipment[r.address] = r;
-            text[key(r.address, r.alarm)] = r.text;
+            equipment[key(r.line, r.address)] = r;
+            text[key(r.line, r.address, r.alarm)] = r.text;
         }
     }
-    static QString key(int address, const QString &alarm) {
-        return QString::number(address) + u' ' + alarm;
+    static QString key(const QString &line, int address, const QString &alarm = QString()) {
+        return line + u' ' + QString::number(address) + u' ' + alarm;
     }
 };
 
-AlarmBoard replay(const QList<AlarmRecord> &records) {
+AlarmBoard replay(const CheckedRead &read, const QString &line, bool trustedOnly = false) {
     AlarmBoard board;
-    for (const AlarmRecord &r : records)
-        board.apply(r.toEvent());
+    for (const AlarmRecord &r : read.read.records)
+        if (r.line == line && (!trustedOnly || read.trusted(r)))
+            board.apply(r.toEvent());
     return board;
 }
 
-void listEvents(const QList<AlarmRecord> &all, const QDateTime &since, Format format) {
+QStringList linesOf(const QList<AlarmRecord> &records) {
+    QStringList lines;
+    for (const AlarmRecord &r : records)
+        if (!lines.contains(r.line))
+            lines << r.line;
+    return lines;
+}
+
+void listEvents(const CheckedRead &read, const QDateTime &since, Format format) {
     QList<AlarmRecord> records;
-    for (const AlarmRecord &r : all)
+    for (const AlarmRecord &r : read.read.records)
         if (!since.isValid() || r.time >= since)
             records << r;
     QTextStream out(stdout);
     if (format == Format::Json) {
         QJsonArray array;
-        for (const AlarmRecord &r : records)
-            array.append(alarmRecordJson(r));
+        for (const AlarmRecord &r : records) {
+            QJsonObject event = alarmRecordJson(r);
+            event[QStringLiteral("trusted")] = read.trusted(r);
+            array.append(event);
+        }
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return;
     }
@@ -118,9 +160,11 @@ void listEvents(const QList<AlarmRecord> &all, const QDateTime &since, Format fo
     }
     QList<QStringList> rows;
     for (const AlarmRecord &r : records) {
+        const QString mark = read.trusted(r) ? QString() : QStringLiteral("UNTRUSTED ");
         if (r.event == AlarmEventKind::Flood) {
-            rows << QStringList{shownTime(r.time),       QString(), QString(), QString(), QString(),
-                                alarmEventName(r.event), QString(), r.text};
+            rows << QStringList{
+                mark + shownTime(r.time), QString(), QString(), QString(), QString(),
+                alarmEventName(r.event),  QString(), r.text};
             continue;
         }
         QString tail = r.text;
@@ -128,7 +172,9 @@ void listEvents(const QList<AlarmRecord> &all, const QDateTime &since, Format fo
             tail += QStringLiteral("  by ") + r.user;
         if (!r.comment.isEmpty())
             tail += QStringLiteral("  \"%1\"").arg(r.comment);
-        rows << QStringList{shownTime(r.time),
+        if (!r.line.isEmpty())
+            tail += QStringLiteral("  (line %1)").arg(r.line);
+        rows << QStringList{mark + shownTime(r.time),
                             QString::number(r.address),
                             orDash(r.name),
                             orDash(r.model),
@@ -140,19 +186,32 @@ void listEvents(const QList<AlarmRecord> &all, const QDateTime &since, Format fo
     out << alignedLines(rows);
 }
 
-void listActive(const QList<AlarmRecord> &records, const QDateTime &since, Format format) {
+// An alarm of the journal's end, with the line it is on; trusted when the events the chain
+// vouches for alone leave it in the same state.
+struct ActiveAlarm {
+    BoardAlarm alarm;
+    QString line;
+    bool trusted = true;
+};
+
+void listActive(const CheckedRead &read, const QDateTime &since, Format format) {
+    const QList<AlarmRecord> &records = read.read.records;
     const Labels labels(records);
-    QList<BoardAlarm> alarms;
-    for (const BoardAlarm &a : replay(records).alarms()) {
-        const QDateTime from = a.raised.isValid() ? a.raised : a.changed;
-        if (!since.isValid() || from >= since)
-            alarms << a;
+    QList<ActiveAlarm> alarms;
+    for (const QString &line : linesOf(records)) {
+        const AlarmBoard trustedBoard = replay(read, line, true);
+        for (const BoardAlarm &a : replay(read, line).alarms()) {
+            const QDateTime from = a.raised.isValid() ? a.raised : a.changed;
+            if (!since.isValid() || from >= since)
+                alarms << ActiveAlarm{a, line, trustedBoard.state(a.address, a.alarm) == a.state};
+        }
     }
     QTextStream out(stdout);
     if (format == Format::Json) {
         QJsonArray array;
-        for (const BoardAlarm &a : alarms) {
-            const AlarmRecord &e = labels.equipment.value(a.address);
+        for (const ActiveAlarm &x : alarms) {
+            const BoardAlarm &a = x.alarm;
+            const AlarmRecord &e = labels.equipment.value(Labels::key(x.line, a.address));
             array.append(QJsonObject{
                 {QStringLiteral("address"), a.address},
                 {QStringLiteral("name"), e.name},
@@ -163,16 +222,20 @@ void listActive(const QList<AlarmRecord> &records, const QDateTime &since, Forma
                                                ? QJsonValue(a.raised.toString(Qt::ISODateWithMs))
                                                : QJsonValue()},
                 {QStringLiteral("firstOut"), a.firstOut},
-                {QStringLiteral("text"), labels.text.value(Labels::key(a.address, a.alarm))},
+                {QStringLiteral("text"),
+                 labels.text.value(Labels::key(x.line, a.address, a.alarm))},
+                {QStringLiteral("line"), x.line},
+                {QStringLiteral("trusted"), x.trusted},
             });
         }
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return;
     }
     if (format == Format::Csv) {
-        out << "address,name,model,alarm,state,raised,firstOut,text\r\n";
-        for (const BoardAlarm &a : alarms) {
-            const AlarmRecord &e = labels.equipment.value(a.address);
+        out << "address,name,model,alarm,state,raised,firstOut,text,line,trusted\r\n";
+        for (const ActiveAlarm &x : alarms) {
+            const BoardAlarm &a = x.alarm;
+            const AlarmRecord &e = labels.equipment.value(Labels::key(x.line, a.address));
             const QStringList fields{QString::number(a.address),
                                      e.name,
                                      e.model,
@@ -180,22 +243,29 @@ void listActive(const QList<AlarmRecord> &records, const QDateTime &since, Forma
                                      stateName(a.state),
                                      a.raised.toString(Qt::ISODateWithMs),
                                      a.firstOut ? QStringLiteral("1") : QStringLiteral("0"),
-                                     labels.text.value(Labels::key(a.address, a.alarm))};
+                                     labels.text.value(Labels::key(x.line, a.address, a.alarm)),
+                                     x.line,
+                                     x.trusted ? QStringLiteral("1") : QStringLiteral("0")};
             out << csvLine(fields);
         }
         return;
     }
     QList<QStringList> rows;
-    for (const BoardAlarm &a : alarms) {
-        const AlarmRecord &e = labels.equipment.value(a.address);
-        rows << QStringList{QString::number(a.address),
+    for (const ActiveAlarm &x : alarms) {
+        const BoardAlarm &a = x.alarm;
+        const AlarmRecord &e = labels.equipment.value(Labels::key(x.line, a.address));
+        QString tail = labels.text.value(Labels::key(x.line, a.address, a.alarm));
+        if (!x.line.isEmpty())
+            tail += QStringLiteral("  (line %1)").arg(x.line);
+        rows << QStringList{(x.trusted ? QString() : QStringLiteral("UNTRUSTED ")) +
+                                QString::number(a.address),
                             orDash(e.name),
                             orDash(e.model),
                             a.alarm,
                             stateName(a.state),
                             shownTime(a.raised),
                             a.firstOut ? QStringLiteral("first-out") : QString(),
-                            labels.text.value(Labels::key(a.address, a.alarm))};
+                            tail};
     }
     out << alignedLines(rows);
 }
@@ -203,18 +273,25 @@ void listActive(const QList<AlarmRecord> &records, const QDateTime &since, Forma
 int acknowledge(const QString &path, const QCommandLineParser &parser) {
     bool ok = false;
     const int address = parser.value("address").toInt(&ok);
-    if (!parser.isSet("address") || !ok || address < 1 || address > 32)
-        return usageError(QStringLiteral("alarms ack takes --address 1..32"));
     const QString alarm = parser.value("alarm");
+    // The port alarm is the line's, at address 0.
+    const int lowest = alarm == alarmid::port ? 0 : 1;
+    if (!parser.isSet("address") || !ok || address < lowest || address > 32)
+        return usageError(QStringLiteral("alarms ack takes --address %1..32").arg(lowest));
     if (!alarmid::isKnown(alarm))
         return usageError(
             QStringLiteral("unknown alarm '%1' (vacuum, condenser, tray, tray1..tray10, "
-                           "alarm0..alarm15, link)")
+                           "alarm0..alarm15, link, port)")
                 .arg(alarm));
-    const std::optional<AlarmJournalRead> read = readJournal(path);
+    const std::optional<CheckedRead> read = readJournal(path);
     if (!read)
         return ExitBadData;
-    AlarmBoard board = replay(read->records);
+    // The alarm is that of the line whose events last spoke of it.
+    QString line;
+    for (const AlarmRecord &r : read->read.records)
+        if (r.address == address && r.alarm == alarm)
+            line = r.line;
+    AlarmBoard board = replay(*read, line);
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<AlarmEvent> event =
         board.acknowledge(address, alarm, currentUserName(), parser.value("comment"), now);
@@ -224,16 +301,17 @@ int acknowledge(const QString &path, const QCommandLineParser &parser) {
                             << "); nothing written\n";
         return ExitRefused;
     }
-    const Labels labels(read->records);
+    const Labels labels(read->read.records);
     AlarmRecord record;
     record.time = now;
     record.address = address;
-    record.name = labels.equipment.value(address).name;
-    record.model = labels.equipment.value(address).model;
+    record.name = labels.equipment.value(Labels::key(line, address)).name;
+    record.model = labels.equipment.value(Labels::key(line, address)).model;
     record.alarm = alarm;
     record.event = AlarmEventKind::Acknowledged;
+    record.line = line;
     // In the language the journal already speaks of this alarm.
-    record.text = labels.text.value(Labels::key(address, alarm));
+    record.text = labels.text.value(Labels::key(line, address, alarm));
     record.user = event->user;
     record.comment = event->comment;
     if (!AlarmJournal(path).append(record)) {
@@ -257,9 +335,12 @@ int runAlarms(const QStringList &arguments) {
         "file's end (with --since: raised since then). 'ack' acknowledges an alarm that is\n"
         "unacknowledged, as the user lyoctl runs as, and appends the event to the file.\n"
         "Alarm ids: vacuum, condenser, tray (compact controllers), tray1..tray10,\n"
-        "alarm0..alarm15, link.\n"
-        "Exit status 0 done; 1 the file cannot be read or written, or (ack) the alarm is\n"
-        "not unacknowledged; 64 bad arguments."));
+        "alarm0..alarm15, link, port. Each event names the line it happened on (host and\n"
+        "port). The file's chain is checked first: events it cannot vouch for are marked\n"
+        "UNTRUSTED (JSON: \"trusted\": false).\n"
+        "Exit status 0 done (also when no alarm was ever recorded); 1 the file cannot be\n"
+        "read or written, its chain is broken, or (ack) the alarm is not unacknowledged;\n"
+        "64 bad arguments."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("work-dir"),
                       QStringLiteral("Folder of alarms.txt (default: the current folder)."),
@@ -315,12 +396,12 @@ int runAlarms(const QStringList &arguments) {
     const Format format = parser.isSet("json")  ? Format::Json
                           : parser.isSet("csv") ? Format::Csv
                                                 : Format::Text;
-    const std::optional<AlarmJournalRead> read = readJournal(path);
+    const std::optional<CheckedRead> read = readJournal(path);
     if (!read)
         return ExitBadData;
     if (parser.isSet("active"))
-        listActive(read->records, since, format);
+        listActive(*read, since, format);
     else
-        listEvents(read->records, since, format);
-    return ExitOk;
+        listEvents(*read, since, format);
+    return read->untrustedFrom ? ExitBadData : ExitOk;
 }

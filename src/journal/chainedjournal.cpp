@@ -215,18 +215,28 @@ JournalCheck verifyJournal(const QString &path) {
             notRegular ? JournalCheck::Status::NotRegular : JournalCheck::Status::Unreadable;
         return check;
     }
-    const auto readLine = [&file](bool *ended) {
-        QByteArray line = file.readLine();
+    // Never more than a line may hold: 2 GB without a line break is read no further than that.
+    bool overlong = false;
+    const auto readLine = [&file, &overlong](bool *ended) {
+        QByteArray line = file.readLine(MaxJournalLineBytes + 2);
         *ended = line.endsWith('\n');
         if (*ended)
             line.chop(1);
+        overlong = overlong || line.size() > MaxJournalLineBytes;
         return line;
+    };
+    const auto damaged = [&check] {
+        check.status = JournalCheck::Status::Broken;
+        check.brokenLine = check.lines;
+        return check;
     };
     QByteArray previous = chainStart;
     bool ended = false;
     while (!file.atEnd()) {
         const QByteArray line = readLine(&ended);
         ++check.lines;
+        if (overlong)
+            return damaged(); // no append writes that much: damage, not a crash
         qsizetype tab = line.lastIndexOf('\t');
         QByteArray hash = tab < 0 ? QByteArray() : line.mid(tab + 1);
         if (tab >= 0 && hash == chainHash(previous, line.left(tab))) {
@@ -240,6 +250,10 @@ JournalCheck verifyJournal(const QString &path) {
         }
         bool closingEnded = false;
         const QByteArray closing = file.atEnd() ? QByteArray() : readLine(&closingEnded);
+        if (overlong) {
+            ++check.lines;
+            return damaged();
+        }
         tab = closing.lastIndexOf('\t');
         hash = tab < 0 ? QByteArray() : closing.mid(tab + 1);
         if (tab < 0 || !isTornRecordFor(closing.left(tab), line) ||
@@ -260,6 +274,13 @@ JournalCheck verifyJournal(const QString &path) {
 
 bool forEachJournalLine(const QString &path,
                         const std::function<void(const QList<QByteArrayView> &)> &visit) {
+    return forEachNumberedJournalLine(
+        path, [&visit](const QList<QByteArrayView> &fields, int) { visit(fields); });
+}
+
+bool forEachNumberedJournalLine(
+    const QString &path,
+    const std::function<void(const QList<QByteArrayView> &fields, int line)> &visit) {
     QFile file;
     bool notRegular = false;
     if (!openRegular(file, path, false, &notRegular))
@@ -294,20 +315,22 @@ bool forEachJournalLine(const QString &path,
             from = t + 1;
         }
         fields.append(text.sliced(from));
-        visit(fields);
+        visit(fields, int(n + 1));
     }
     return true;
 }
 
 JournalLines readJournalLines(const QString &path) {
     JournalLines result;
-    result.readable = forEachJournalLine(path, [&result](const QList<QByteArrayView> &fields) {
-        QStringList texts;
-        texts.reserve(fields.size());
-        for (QByteArrayView field : fields)
-            texts << journalUnescaped(QString::fromUtf8(field));
-        result.lines << texts;
-    });
+    result.readable = forEachNumberedJournalLine(
+        path, [&result](const QList<QByteArrayView> &fields, int fileLine) {
+            QStringList texts;
+            texts.reserve(fields.size());
+            for (QByteArrayView field : fields)
+                texts << journalUnescaped(QString::fromUtf8(field));
+            result.lines << texts;
+            result.fileLines << fileLine;
+        });
     return result;
 }
 

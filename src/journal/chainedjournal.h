@@ -39,7 +39,9 @@ private:
 //
 // A line torn by a crash during an append (no line break, not a line of the chain) is closed
 // by the next append with a line "<time> #torn <length> <sha-256 of the torn bytes>" chained
-// to the last whole line; the chain goes on from there.
+// to the last whole line; the chain goes on from there. A line longer than any the program
+// writes (MaxJournalLineBytes) is no torn append but damage: the chain breaks there.
+inline constexpr qint64 MaxJournalLineBytes = 1 << 20;
 struct JournalCheck {
     enum class Status {
         Intact,
@@ -61,12 +63,18 @@ JournalCheck verifyJournal(const QString &path);
 struct JournalLines {
     bool readable = false;
     QList<QStringList> lines;
+    QList<int> fileLines; // the 1-based line of the file each of `lines` stands on
 };
 JournalLines readJournalLines(const QString &path);
 // The same lines as their fields still escaped, for a reader that wants only some of them
 // (journalUnescaped gives a field's text); false when the file cannot be read.
 bool forEachJournalLine(const QString &path,
                         const std::function<void(const QList<QByteArrayView> &fields)> &visit);
+// The same, with the 1-based line of the file each entry stands on (torn lines and the lines
+// that close them count, as an editor counts them).
+bool forEachNumberedJournalLine(
+    const QString &path,
+    const std::function<void(const QList<QByteArrayView> &fields, int line)> &visit);
 
 // A field as a journal line holds it, and back.
 QString journalEscaped(const QString &text);

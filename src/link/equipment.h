@@ -24,6 +24,9 @@ struct TProduct {
 inline constexpr int MaxTrays = 10;
 inline constexpr int MaxProducts = 10;
 inline constexpr int LinkCounterFull = 10;
+// Polls in a row left unanswered after which an equipment is not answering: its held
+// readings are no longer the present, though its entry is kept until LinkCounterFull.
+inline constexpr int MissedPollsNotAnswering = 2;
 // The status pages every family has ("0" and "1"), one bit each.
 inline constexpr quint8 AllStatusPages = 0b11;
 
@@ -58,13 +61,17 @@ struct aparelho {
     // its return, a bit cleared per page decoded). Until they are all in again, the held
     // readings mix the present with the time before the outage.
     quint8 PagesPending = 0;
+    // Polls of this address in a row whose answer time passed without an answer.
+    qint32 MissedPolls = 0;
 
     bool isCompact() const { return Family >= 'A' && Family <= 'D'; }
     bool isFullSize() const { return Family == 'F' || Family == 'X'; }
     bool hasKnownFamily() const { return isCompact() || isFullSize(); }
-    // Online, and every reading has been read again since it last came back: what may be
-    // recorded and plotted.
-    bool readingsFresh() const { return Online && PagesPending == 0; }
+    // Online and answering its polls (a silence of one poll is forgiven: a noisy line).
+    bool answering() const { return Online && MissedPolls < MissedPollsNotAnswering; }
+    // Answering, and every reading has been read again since it last came back: what may be
+    // recorded, plotted, alarmed on and published.
+    bool readingsFresh() const { return answering() && PagesPending == 0; }
 };
 
 // The table of every address 1..32. Entry 0 exists only so that an address indexes directly.

@@ -33,6 +33,7 @@ void Poller::setEquipmentCount(int count) {
 
 void Poller::SuspendPolling() {
     suspended_ = true;
+    awaited_ = 0; // a transfer takes the line: its answers are not the poll's
     timer_.stop();
 }
 
@@ -49,10 +50,18 @@ void Poller::AttachPollParser() {
 void Poller::Execute() {
     if (!port_.isOpen() || suspended_ || equipmentCount_ < 1)
         return;
+    // One request per tick: the last one's answer time is over.
+    if (awaited_ != 0) {
+        aparelho &silent = equipments_[awaited_];
+        if (++silent.MissedPolls == MissedPollsNotAnswering && silent.Online)
+            Q_EMIT answerLost(awaited_);
+        awaited_ = 0;
+    }
     const int address = currentAddress_;
     aparelho &e = equipments_[address];
     const QByteArray request = PollRequestFor(address, e);
     port_.write(request);
+    awaited_ = address;
     Q_EMIT requestSent(address, request);
     if (e.LinkCounter > 0) {
         --e.LinkCounter;
@@ -76,11 +85,15 @@ void Poller::OnPollAnswer(const QByteArray &burst) {
         return;
     aparelho &e = equipments_[view->address];
     e.LinkCounter = LinkCounterFull;
-    // A return (from a lost line or from ten unanswered polls): what the entry holds is from
-    // before, until each status page has come in again.
-    if (!e.Online)
+    // A return (from a lost line, from ten unanswered polls or from a silence that made it
+    // not answering): what the entry holds is from before, until each status page has come
+    // in again.
+    if (!e.answering())
         e.PagesPending = AllStatusPages;
     e.Online = true;
+    e.MissedPolls = 0;
+    if (view->address == awaited_)
+        awaited_ = 0;
     if (view->type == TypeIdentification) {
         DecodeIdentification(e, view->body, &equipments_.ModelVariant);
     } else if (view->type == TypeStatus) {

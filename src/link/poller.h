@@ -40,6 +40,9 @@ Q_SIGNALS:
     // A frame from an address was accepted and decoded into its entry.
     void frameDecoded(int address, int type);
     void linkLost(int address);
+    // The address left MissedPollsNotAnswering polls in a row unanswered: its readings are
+    // no longer the present (it stays in the table until linkLost).
+    void answerLost(int address);
 
 private:
     Equipments &equipments_;
@@ -48,6 +51,8 @@ private:
     int equipmentCount_ = 0;
     int currentAddress_ = 1;
     bool suspended_ = true;
+    // The address of the last request whose answer has not come; 0 for none.
+    int awaited_ = 0;
 };
 
 // The request the poller sends to an entry: identification until its family is known,

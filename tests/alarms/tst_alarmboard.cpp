@@ -50,8 +50,8 @@ void setBit(aparelho &e, const QString &alarm, bool on) {
 
 // Runs the steps on address 1 (one observation after each, a minute apart); the events in
 // order, "refused" for an acknowledgement the board turned down. Steps: "+id" / "-id" set and
-// clear a bit, "ack:id", "off" (not answering), "back" (answering, status pages not yet read
-// again), "read" (every page read again).
+// clear a bit, "ack:id", "off" (offline), "silent" (online, but two polls in a row missed),
+// "back" (answering, status pages not yet read again), "read" (every page read again).
 QStringList run(AlarmBoard &board, aparelho &e, const QString &steps) {
     QStringList events;
     QDateTime now(QDate(2026, 12, 13), QTime(3, 0), Qt::OffsetFromUTC, -3 * 3600);
@@ -64,8 +64,11 @@ QStringList run(AlarmBoard &board, aparelho &e, const QString &steps) {
         }
         if (step == u"off") {
             e.Online = false;
+        } else if (step == u"silent") {
+            e.MissedPolls = MissedPollsNotAnswering;
         } else if (step == u"back") {
             e.Online = true;
+            e.MissedPolls = 0;
             e.PagesPending = AllStatusPages;
         } else if (step == u"read") {
             e.PagesPending = 0;
@@ -157,6 +160,21 @@ private Q_SLOTS:
             << "raised:link* acknowledged:link cleared:link"
             << "link"
             << "normal";
+        QTest::newRow("two polls missed: link raised, process alarms held")
+            << QChar('F') << "+condenser silent -condenser"
+            << "raised:condenser* raised:link"
+            << "condenser"
+            << "active-unack";
+        QTest::newRow("answering again after a silence: read before it moves")
+            << QChar('F') << "+condenser silent -condenser back read"
+            << "raised:condenser* raised:link cleared:link cleared:condenser"
+            << "condenser"
+            << "cleared-unack";
+        QTest::newRow("link alarm acknowledged during a silence is not raised again")
+            << QChar('F') << "-vacuum silent ack:link silent"
+            << "raised:link* acknowledged:link"
+            << "link"
+            << "active-ack";
         QTest::newRow("first-out only for the first")
             << QChar('X') << "+condenser +tray2 -condenser -tray2 +alarm12"
             << "raised:condenser* raised:tray2 cleared:condenser cleared:tray2 raised:alarm12*"
@@ -192,6 +210,38 @@ private Q_SLOTS:
         QCOMPARE(lost.size(), 1);
         QCOMPARE(eventText(lost.first()), QStringLiteral("raised:link*"));
         QVERIFY(board.observe(2, e, now).isEmpty()); // raised once
+    }
+
+    // A console started after an outage reads link events back; it still never saw these
+    // equipments answer, so silence from them is "not yet seen", not a loss.
+    void journalLinkEventsDoNotMakeAnEquipmentSeen() {
+        AlarmBoard board;
+        const QDateTime now = QDateTime::currentDateTime();
+        board.apply({now, 2, alarmid::link, AlarmEventKind::Raised, true, {}, {}, {}});
+        board.apply({now, 2, alarmid::link, AlarmEventKind::Cleared, false, {}, {}, {}});
+        aparelho e; // not polled yet since this start
+        QVERIFY(board.observe(2, e, now).isEmpty());
+        e.Online = true;
+        e.MissedPolls = MissedPollsNotAnswering; // polled twice since, no answer
+        QVERIFY(board.observe(2, e, now).isEmpty());
+        QCOMPARE(stateName(board.state(2, alarmid::link)), QStringLiteral("cleared-unack"));
+    }
+
+    // One alarm for a port that cannot be opened, whatever number of equipments is configured.
+    void portAlarm() {
+        AlarmBoard board;
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(board.observePort(true, now).isEmpty());
+        QList<AlarmEvent> events = board.observePort(false, now);
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().address, 0);
+        QCOMPARE(eventText(events.first()), QStringLiteral("raised:port*"));
+        QVERIFY(board.observePort(false, now).isEmpty());
+        for (int a = 1; a <= 30; ++a)
+            QVERIFY(board.observe(a, aparelho{}, now).isEmpty());
+        events = board.observePort(true, now);
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(eventText(events.first()), QStringLiteral("cleared:port"));
     }
 
     void flood_data() {
@@ -267,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(replayed.unacknowledgedCount(), board.unacknowledgedCount());
         // ...and goes on from there: the link alarm read back clears when b answers.
         AlarmBoard fresh;
-        fresh.apply({now, 2, alarmid::link, AlarmEventKind::Raised, true, {}, {}});
+        fresh.apply({now, 2, alarmid::link, AlarmEventKind::Raised, true, {}, {}, {}});
         b.Online = true;
         const QList<AlarmEvent> back = fresh.observe(2, b, now);
         QVERIFY(!back.isEmpty());

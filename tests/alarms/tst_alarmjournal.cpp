@@ -149,6 +149,7 @@ private Q_SLOTS:
 
     void jsonAndCsv() {
         AlarmRecord r = record(7);
+        r.line = QStringLiteral("sala2:/dev/ttyUSB0");
         r.firstOut = true;
         r.comment = QStringLiteral("door \"open\", closed");
         r.readings = {{"vacuum", 120}, {"condenser", -50.5}, {"trays", QJsonArray{-40.1, -39}}};
@@ -157,13 +158,53 @@ private Q_SLOTS:
         QCOMPARE(json.value("event").toString(), QStringLiteral("raised"));
         QCOMPARE(json.value("firstOut").toBool(), true);
         QCOMPARE(json.value("readings").toObject().value("vacuum").toInt(), 120);
-        QCOMPARE(json.keys().size(), 11);
+        QCOMPARE(json.keys().size(), 12);
+        QCOMPARE(json.value("line").toString(), r.line);
         const QList<QByteArray> lines = alarmRecordsCsv({r}).split('\n');
         QCOMPARE(lines.size(), 3); // header, row, empty after the last line break
         QVERIFY(lines.at(0).startsWith("time,address,name,"));
         QCOMPARE(lines.at(1), QByteArray("2026-12-13T03:00:07.000-03:00,8,E7,,vacuum,raised,1,"
                                          "Vácuo,,\"door \"\"open\"\", closed\",120,-50.5,"
-                                         "-40.1 -39\r"));
+                                         "-40.1 -39,sala2:/dev/ttyUSB0\r"));
+    }
+
+    // Pollers on two lines may write one journal; their address 1 is not the same
+    // controller. Each board restores its own line's events (and those of a journal written
+    // before lines were named), so one line never clears what is active on the other.
+    void eachLineKeepsItsOwnAlarms() {
+        QTemporaryDir dir;
+        const QString path = AlarmJournal::pathIn(dir.path());
+        const QDateTime now = QDateTime::currentDateTime();
+        // A journal line from before lines were named: it belongs to whoever reads it.
+        const QStringList legacy{now.toString(Qt::ISODateWithMs), "3", "E3", "KV", "condenser",
+                                 "raised", "", "x", "", "", "{}"};
+        QVERIFY(ChainedJournal(path).append(legacy, now));
+        Equipments a;
+        answering(a[1], 'F');
+        a[1].Alarms[0] = true; // tray1
+        AlarmRecorder lineA(a, path);
+        lineA.setLine(lineName("/dev/ttyUSB0"));
+        QVERIFY(lineA.restore());
+        QCOMPARE(lineA.scan(1, now).size(), 1);
+
+        Equipments b;
+        answering(b[1], 'F'); // answering, no alarm bit
+        AlarmRecorder lineB(b, path);
+        lineB.setLine(lineName("/dev/ttyUSB1"));
+        QVERIFY(lineB.restore());
+        QCOMPARE(lineB.board().state(1, "tray1"), AlarmState::Normal);
+        QCOMPARE(lineB.board().state(3, "condenser"), AlarmState::ActiveUnacknowledged);
+        QVERIFY(lineB.scan(1, now).isEmpty());
+
+        AlarmRecorder lineAAgain(a, path);
+        lineAAgain.setLine(lineName("/dev/ttyUSB0"));
+        QVERIFY(lineAAgain.restore());
+        QCOMPARE(lineAAgain.board().state(1, "tray1"), AlarmState::ActiveUnacknowledged);
+        const AlarmJournalRead read = readAlarmJournal(path);
+        QCOMPARE(read.records.size(), 2);
+        QVERIFY(read.records.first().line.isEmpty());
+        QCOMPARE(read.records.last().line, lineName("/dev/ttyUSB0"));
+        QVERIFY(read.records.last().line.endsWith(":/dev/ttyUSB0"));
     }
 
     void ids_data() {

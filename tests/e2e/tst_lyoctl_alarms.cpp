@@ -21,6 +21,7 @@ class TestLyoctlAlarms : public QObject {
     QTemporaryDir dir_;
     QString journal_; // written once by the poll of initTestCase, then only read
     CtlRun poll_;
+    QString pollPort_;
 
     static QByteArray readAll(const QString &path) {
         QFile f(path);
@@ -54,8 +55,8 @@ class TestLyoctlAlarms : public QObject {
 
 private Q_SLOTS:
     // Address 1: the vacuum alarm on from 1 to 5 s, the condenser alarm on from 1 s for good.
-    // Address 2 answers, then is silent from 3 to 13.5 s: more than its ten polls at one
-    // second each (two addresses), so it goes offline and comes back.
+    // Address 2 answers, then is silent from 3 to 13.5 s: two missed polls (one a second, two
+    // addresses) make it not answering, and ten take it offline before it comes back.
     void initTestCase() {
         const QString settings = dir_.filePath("settings");
         QVERIFY(QDir().mkpath(settings));
@@ -66,6 +67,7 @@ private Q_SLOTS:
             {"--alarm", "1:10:1:5", "--alarm", "1:11:1", "--silent", "2:3:13.5"});
         QVERIFY(!sim.path().isEmpty());
         journal_ = dir_.filePath("alarms-of-the-poll.txt");
+        pollPort_ = sim.path();
         QElapsedTimer took;
         took.start();
         poll_ = runLyoctl({"poll", "--port", sim.path(), "--count", "2", "--seconds", "15.5",
@@ -83,17 +85,20 @@ private Q_SLOTS:
         for (const AlarmRecord &r : read.records)
             events
                 << QStringLiteral("%1 %2 %3").arg(r.address).arg(r.alarm, alarmEventName(r.event));
-        QCOMPARE(events, (QStringList{"1 vacuum raised", "1 condenser raised", "1 vacuum cleared",
-                                      "2 link raised", "2 link cleared"}));
+        QCOMPARE(events, (QStringList{"1 vacuum raised", "1 condenser raised", "2 link raised",
+                                      "1 vacuum cleared", "2 link cleared"}));
         const AlarmRecord &vacuum = read.records.at(0);
         QVERIFY(vacuum.firstOut);
         QVERIFY(!read.records.at(1).firstOut);
         QCOMPARE(vacuum.model, QString("KV2101"));
         QCOMPARE(vacuum.text, QString("Vacuum")); // --language 3
-        QCOMPARE(read.records.at(3).text, QString("Equipment not answering"));
+        QCOMPARE(read.records.at(2).text, QString("Equipment not answering"));
         QCOMPARE(vacuum.readings["vacuum"].toDouble(), 2000.0);
         QCOMPARE(vacuum.readings["trays"].toArray().size(), 2);
-        QVERIFY(read.records.at(3).readings.isEmpty()); // offline: nothing to show
+        QVERIFY(read.records.at(2).readings.isEmpty()); // not answering: nothing to show
+        // every event names the line it happened on
+        for (const AlarmRecord &r : read.records)
+            QVERIFY2(r.line.endsWith(u':' + pollPort_), qPrintable(r.line));
 
         // one line on stderr each, without --json
         QCOMPARE(poll_.err.count(" raised"), 3);
@@ -112,8 +117,8 @@ private Q_SLOTS:
         const QJsonArray all = QJsonDocument::fromJson(json.out, &error).array();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(all.size(), 5);
-        const QStringList keys{"time", "address", "name",    "model",    "alarm",   "event",
-                               "text", "user",    "comment", "firstOut", "readings"};
+        const QStringList keys{"time", "address", "name",     "model",    "alarm", "event",  "text",
+                               "user", "comment", "firstOut", "readings", "line",  "trusted"};
         for (const QJsonValue &v : all) {
             QStringList have = v.toObject().keys();
             have.sort();
@@ -147,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 5);
         const qsizetype column = lines.at(0).indexOf(" raised ");
         QVERIFY(column > 0);
-        QCOMPARE(lines.at(2).indexOf(" cleared "), column);
+        QCOMPARE(lines.at(3).indexOf(" cleared "), column);
         QCOMPARE(lines.at(4).indexOf(" cleared "), column);
     }
 
@@ -233,15 +238,64 @@ private Q_SLOTS:
     }
 
     void anUnreadableFileIsSaid() {
-        const CtlRun missing = runLyoctl({"alarms", dir_.filePath("none.txt")});
-        QCOMPARE(missing.exitCode, 1);
-        QVERIFY(missing.err.contains("cannot read the alarm journal"));
+        // A folder that never had an alarm: nothing to list, and no failure.
+        const CtlRun missing = runLyoctl({"alarms", dir_.filePath("none.txt"), "--json"});
+        QCOMPARE(missing.exitCode, 0);
+        QVERIFY2(missing.err.contains("no alarm has been recorded"), missing.err.constData());
+        QCOMPARE(jsonArraySize(missing.out), 0);
+        const CtlRun folder = runLyoctl({"alarms", dir_.path()});
+        QCOMPARE(folder.exitCode, 1);
+        QVERIFY(folder.err.contains("cannot read the alarm journal"));
         // the working folder's alarms.txt by default
         QTemporaryDir work;
         QFile::copy(journal_, work.filePath("alarms.txt"));
         const CtlRun byDefault = runLyoctl({"alarms", "--work-dir", work.path(), "--json"});
         QCOMPARE(byDefault.exitCode, 0);
         QCOMPARE(jsonArraySize(byDefault.out), 5);
+    }
+
+    // An acknowledgement slipped into the file (a copy of a real line with its words changed)
+    // breaks the chain: the listing says from where it cannot be trusted, marks those events
+    // and fails, for the events and the active alarms alike.
+    void aForgedEventIsNotTrusted() {
+        const QString path = copyOfJournal("forged.txt");
+        QList<QByteArray> lines = readAll(path).split('\n');
+        QByteArray forged = lines.at(1); // the condenser alarm raised
+        forged.replace("\traised\t", "\tacknowledged\t");
+        forged.replace("\t\t\t{", "\tqa-manager\tchecked\t{"); // user and comment
+        QVERIFY(forged.contains("qa-manager"));
+        lines.insert(2, forged);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join('\n'));
+        f.close();
+        QCOMPARE(runLyoctl({"journal", "verify", path}).exitCode, 1);
+
+        const CtlRun events = runLyoctl({"alarms", path, "--json"});
+        QCOMPARE(events.exitCode, 1);
+        QVERIFY2(events.err.contains("cannot be trusted"), events.err.constData());
+        const QJsonArray array = QJsonDocument::fromJson(events.out).array();
+        QCOMPARE(array.size(), 6);
+        QVERIFY(array.at(0).toObject()["trusted"].toBool());
+        QCOMPARE(array.at(2).toObject()["user"].toString(), QString("qa-manager"));
+        QVERIFY(!array.at(2).toObject()["trusted"].toBool(true));
+        QVERIFY(!array.at(5).toObject()["trusted"].toBool(true));
+
+        const CtlRun active = runLyoctl({"alarms", path, "--active", "--json"});
+        QCOMPARE(active.exitCode, 1);
+        bool condenserSeen = false;
+        for (const QJsonValue &v : QJsonDocument::fromJson(active.out).array()) {
+            const QJsonObject a = v.toObject();
+            if (a["alarm"].toString() != "condenser")
+                continue;
+            condenserSeen = true;
+            QCOMPARE(a["state"].toString(), QString("active acknowledged"));
+            QVERIFY(!a["trusted"].toBool(true));
+        }
+        QVERIFY(condenserSeen);
+        const CtlRun text = runLyoctl({"alarms", path});
+        QCOMPARE(text.exitCode, 1);
+        QVERIFY(text.out.contains("UNTRUSTED"));
     }
 
     // --record writes the working folder's alarms.txt. Here it is a folder at first: two

@@ -163,10 +163,41 @@ private Q_SLOTS:
         rig.tick();
         QCOMPARE(rig.requestsOf(1).last(), QByteArray("020"));
         QVERIFY(rig.table[1].readingsFresh());
-        // an unanswered poll or two while online is no return
+        // one unanswered poll while online is forgiven
         rig.silent.insert(1);
-        rig.ticks(2);
+        rig.ticks(2); // the second poll's answer time is not over yet
         QVERIFY(rig.table[1].readingsFresh());
+    }
+
+    // Two polls in a row unanswered: not answering, long before the ten polls that drop the
+    // entry. Its readings are no longer the present, and when it answers again they are
+    // fresh only once both status pages are in once more.
+    void twoMissedPollsAreNotAnswering() {
+        Rig rig(3);
+        rig.ticks(9); // each identified and both pages in
+        QVERIFY(rig.table[2].readingsFresh());
+        QSignalSpy lost(&rig.poller, &Poller::answerLost);
+        rig.silent.insert(2);
+        const int before = rig.requestsOf(2).size();
+        while (rig.requestsOf(2).size() - before < 2)
+            rig.tick();
+        QVERIFY(rig.table[2].answering()); // the second one's answer may still come
+        rig.tick();
+        QVERIFY(!rig.table[2].answering());
+        QVERIFY(!rig.table[2].readingsFresh());
+        QVERIFY(rig.table[2].Online); // the entry is kept
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(lost.first().at(0).toInt(), 2);
+        rig.ticks(6);
+        QCOMPARE(lost.count(), 1); // said once
+        QVERIFY(rig.table[1].readingsFresh() && rig.table[3].readingsFresh());
+
+        rig.silent.clear();
+        while (!rig.table[2].answering())
+            rig.tick();
+        QVERIFY(!rig.table[2].readingsFresh()); // one page in
+        rig.ticks(3);
+        QVERIFY(rig.table[2].readingsFresh());
     }
 
     void answersAreStoredUnderTheirOwnAddress() {

@@ -101,6 +101,7 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     // still unacknowledged when the console last closed is so again.
     alarms_ = new AlarmRecorder(link_->equipments(), AlarmJournal::pathIn(options_.workDir), this);
     alarms_->setTexts(texts_.texts());
+    alarms_->setLine(lineName(consoleSettings().com().Port));
     alarms_->restore();
     alarmJournalNote_ = new QLabel(this);
     alarmJournalNote_->setObjectName(QStringLiteral("alarmJournalNote"));

@@ -120,6 +120,8 @@ void TFMain::offlineReset(const aparelho &e) {
 }
 
 void TFMain::scanAlarms() {
+    // A console that was asked to open no port has no port to miss.
+    alarms_->setPortOpen(!options_.openPort || link_->isOpen());
     alarms_->scan(link_->poller().equipmentCount(), QDateTime::currentDateTime());
 }
 
