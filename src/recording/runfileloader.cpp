@@ -28,6 +28,7 @@ void RunFileLoader::start(const QString &path) {
     thread_ = QThread::create([this, path] {
         RunFileReader reader;
         reader.setCancelFlag(&cancel_);
+        reader.setRegularFilesOnly(false);
         reader.setProgress([this](qint64 done, qint64 total) {
             QMetaObject::invokeMethod(
                 this, [this, done, total] { Q_EMIT progress(done, total); }, Qt::QueuedConnection);

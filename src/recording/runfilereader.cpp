@@ -5,6 +5,14 @@
 #include "settings/textcodec.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -67,6 +75,31 @@ bool parseNumber(const char *s, const char *e, double *out) {
         return false;
     *out = negative ? -v : v;
     return true;
+}
+
+// Whether more bytes could still make the token a number: what a file cut while the
+// recorder wrote "-40.3" or "1.5e-3" ends in. "13x" can never become one.
+bool couldBecomeNumber(QByteArrayView t) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && isDigit(t[i]); ++i)
+        ++digits;
+    if (i < n && t[i] == '.')
+        for (++i; i < n && isDigit(t[i]); ++i)
+            ++digits;
+    if (i == n)
+        return true;
+    if (digits == 0 || (t[i] != 'e' && t[i] != 'E'))
+        return false;
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    while (i < n && isDigit(t[i]))
+        ++i;
+    return i == n;
 }
 
 bool parseWholeNumber(const char *s, const char *e, int *out) {
@@ -252,6 +285,13 @@ private:
                 return fail(
                     RunFileStatus::BadValue, line_, token,
                     QStringLiteral("'%1' is not a whole number").arg(QString::fromLatin1(token)));
+            // A controller has at most ten trays and probes: a count outside that would take
+            // the columns of the records apart.
+            if (*target < 0 || *target > RecordSlots)
+                return fail(RunFileStatus::BadValue, line_, token,
+                            QStringLiteral("'%1' is not a count from 0 to %2")
+                                .arg(QString::fromLatin1(token))
+                                .arg(RecordSlots));
         }
         skipRestOfLine();
         const bool powers = h.versionLevel == 3 && h.trays > 0;
@@ -319,7 +359,7 @@ private:
                 }
                 const QByteArrayView token = nextToken();
                 if (!parseNumber(token.begin(), token.end(), &v)) {
-                    if (p_ == end_) {
+                    if (p_ == end_ && couldBecomeNumber(token)) {
                         // "-" or "1e" at the very end: a number the recorder is writing.
                         out_.incompleteLine = recordLine;
                         return;
@@ -331,7 +371,15 @@ private:
                 if (k < kept_)
                     row[std::size_t(columnOf(k))] = float(v);
             }
-            skipRestOfLine();
+            // A record is whole once its line has ended: until then its last number may
+            // still grow ("-4" of "-40.3"), and the seals count only whole lines.
+            const char *nl = findLineEnd(p_, end_);
+            if (!nl) {
+                out_.incompleteLine = recordLine;
+                return;
+            }
+            p_ = nl + 1;
+            ++line_;
             out_.records.appendRow(x, row);
         }
     }
@@ -446,12 +494,59 @@ RunFileData RunFileReader::parse(QByteArrayView bytes) const {
     return data;
 }
 
+bool openRunFile(QFile &file, const QString &path, QString *error) {
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+#ifdef Q_OS_UNIX
+    // Opened without blocking and checked on the open descriptor, so a pipe put in the file's
+    // place between a look and the opening cannot hang the reader either.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("not a regular file"));
+    }
+    if (st.st_size > MaxRunFileBytes) {
+        ::close(fd);
+        return fail(QStringLiteral("%1 bytes, more than a year of records at one a second")
+                        .arg(qint64(st.st_size)));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(file.errorString());
+    }
+    return true;
+#else
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("not a regular file"));
+    if (info.size() > MaxRunFileBytes)
+        return fail(QStringLiteral("%1 bytes, more than a year of records at one a second")
+                        .arg(info.size()));
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly) || fail(file.errorString());
+#endif
+}
+
 RunFileData RunFileReader::read(const QString &path) const {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString error;
+    bool opened = false;
+    if (regularOnly_) {
+        opened = openRunFile(file, path, &error);
+    } else {
+        opened = file.open(QIODevice::ReadOnly);
+        error = file.errorString();
+    }
+    if (!opened) {
         RunFileData data;
         data.status = RunFileStatus::CannotOpen;
-        data.errorText = file.errorString();
+        data.errorText = error;
         return data;
     }
     // Read, not mapped: the recorder may cut a torn line off the end while we look.

@@ -22,6 +22,17 @@ struct RunFileHeader {
     int products = 0; // P
 };
 
+class QFile;
+
+// The largest run data file read: a year of records at one a second, each as wide as the
+// recorder ever writes one (ten trays and their powers at level 3), and a header.
+inline constexpr qint64 MaxRunFileBytes = 365LL * 24 * 3600 * 160 + 4096;
+
+// Opens a run data file for reading. A regular file only: a pipe would block the opening and
+// a device never ends. One larger than MaxRunFileBytes is refused with its size. False with
+// the reason in *error.
+bool openRunFile(QFile &file, const QString &path, QString *error = nullptr);
+
 enum class RunFileStatus {
     Ok,
     CannotOpen,
@@ -58,9 +69,11 @@ struct RunFileData {
 //   vacuum, condenser, freezer, ten temperature slots and, at level 3 with T > 0, T powers;
 //   numbers are separated by blanks and run on to the next line when a line holds too few;
 //   the rest of the line after the last number is skipped; blank lines are skipped;
+// - T and P are counts from 0 to 10; outside that the header is refused;
 // - a text that is not a number, or a time stamp that does not convert, ends the read;
-// - a last record the file ends inside (the recorder may be writing it, or a crash cut it)
-//   is left out and reported; one that holds all its numbers counts, line end or not;
+// - a record counts once the line holding its last number has ended; a last record the file
+//   ends inside (the recorder may be writing it, or a crash cut it) is left out and reported,
+//   unless what it ends in could never become a number or a time stamp (an error then);
 // - Windows-1252 or UTF-8 (with or without BOM), LF or CR LF.
 //
 // The reader holds no shared state: run it on any thread. Progress and cancelling are
@@ -74,6 +87,9 @@ public:
         step_ = progressStep > 0 ? progressStep : 1 << 20;
     }
     void setCancelFlag(const std::atomic_bool *cancel) { cancel_ = cancel; }
+    // read() takes regular files only, no larger than MaxRunFileBytes (openRunFile). The
+    // history viewer's loader, whose worker thread a cancel ends, also waits on a pipe.
+    void setRegularFilesOnly(bool only) { regularOnly_ = only; }
 
     RunFileData read(const QString &path) const;
     RunFileData parse(QByteArrayView bytes) const;
@@ -82,4 +98,5 @@ private:
     Progress progress_;
     qint64 step_ = 1 << 20;
     const std::atomic_bool *cancel_ = nullptr;
+    bool regularOnly_ = true;
 };

@@ -229,9 +229,9 @@ private Q_SLOTS:
         QCOMPARE(w.records().rowCount(), 0);
     }
 
-    // The end of a file still being written, or cut by a crash: a last line that holds all its
-    // numbers is shown even without its line end; a torn one is left out, and the user is told
-    // which line that was. None of it is an error.
+    // The end of a file still being written, or cut by a crash: a last line without its line
+    // end is left out (its last number may still be growing), and the user is told which line
+    // that was. None of it is an error.
     void fileEnd_data() {
         QTest::addColumn<QByteArray>("tail");
         QTest::addColumn<int>("points");
@@ -240,7 +240,8 @@ private Q_SLOTS:
                                  "-41.2 0.0 0.0 0.0 0.0 0.0 80 75 90 0 0 0 0 0 0 0";
         QTest::newRow("torn last line") << QByteArray("25/12/20 14:33:31 1250.0 -52") << 6
                                         << "linha 9:\nA última linha está incompleta";
-        QTest::newRow("last line without its line end") << whole << 7 << "";
+        QTest::newRow("last line without its line end")
+            << whole << 6 << "linha 9:\nA última linha está incompleta";
         QTest::newRow("every line ends") << QByteArray() << 6 << "";
     }
     void fileEnd() {

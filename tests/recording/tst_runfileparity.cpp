@@ -151,8 +151,15 @@ private Q_SLOTS:
             QFile f(corpus.filePath(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray bytes = f.readAll();
-            const QString d = differences(RunFileReader().parse(bytes), reference::parse(bytes));
+            const RunFileData whole = RunFileReader().parse(bytes);
+            const QString d = differences(whole, reference::parse(bytes));
             QVERIFY2(d.isEmpty(), qPrintable(name + ": " + d));
+            // As the fuzz target checks: the file while it was being written never reads more
+            // records than the whole of it.
+            const RunFileData half =
+                RunFileReader().parse(QByteArrayView(bytes).first(bytes.size() / 2));
+            QVERIFY2(!whole.ok() || half.records.rowCount() <= whole.records.rowCount(),
+                     qPrintable(name));
         }
     }
 };

@@ -165,9 +165,29 @@ private Q_SLOTS:
         QTest::newRow("last line being written")
             << headerX3 + recordX3 + "25/12/20 14:31:31 1250.0 -52.3 -2"
             << "X 3 3 2" << readX3 << ok << 0 << 4;
+        // Until its line ends, its last number may still grow: "-4" of "-40.3".
         QTest::newRow("last line complete but for its line end")
-            << headerX3 + recordX3 + recordX3.chopped(2) << "X 3 3 2" << readX3 + "\n" + readX3
-            << ok << 0 << 0;
+            << headerX3 + recordX3 + recordX3.chopped(2) << "X 3 3 2" << readX3 << ok << 0 << 4;
+        QTest::newRow("last line ends in a number being written")
+            << headerF1 + recordF1 + "01/02/21 08:01:00 1 2 3 4 5 6 7 8 9 10 11 12 -4"
+            << "F 1 2 1" << readF1 << ok << 0 << 4;
+        QTest::newRow("last line with its numbers and a blank, no line end")
+            << headerF1 + recordF1 + "01/02/21 08:01:00 1 2 3 4 5 6 7 8 9 10 11 12 13 "
+            << "F 1 2 1" << readF1 << ok << 0 << 4;
+        QTest::newRow("a text at the end that can never become a number")
+            << headerF1 + recordF1 + "01/02/21 08:01:00 1 2 3 4 5 6 7 8 9 10 11 12 13x"
+            << "F 1 2 1" << readF1 << RunFileStatus::BadValue << 4 << 0;
+        QTest::newRow("negative tray count")
+            << QByteArray("Run - *X-V3\r\n -4  1\r\n") + recordX3 << "X 3 -4 0"
+            << "" << RunFileStatus::BadValue << 2 << 0;
+        QTest::newRow("negative product count")
+            << QByteArray("Run - *X-V3\r\n -2  3\r\n") + recordX3 << "X 3 -2 0"
+            << "" << RunFileStatus::BadValue << 2 << 0;
+        QTest::newRow("eleven products")
+            << QByteArray("Run - *F-V1\r\n 0 11\r\n") + recordF1 << "F 1 0 11"
+            << "" << RunFileStatus::BadValue << 2 << 0;
+        QTest::newRow("ten trays") << QByteArray("Run - *F-V1\r\n10  0\r\n") + recordF1
+                                   << "F 1 10 0" << readF1 << ok << 0 << 0;
         QTest::newRow("last line ends in a sign")
             << headerF1 + recordF1 + "01/02/21 08:01:00 1 2 3 4 5 6 7 8 9 10 11 12 -"
             << "F 1 2 1" << readF1 << ok << 0 << 4;

@@ -71,6 +71,31 @@ bool parseNumber(const char *s, const char *e, double *out) {
     return true;
 }
 
+// Whether more bytes could still make the token a number: what a file cut while the
+// recorder wrote "-40.3" or "1.5e-3" ends in. "13x" can never become one.
+bool couldBecomeNumber(QByteArrayView t) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && isDigit(t[i]); ++i)
+        ++digits;
+    if (i < n && t[i] == '.')
+        for (++i; i < n && isDigit(t[i]); ++i)
+            ++digits;
+    if (i == n)
+        return true;
+    if (digits == 0 || (t[i] != 'e' && t[i] != 'E'))
+        return false;
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    while (i < n && isDigit(t[i]))
+        ++i;
+    return i == n;
+}
+
 bool parseWholeNumber(const char *s, const char *e, int *out) {
     const char *q = s;
     bool negative = false;
@@ -254,6 +279,13 @@ private:
                 return fail(
                     RunFileStatus::BadValue, line_, token,
                     QStringLiteral("'%1' is not a whole number").arg(QString::fromLatin1(token)));
+            // A controller has at most ten trays and probes: a count outside that would take
+            // the columns of the records apart.
+            if (*target < 0 || *target > RecordSlots)
+                return fail(RunFileStatus::BadValue, line_, token,
+                            QStringLiteral("'%1' is not a count from 0 to %2")
+                                .arg(QString::fromLatin1(token))
+                                .arg(RecordSlots));
         }
         skipRestOfLine();
         const bool powers = h.versionLevel == 3 && h.trays > 0;
@@ -316,7 +348,7 @@ private:
                 const QByteArrayView token = nextToken();
                 double v = 0;
                 if (!parseNumber(token.begin(), token.end(), &v)) {
-                    if (p_ == end_) {
+                    if (p_ == end_ && couldBecomeNumber(token)) {
                         // "-" or "1e" at the very end: a number the recorder is writing.
                         out_.incompleteLine = recordLine;
                         return;
@@ -328,7 +360,15 @@ private:
                 if (k < kept_)
                     row[std::size_t(columnOf(k))] = float(v);
             }
-            skipRestOfLine();
+            // A record is whole once its line has ended: until then its last number may
+            // still grow ("-4" of "-40.3"), and the seals count only whole lines.
+            const char *nl = findLineEnd(p_, end_);
+            if (!nl) {
+                out_.incompleteLine = recordLine;
+                return;
+            }
+            p_ = nl + 1;
+            ++line_;
             out_.records.appendRow(x, row);
         }
     }
