@@ -14,6 +14,36 @@
 
 namespace {
 constexpr int ExitUnreadable = 3;
+
+bool samePath(const QString &a, const QString &b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// Why the report may not be written to `out`, or nothing. A report never takes the place of
+// the records it is about: the run file, a journal, or any file that is not a PDF; an older
+// PDF only when asked to.
+QString refusedOut(const QString &out, const QString &run, const QStringList &journals,
+                   bool force) {
+    if (samePath(out, run))
+        return QStringLiteral("%1 is the run file").arg(out);
+    for (const QString &journal : journals)
+        if (samePath(out, journal) || samePath(out, journal + QStringLiteral(".lock")))
+            return QStringLiteral("%1 is a journal").arg(out);
+    const QFileInfo info(out);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a regular file").arg(out);
+    QFile existing(out);
+    if (!existing.open(QIODevice::ReadOnly) || existing.read(5) != "%PDF-")
+        return QStringLiteral("%1 exists and is not a PDF").arg(out);
+    if (!force)
+        return QStringLiteral("%1 exists (--force writes over a PDF)").arg(out);
+    return {};
+}
 } // namespace
 
 int runReport(const QStringList &arguments) {
@@ -26,12 +56,17 @@ int runReport(const QStringList &arguments) {
         "against its seals, and a signature block. --json prints the same as JSON.\n"
         "The journals are those of the working folder, else of the folder the file was\n"
         "recorded from (its folder's parent), as for lyoctl verify.\n"
-        "Exit status 0 written; 1 the PDF cannot be written; 3 the run file cannot be read\n"
-        "or is damaged (no report is made)."));
+        "The report never writes over the run file, a journal or a file that is not a PDF;\n"
+        "over an existing PDF only with --force.\n"
+        "Exit status 0 written; 1 the PDF cannot or may not be written; 3 the run file cannot\n"
+        "be read or is damaged (no report is made)."));
     parser.addHelpOption();
     parser.addOption(
         {QStringLiteral("out"), QStringLiteral("The PDF to write."), QStringLiteral("REPORT.pdf")});
     parser.addOption({QStringLiteral("json"), QStringLiteral("Print the report as JSON.")});
+    parser.addOption({QStringLiteral("force"),
+                      QStringLiteral("Write over an existing PDF (never over the run file, a "
+                                     "journal or a file that is not a PDF).")});
     parser.addOption(
         {QStringLiteral("lot"), QStringLiteral("The batch's lot."), QStringLiteral("L")});
     parser.addOption(
@@ -69,6 +104,18 @@ int runReport(const QStringList &arguments) {
     request.runFile = run;
     request.journal = sealJournalFor(run, workDir);
     request.alarms = AlarmJournal::pathIn(QFileInfo(request.journal).absolutePath());
+    if (!json) {
+        QStringList journals = sealJournalsFor(run, workDir);
+        for (const QString &journal : QStringList(journals))
+            journals << AlarmJournal::pathIn(QFileInfo(journal).absolutePath());
+        journals << request.journal << request.alarms;
+        const QString refused =
+            refusedOut(parser.value("out"), run, journals, parser.isSet("force"));
+        if (!refused.isEmpty()) {
+            QTextStream(stderr) << "lyoctl: " << refused << "; no report written\n";
+            return ExitBadData;
+        }
+    }
     request.lot = parser.value("lot");
     request.product = parser.value("product");
     request.operatorName = parser.value("operator");

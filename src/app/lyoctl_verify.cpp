@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <optional>
+
 namespace {
 constexpr int ExitIntact = 0;
 constexpr int ExitAltered = 1;
@@ -63,7 +65,8 @@ int runVerify(const QStringList &arguments) {
         "folder's parent (the working folder that recorded it).\n"
         "Exit status 0 intact (lines written after the last seal are counted, not checked);\n"
         "1 altered (the first seal that no longer matches and its lines) or the journal's\n"
-        "chain is broken; 2 the journal holds no seal for the file; 3 a file cannot be read."));
+        "chain is broken; 2 no journal, or none holds a seal for the file; 3 a file cannot be\n"
+        "read (the run file is looked at first)."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("journal"),
                       QStringLiteral("The audit journal holding the seals."),
@@ -80,21 +83,29 @@ int runVerify(const QStringList &arguments) {
                                      : sealJournalsFor(run, workDirFrom(parser));
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // The first journal that holds a seal for the file decides; one without any is kept in
+    // case no other does.
     SealCheck check;
+    std::optional<SealCheck> unsealed;
     for (const QString &journal : journals) {
-        if (!parser.isSet("journal") && !QFileInfo::exists(journal))
-            continue;
         check = verifyRunFile(run, journal);
-        if (check.status != SealCheck::Status::Unsealed)
+        if (check.status == SealCheck::Status::Unsealed)
+            unsealed = check;
+        else if (check.status != SealCheck::Status::NoJournal)
             break;
     }
+    if (check.status == SealCheck::Status::NoJournal && unsealed)
+        check = *unsealed;
     switch (check.status) {
     case SealCheck::Status::Intact:
         out << run << ": intact, " << check.fileLines << " lines; last seal "
             << when(check.last.time) << " over " << check.last.lines << " lines (" << check.seals
             << " seals in " << check.journalPath << "); " << check.linesAfter
-            << " lines written after it, not yet sealed\n"
-            << "sha256 " << check.fileSha256 << "\n";
+            << " lines written after it, not yet sealed";
+        if (check.tornBytes > 0)
+            out << ", and " << check.tornBytes
+                << " bytes after the last line break (a line without its end), not sealed";
+        out << "\nsha256 " << check.fileSha256 << "\n";
         return ExitIntact;
     case SealCheck::Status::Altered:
         out << run << ": altered: the seal of " << when(check.failed.time) << " (journal line "
@@ -111,6 +122,10 @@ int runVerify(const QStringList &arguments) {
             << check.journalBrokenLine
             << " (edited, inserted or removed there or just before it): its seals prove nothing\n";
         return ExitAltered;
+    case SealCheck::Status::NoJournal:
+        err << "lyoctl: no journal found: " << journals.join(QStringLiteral(", "))
+            << "; nothing proves " << run << " intact\n";
+        return ExitUnsealed;
     case SealCheck::Status::Unsealed:
         break;
     case SealCheck::Status::RunUnreadable:
@@ -120,10 +135,7 @@ int runVerify(const QStringList &arguments) {
         err << "lyoctl: cannot read the journal " << check.journalPath << "\n";
         return ExitUnreadable;
     }
-    if (check.journalPath.isEmpty()) // no journal where one was looked for
-        err << "lyoctl: no journal found: " << journals.join(QStringLiteral(", ")) << "\n";
-    else
-        out << run << ": not sealed: " << journals.join(QStringLiteral(", "))
-            << " hold no seal for " << QFileInfo(run).fileName() << "\n";
+    out << run << ": not sealed: " << journals.join(QStringLiteral(", ")) << " hold no seal for "
+        << QFileInfo(run).fileName() << "\n";
     return ExitUnsealed;
 }

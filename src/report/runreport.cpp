@@ -36,6 +36,10 @@ ChannelStats statsOf(const RunFileData &data, const QString &name, int column) {
         const float v = values[std::size_t(row)];
         if (std::isnan(v))
             continue;
+        if (!std::isfinite(v)) {
+            ++s.notFinite; // beyond what a float holds: no reading, and no sum
+            continue;
+        }
         ++s.count;
         sum += double(v);
         if (minRow < 0 || v < values[std::size_t(minRow)])
@@ -91,7 +95,7 @@ QList<DataGap> gapsOf(const RunFileData &data, int intervalSecs) {
     const std::span<const qint64> xs = data.records.xs();
     for (std::size_t i = 1; i < xs.size(); ++i) {
         const qint64 step = (xs[i] - xs[i - 1]) / 1000;
-        if (intervalSecs > 0 && step > 2 * qint64(intervalSecs))
+        if ((intervalSecs > 0 && step > 2 * qint64(intervalSecs)) || xs[i] < xs[i - 1])
             gaps << DataGap{recordTime(xs[i - 1]), recordTime(xs[i]), step};
     }
     return gaps;
@@ -116,9 +120,10 @@ QString iso(const QDateTime &t) {
 
 ReportBuild buildRunReport(const ReportRequest &request) {
     ReportBuild build;
-    QFile file(request.runFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        build.error = QStringLiteral("cannot read %1").arg(request.runFile);
+    QFile file;
+    QString why;
+    if (!openRunFile(file, request.runFile, &why)) {
+        build.error = QStringLiteral("cannot read %1: %2").arg(request.runFile, why);
         return build;
     }
     const QByteArray bytes = file.readAll();
@@ -147,8 +152,12 @@ ReportBuild buildRunReport(const ReportRequest &request) {
     r.product = request.product;
     r.operatorName = request.operatorName;
     r.records = r.data.records.rowCount();
-    r.first = recordTime(r.data.records.x(0));
-    r.last = recordTime(r.data.records.x(r.records - 1));
+    r.incompleteLine = r.data.incompleteLine;
+    // From the earliest to the latest record: a clock set back puts later records first.
+    const std::span<const qint64> xs = r.data.records.xs();
+    const auto [earliest, latest] = std::minmax_element(xs.begin(), xs.end());
+    r.first = recordTime(*earliest);
+    r.last = recordTime(*latest);
     r.intervalSecs = usualStepSecs(r.data);
     r.channels = channelsOf(r.data);
     r.gaps = gapsOf(r.data, r.intervalSecs);
@@ -180,8 +189,17 @@ ReportBuild buildRunReport(const ReportRequest &request) {
             }
         }
     }
-    // Lines after the last seal: the recorder has not stopped (or was cut off).
-    r.stillRecording = r.seal.status == SealCheck::Status::Intact && r.seal.linesAfter > 0;
+    // Bytes after the last seal: the recorder has not stopped (or was cut off). The records
+    // among them are no sealed ones: those are the records of the sealed lines alone.
+    r.stillRecording = r.seal.status == SealCheck::Status::Intact && r.seal.bytesAfter > 0;
+    if (r.seal.status == SealCheck::Status::Intact && r.seal.bytesAfter == 0)
+        r.unsealedRecords = 0;
+    else if (r.seal.status == SealCheck::Status::Intact)
+        r.unsealedRecords = r.records - RunFileReader()
+                                            .parse(QByteArrayView(bytes).first(r.seal.sealedBytes))
+                                            .records.rowCount();
+    else
+        r.unsealedRecords = r.records;
     for (const QStringList &f : journal.lines) {
         if (f.size() != 9 || f[6] == QLatin1String("seal") || r.address == 0 ||
             f[3].toInt() != r.address)
@@ -240,10 +258,13 @@ QJsonObject runReportJson(const RunReport &r) {
         {QStringLiteral("records"), r.records},
         {QStringLiteral("intervalSeconds"), r.intervalSecs},
         {QStringLiteral("stillRecording"), r.stillRecording},
+        {QStringLiteral("incompleteLine"), r.incompleteLine},
     };
     QJsonArray channels;
     for (const ChannelStats &c : r.channels) {
-        QJsonObject o{{QStringLiteral("name"), c.name}, {QStringLiteral("count"), c.count}};
+        QJsonObject o{{QStringLiteral("name"), c.name},
+                      {QStringLiteral("count"), c.count},
+                      {QStringLiteral("notFinite"), c.notFinite}};
         if (c.count > 0) {
             o[QStringLiteral("min")] = c.min;
             o[QStringLiteral("max")] = c.max;
@@ -271,6 +292,8 @@ QJsonObject runReportJson(const RunReport &r) {
     const QJsonObject integrity{
         {QStringLiteral("sha256"), QString::fromLatin1(r.sha256)},
         {QStringLiteral("seal"), r.sealResult},
+        {QStringLiteral("unsealedRecords"), r.unsealedRecords},
+        {QStringLiteral("bytesAfterLastSeal"), r.seal.bytesAfter},
         {QStringLiteral("journalHead"), QString::fromLatin1(r.journalHead)},
     };
     return {{QStringLiteral("header"), header}, {QStringLiteral("channels"), channels},

@@ -15,9 +15,10 @@
 // are two views of it.
 
 struct ChannelStats {
-    QString name;   // "vacuum", "condenser", "freezer", "tray1".., "product1".., "power1"..
-    int column = 0; // of the run file's records
-    int count = 0;  // records with a value
+    QString name;      // "vacuum", "condenser", "freezer", "tray1".., "product1".., "power1"..
+    int column = 0;    // of the run file's records
+    int count = 0;     // records with a finite value
+    int notFinite = 0; // records whose value is too large for a reading (kept as gaps)
     double min = 0;
     double max = 0;
     double mean = 0;
@@ -25,7 +26,8 @@ struct ChannelStats {
     QDateTime maxTime;
 };
 
-// A pause longer than twice the recording interval between two records.
+// A pause longer than twice the recording interval between two records, or a record dated
+// before the one ahead of it (the clock was set back: seconds < 0).
 struct DataGap {
     QDateTime start; // the record before it
     QDateTime end;   // the record after it
@@ -65,12 +67,14 @@ struct RunReport {
     QString lot;
     QString product;
     QString operatorName;
-    QDateTime first;
-    QDateTime last;
+    QDateTime first; // the earliest record (a clock set back may put it after others)
+    QDateTime last;  // the latest
     qint64 records = 0;
     int intervalSecs = 0; // the usual step between records
-    // The file has lines after its last seal and no seal of a stop: recording goes on.
+    // The file has bytes after its last seal and no seal of a stop: recording goes on.
     bool stillRecording = false;
+    qint64 unsealedRecords = 0; // records after the last seal's line (or all, without seals)
+    qint64 incompleteLine = 0;  // a last line without its end, left out (0: none)
 
     QList<ChannelStats> channels;
     QList<DataGap> gaps;

@@ -2,6 +2,7 @@
 
 #include "journal/chainedjournal.h"
 #include "link/equipment.h"
+#include "recording/runfilereader.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -54,12 +55,10 @@ std::optional<RunSeal> sealOf(const QStringList &fields) {
 QList<RunSeal> runSealsIn(const QString &journalPath, const QString &runFileName) {
     QList<RunSeal> seals;
     const JournalLines journal = readJournalLines(journalPath);
-    int n = 0;
-    for (const QStringList &fields : journal.lines) {
-        ++n;
-        std::optional<RunSeal> seal = sealOf(fields);
+    for (qsizetype n = 0; n < journal.lines.size(); ++n) {
+        std::optional<RunSeal> seal = sealOf(journal.lines.at(n));
         if (seal && seal->file == runFileName) {
-            seal->journalLine = n;
+            seal->journalLine = journal.fileLines.at(n);
             seals << *seal;
         }
     }
@@ -133,6 +132,15 @@ bool RunSealer::seal(const QString &runFile, int address, const aparelho &e, con
 SealCheck verifyRunFile(const QString &runFile, const QString &journalPath) {
     SealCheck check;
     check.journalPath = journalPath;
+    QFile file;
+    if (!openRunFile(file, runFile)) {
+        check.status = SealCheck::Status::RunUnreadable;
+        return check;
+    }
+    if (!QFileInfo::exists(journalPath)) {
+        check.status = SealCheck::Status::NoJournal;
+        return check;
+    }
     const JournalCheck chain = verifyJournal(journalPath);
     switch (chain.status) {
     case JournalCheck::Status::Intact:
@@ -146,11 +154,6 @@ SealCheck verifyRunFile(const QString &runFile, const QString &journalPath) {
     case JournalCheck::Status::Unreadable:
     case JournalCheck::Status::NotRegular:
         check.status = SealCheck::Status::JournalUnreadable;
-        return check;
-    }
-    QFile file(runFile);
-    if (!QFileInfo(runFile).isFile() || !file.open(QIODevice::ReadOnly)) {
-        check.status = SealCheck::Status::RunUnreadable;
         return check;
     }
     const QByteArray bytes = file.readAll();
@@ -179,7 +182,11 @@ SealCheck verifyRunFile(const QString &runFile, const QString &journalPath) {
         offset = end;
         lines = seal.lines;
     }
+    check.status = SealCheck::Status::Intact;
     check.last = seals.last();
     check.linesAfter = check.fileLines - lines;
+    check.sealedBytes = offset;
+    check.bytesAfter = bytes.size() - offset;
+    check.tornBytes = bytes.size() - (bytes.lastIndexOf('\n') + 1);
     return check;
 }

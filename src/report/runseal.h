@@ -60,6 +60,7 @@ private:
 // What `lyoctl verify` finds.
 struct SealCheck {
     enum class Status {
+        NoJournal,     // there is no journal where one was looked for: nothing was checked
         Intact,        // every seal matches
         Altered,       // seal `failedSeal` no longer matches (or the file is shorter)
         JournalBroken, // the journal's own chain breaks at `journalBrokenLine`
@@ -67,17 +68,23 @@ struct SealCheck {
         RunUnreadable,
         JournalUnreadable,
     };
-    Status status = Status::Intact;
+    // Nothing is intact until a check has said so.
+    Status status = Status::NoJournal;
     QString journalPath;
     int seals = 0;
-    RunSeal last;          // the last seal (Intact)
-    int linesAfter = 0;    // lines written after the last seal (Intact)
-    int fileLines = 0;     // whole lines in the file
-    RunSeal failed;        // the first seal that no longer matches (Altered)
-    int failedFrom = 0;    // the lines it covers, 1-based
-    bool cutShort = false; // the file ends before the seal's last line
+    RunSeal last;           // the last seal (Intact)
+    int linesAfter = 0;     // whole lines written after the last seal (Intact)
+    qint64 sealedBytes = 0; // the file's bytes up to the end of the last sealed line (Intact)
+    qint64 bytesAfter = 0;  // every byte after that, a last line without its break included
+    qint64 tornBytes = 0;   // of those, the bytes after the file's last line break
+    int fileLines = 0;      // whole lines in the file
+    RunSeal failed;         // the first seal that no longer matches (Altered)
+    int failedFrom = 0;     // the lines it covers, 1-based
+    bool cutShort = false;  // the file ends before the seal's last line
     int journalBrokenLine = 0;
     QByteArray journalHead; // the journal's head (when its chain holds)
     QByteArray fileSha256;  // hex of the whole file (when readable)
 };
+// The run file is looked at first: one that is not a readable regular file is RunUnreadable
+// whatever the journal; a journal that does not exist is NoJournal.
 SealCheck verifyRunFile(const QString &runFile, const QString &journalPath);

@@ -178,13 +178,106 @@ private Q_SLOTS:
         QCOMPARE(json["integrity"].toObject()["seal"].toString(), QStringLiteral("unsealed"));
     }
 
+    // A clock set back an hour: the run still spans its earliest to its latest record, its
+    // alarms are listed, and the step back stands in the gaps.
+    void clockSetBack() {
+        Folder folder;
+        folder.seal(false);
+        folder.alarm(2, at(8, 0, 40), "tray1", AlarmEventKind::Raised);
+        folder.alarm(2, at(8, 2), "tray1", AlarmEventKind::Cleared);
+        folder.alarm(2, at(8, 3), "vacuum", AlarmEventKind::Raised);
+        QFile f(folder.run);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("13/12/26 07:03:40 400 -48.2 -30.0 -10.5 1.5 -1.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 90 "
+                "100\r\n");
+        f.close();
+        const ReportBuild build = buildRunReport(folder.request);
+        QVERIFY2(build.ok, qPrintable(build.error));
+        const RunReport &r = build.report;
+        QCOMPARE(r.first, at(7, 3, 40));
+        QCOMPARE(r.last, at(8, 3, 30));
+        QCOMPARE(runReportJson(r)["header"].toObject()["durationSeconds"].toInt(), 3590);
+        QCOMPARE(r.alarms.size(), 3);
+        QCOMPARE(r.gaps.size(), 2);
+        QCOMPARE(r.gaps.last().start, at(8, 3, 30));
+        QCOMPARE(r.gaps.last().end, at(7, 3, 40));
+        QCOMPARE(r.gaps.last().seconds, -3590);
+    }
+
+    // What follows the last seal is never counted among the sealed records: a record without
+    // its line break is left out, one with it is counted as not sealed.
+    void recordsAfterTheLastSeal_data() {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<qint64>("records");
+        QTest::addColumn<qint64>("unsealed");
+        QTest::addColumn<qint64>("incompleteLine");
+        QTest::addColumn<double>("vacuumMax");
+        const QByteArray record = "13/12/26 08:04:00 99999.0 -48.2 -30.0 120.0 1.5 -1.0 0.0 0.0 "
+                                  "0.0 0.0 0.0 0.0 0.0 90 100";
+        QTest::newRow("no line break") << record << qint64(5) << qint64(0) << qint64(8) << 1000.0;
+        QTest::newRow("a whole line") << record + "\r\n"
+                                      << qint64(6) << qint64(1) << qint64(0) << 99999.0;
+    }
+    void recordsAfterTheLastSeal() {
+        QFETCH(QByteArray, tail);
+        QFETCH(qint64, records);
+        QFETCH(qint64, unsealed);
+        QFETCH(qint64, incompleteLine);
+        QFETCH(double, vacuumMax);
+        Folder folder;
+        folder.seal(true);
+        QFile f(folder.run);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(tail);
+        f.close();
+        const ReportBuild build = buildRunReport(folder.request);
+        QVERIFY2(build.ok, qPrintable(build.error));
+        const RunReport &r = build.report;
+        QCOMPARE(r.sealResult, QStringLiteral("intact"));
+        QVERIFY(r.stillRecording);
+        QCOMPARE(r.records, records);
+        QCOMPARE(r.unsealedRecords, unsealed);
+        QCOMPARE(r.incompleteLine, incompleteLine);
+        QCOMPARE(r.channels.first().max, vacuumMax);
+        const QJsonObject integrity = runReportJson(r)["integrity"].toObject();
+        QCOMPARE(integrity["unsealedRecords"].toInteger(), unsealed);
+        QCOMPARE(integrity["bytesAfterLastSeal"].toInteger(), qint64(tail.size()));
+    }
+
+    // A value beyond what a float holds is no reading: left out of the figures and counted.
+    void valuesThatAreNotFinite() {
+        Folder folder;
+        QFile f(folder.run);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(batchRunFile).replace(" 1000 -40.0", " 1e39 -40.0"));
+        f.close();
+        const ReportBuild build = buildRunReport(folder.request);
+        QVERIFY2(build.ok, qPrintable(build.error));
+        const QJsonObject vacuum =
+            runReportJson(build.report)["channels"].toArray().at(0).toObject();
+        QCOMPARE(vacuum["name"].toString(), QStringLiteral("vacuum"));
+        QCOMPARE(vacuum["count"].toInt(), 4);
+        QCOMPARE(vacuum["notFinite"].toInt(), 1);
+        QCOMPARE(vacuum["max"].toDouble(), 800.0);
+        QCOMPARE(vacuum["mean"].toDouble(), 550.0);
+    }
+
     void damagedFile_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("bad number") << QByteArray(batchRunFile).replace("-45.5", "-4x.5");
-        QTest::newRow("header only") << batchRunFile.left(batchRunFile.indexOf("13/12/26 08"));
+        QTest::addColumn<QString>("line");
+        QTest::newRow("bad number")
+            << QByteArray(batchRunFile).replace("-45.5", "-4x.5") << "line 4";
+        // A tray count outside 0..10 would take the columns apart.
+        QTest::newRow("negative tray count")
+            << QByteArray(batchRunFile).replace("\r\n 2  1\r\n", "\r\n -4  1\r\n") << "line 2";
+        QTest::newRow("negative tray count, products")
+            << QByteArray(batchRunFile).replace("\r\n 2  1\r\n", "\r\n -2  3\r\n") << "line 2";
+        QTest::newRow("header only")
+            << batchRunFile.left(batchRunFile.indexOf("13/12/26 08")) << "";
     }
     void damagedFile() {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, line);
         Folder folder;
         QFile f(folder.run);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -193,6 +286,7 @@ private Q_SLOTS:
         const ReportBuild build = buildRunReport(folder.request);
         QVERIFY(!build.ok);
         QVERIFY(build.error.contains(folder.run));
+        QVERIFY2(build.error.contains(line), qPrintable(build.error));
         folder.request.runFile = folder.dir.filePath("missing.dat");
         QVERIFY(!buildRunReport(folder.request).ok);
     }

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +110,12 @@ private Q_SLOTS:
             << "rename" << int(S::Unsealed) << 0 << 0 << false << 0;
         QTest::newRow("run file missing")
             << "delete" << int(S::RunUnreadable) << 0 << 0 << false << 0;
+        // Nothing checked is nothing intact.
+        QTest::newRow("no journal") << "no journal" << int(S::NoJournal) << 0 << 0 << false << 0;
+        QTest::newRow("no journal, no run file")
+            << "no journal, delete" << int(S::RunUnreadable) << 0 << 0 << false << 0;
+        QTest::newRow("a record appended without its line break")
+            << "unended append" << int(S::Intact) << 0 << 0 << false << 0;
     }
     void verify() {
         QFETCH(QString, change);
@@ -151,7 +158,18 @@ private Q_SLOTS:
         } else if (words.first() == "delete") {
             QVERIFY(QFile::remove(runFile));
         }
-        const SealCheck check = verifyRunFile(runFile, run.journal);
+        QString journal = run.journal;
+        if (change.startsWith("no journal")) {
+            QVERIFY(QFile::remove(journal));
+            if (change.endsWith("delete"))
+                QVERIFY(QFile::remove(runFile));
+        }
+        if (change == "unended append") {
+            QFile f(runFile);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("13/12/2026 09:10:00 99999.0 85.0");
+        }
+        const SealCheck check = verifyRunFile(runFile, journal);
         QCOMPARE(int(check.status), status);
         if (check.status == SealCheck::Status::Altered) {
             QCOMPARE(check.failedFrom, failedFrom);
@@ -163,9 +181,58 @@ private Q_SLOTS:
             QCOMPARE(check.last.lines, 12);
             QCOMPARE(check.linesAfter, linesAfter);
             QCOMPARE(check.fileSha256.size(), 64);
+            // Whatever follows the last sealed line break is not sealed, line or not.
+            const qint64 unended = change == "unended append" ? 32 : 0;
+            QCOMPARE(check.tornBytes, unended);
+            QCOMPARE(check.bytesAfter, unended + (change == "append" ? 2 * 32 : 0));
+            QCOMPARE(check.sealedBytes, QFileInfo(runFile).size() - check.bytesAfter);
         }
         if (check.status == SealCheck::Status::JournalBroken)
             QCOMPARE(check.journalBrokenLine, 3);
+    }
+
+    // A seal names the line of the journal file it stands on, torn lines counted.
+    void journalLineOfASealIsTheFileLine() {
+        Run run;
+        QFile f(run.journal);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("2026-12-13T09:00:00\tu\tconsole\t1\t\t"); // an append cut by a crash
+        f.close();
+        appendLines(run.runFile, 12, 1);
+        RunSealer again(run.journal, "console");
+        QVERIFY(again.written(run.runFile, 1, run.e, start.addSecs(9000)));
+        // Lines 1..5 as before, 6 torn, 7 closing it, 8 the new seal.
+        const QList<RunSeal> seals = runSealsIn(run.journal, "KV2101-20261213-0800.dat");
+        QCOMPARE(seals.size(), 4);
+        QCOMPARE(seals.last().journalLine, 8);
+        QCOMPARE(verifyJournal(run.journal).tornLines, QList<int>{6});
+    }
+
+    // A crash cuts an append short; nothing the program writes runs past a line's bound, so a
+    // tail longer than that is damage, and the seals in such a journal prove nothing.
+    void tornTailOrDamage_data() {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("an append cut short") << QByteArray("2026-12-13T09:00:00\tu\tcon") << false;
+        QTest::newRow("as long as a line may be") << QByteArray(MaxJournalLineBytes, 'X') << false;
+        QTest::newRow("X past a line's bound") << QByteArray(MaxJournalLineBytes + 1, 'X') << true;
+        QTest::newRow("zeros past a line's bound")
+            << QByteArray(4 * MaxJournalLineBytes, '\0') << true;
+    }
+    void tornTailOrDamage() {
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, damaged);
+        Run run;
+        QFile f(run.journal);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(tail);
+        f.close();
+        const JournalCheck check = verifyJournal(run.journal);
+        QCOMPARE(check.status,
+                 damaged ? JournalCheck::Status::Broken : JournalCheck::Status::TornLines);
+        QCOMPARE(damaged ? check.brokenLine : check.tornLines.value(0), 6);
+        QCOMPARE(verifyRunFile(run.runFile, run.journal).status,
+                 damaged ? SealCheck::Status::JournalBroken : SealCheck::Status::Intact);
     }
 
     // A restart that records on into the same file chains on from its last seal.

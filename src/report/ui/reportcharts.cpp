@@ -7,11 +7,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int Buckets = 1200; // across the chart's width: finer than the printed line
+// What a reading can be (the controllers' fields: -999..999 °C, 0..99999 uHg): an axis never
+// reaches past it, whatever a file holds.
+constexpr double LowestTemperature = -1000;
+constexpr double HighestTemperature = 1000;
+constexpr double HighestVacuumDecade = 5;
 
 struct Plot {
     QRectF frame;
@@ -22,7 +28,10 @@ struct Plot {
 
     QPointF at(qint64 x, double y) const {
         const double fx = double(x - x0) / double(std::max<qint64>(1, x1 - x0));
-        const double fy = (y - y0) / std::max(1e-9, y1 - y0);
+        // Off the axis by at most its height: the line still leaves the frame there, and the
+        // painter never meets a coordinate it cannot place.
+        const double span = std::max(1e-9, y1 - y0);
+        const double fy = std::clamp((y - y0) / span, -1.0, 2.0);
         return {frame.left() + fx * frame.width(), frame.bottom() - fy * frame.height()};
     }
 };
@@ -64,6 +73,12 @@ QPainterPath curve(const RunReport &r, int column, const Plot &plot,
         previousX = x;
         if (std::isnan(v))
             continue;
+        if (!std::isfinite(v)) { // no reading: a gap
+            flush();
+            bucket = -1;
+            open = false;
+            continue;
+        }
         const double y = scale(v);
         const qint64 b = (x - plot.x0) * Buckets / span;
         if (b != bucket) {
@@ -92,15 +107,18 @@ double niceStep(double span, int count) {
     return 10 * magnitude;
 }
 
-// Frame, grid and the time axis; the plot area inside the labels.
-Plot frame(QPainter &p, const QRectF &box, const RunReport &r, const QFont &font, double y0,
-           double y1) {
+// Frame, grid and the time axis with its title; the plot area inside the labels.
+Plot frame(QPainter &p, const QRectF &box, const RunReport &r, const QFont &font,
+           const QString &timeTitle, double y0, double y1) {
     const QFontMetricsF fm(font, p.device());
     Plot plot;
     plot.frame = box.adjusted(fm.horizontalAdvance(QStringLiteral("-0000.0")) + fm.height() * 0.5,
-                              fm.height() * 0.5, -fm.height() * 0.5, -fm.height() * 1.6);
-    plot.x0 = r.data.records.x(0);
-    plot.x1 = std::max(plot.x0 + 1000, r.data.records.x(r.data.records.rowCount() - 1));
+                              fm.height() * 0.5, -fm.height() * 0.5, -fm.height() * 2.8);
+    // From the earliest record to the latest, whatever order a clock set back left them in.
+    const std::span<const qint64> xs = r.data.records.xs();
+    const auto [earliest, latest] = std::minmax_element(xs.begin(), xs.end());
+    plot.x0 = *earliest;
+    plot.x1 = std::max(plot.x0 + 1000, *latest);
     plot.y0 = y0;
     plot.y1 = y1;
     p.setFont(font);
@@ -110,14 +128,19 @@ Plot frame(QPainter &p, const QRectF &box, const RunReport &r, const QFont &font
     const qint64 spanS = (plot.x1 - plot.x0) / 1000;
     const qint64 stepS = std::max<qint64>(60, qint64(niceStep(double(spanS) / 3600.0, 8) * 3600));
     const QPen grid(QColor(215, 215, 215), box.width() / 3000);
+    const bool wholeHours = stepS % 3600 == 0;
+    p.drawText(QRectF(plot.frame.left(), plot.frame.bottom() + fm.height() * 1.4,
+                      plot.frame.width(), fm.height() * 1.2),
+               Qt::AlignCenter,
+               timeTitle + (wholeHours ? QStringLiteral(" (h)") : QStringLiteral(" (h:mm)")));
     for (qint64 s = 0; s <= spanS; s += stepS) {
         const QPointF at = plot.at(plot.x0 + s * 1000, y0);
         p.setPen(grid);
         p.drawLine(QPointF(at.x(), plot.frame.top()), QPointF(at.x(), plot.frame.bottom()));
         p.setPen(Qt::black);
-        const QString label = stepS % 3600 == 0 ? QStringLiteral("%1 h").arg(s / 3600)
-                                                : QStringLiteral("%1:%2").arg(s / 3600).arg(
-                                                      (s % 3600) / 60, 2, 10, QLatin1Char('0'));
+        const QString label = wholeHours ? QString::number(s / 3600)
+                                         : QStringLiteral("%1:%2").arg(s / 3600).arg(
+                                               (s % 3600) / 60, 2, 10, QLatin1Char('0'));
         p.drawText(QRectF(at.x() - fm.height() * 3, plot.frame.bottom() + fm.height() * 0.2,
                           fm.height() * 6, fm.height()),
                    Qt::AlignCenter, label);
@@ -148,7 +171,8 @@ int temperatureColorIndex(const ChannelStats &c) {
 }
 
 void paintTemperatureChart(QPainter &p, const QRectF &box, const RunReport &r,
-                           const std::array<QColor, 13> &colors, const QFont &font) {
+                           const std::array<QColor, 13> &colors, const QFont &font,
+                           const QString &timeTitle) {
     QList<const ChannelStats *> temps;
     double lo = 0, hi = 0;
     bool any = false;
@@ -161,12 +185,17 @@ void paintTemperatureChart(QPainter &p, const QRectF &box, const RunReport &r,
         hi = any ? std::max(hi, c.max) : c.max;
         any = true;
     }
+    lo = std::clamp(lo, LowestTemperature, HighestTemperature);
+    hi = std::clamp(hi, LowestTemperature, HighestTemperature);
     const double step = niceStep(std::max(1.0, hi - lo), 6);
     lo = std::floor(lo / step) * step;
     hi = std::max(lo + step, std::ceil(hi / step) * step);
-    const Plot plot = frame(p, box, r, font, lo, hi);
-    for (double y = lo; y <= hi + step / 2; y += step)
+    const Plot plot = frame(p, box, r, font, timeTitle, lo, hi);
+    const int steps = int(std::lround((hi - lo) / step)); // about six
+    for (int n = 0; n <= steps; ++n) {
+        const double y = lo + n * step;
         yLabel(p, plot, y, QString::number(y, 'f', step < 1 ? 1 : 0), font);
+    }
     p.save();
     p.setClipRect(plot.frame);
     for (const ChannelStats *c : temps) {
@@ -178,17 +207,17 @@ void paintTemperatureChart(QPainter &p, const QRectF &box, const RunReport &r,
 }
 
 void paintVacuumChart(QPainter &p, const QRectF &box, const RunReport &r, const QColor &color,
-                      const QFont &font) {
+                      const QFont &font, const QString &timeTitle) {
     double lo = 1, hi = 10;
     for (const ChannelStats &c : r.channels)
         if (c.name == QLatin1String("vacuum") && c.count > 0) {
             lo = std::max(1.0, c.min);
             hi = std::max(lo * 10, c.max);
         }
-    const double d0 = std::floor(std::log10(lo));
-    const double d1 = std::max(d0 + 1, std::ceil(std::log10(hi)));
-    const Plot plot = frame(p, box, r, font, d0, d1);
-    for (double d = d0; d <= d1; ++d)
+    const double d0 = std::clamp(std::floor(std::log10(lo)), 0.0, HighestVacuumDecade - 1);
+    const double d1 = std::clamp(std::ceil(std::log10(hi)), d0 + 1, HighestVacuumDecade);
+    const Plot plot = frame(p, box, r, font, timeTitle, d0, d1);
+    for (int d = int(d0); d <= int(d1); ++d)
         yLabel(p, plot, d, QString::number(std::pow(10.0, d), 'f', 0), font);
     p.save();
     p.setClipRect(plot.frame);

@@ -17,7 +17,11 @@ struct ChannelStats;
 // The series colour of a temperature channel: 0 condenser, 2 freezer, 2 + n slot n.
 int temperatureColorIndex(const ChannelStats &channel);
 
+// timeTitle: the time axis's title, without its unit (the chart adds "(h)" or "(h:mm)").
+// Axes come from finite readings only, held to what a reading can be; a value that is not
+// finite is a gap.
 void paintTemperatureChart(QPainter &painter, const QRectF &box, const RunReport &report,
-                           const std::array<QColor, 13> &colors, const QFont &font);
+                           const std::array<QColor, 13> &colors, const QFont &font,
+                           const QString &timeTitle);
 void paintVacuumChart(QPainter &painter, const QRectF &box, const RunReport &report,
-                      const QColor &color, const QFont &font);
+                      const QColor &color, const QFont &font, const QString &timeTitle);

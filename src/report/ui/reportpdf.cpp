@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <optional>
 
@@ -49,6 +50,7 @@ public:
 
     int page() const { return page_; }
     QRectF area() const { return area_; }
+    QPaintDevice *device() const { return &writer_; }
     const QFont &body() const { return body_; }
 
     void finish() { footer(); }
@@ -102,23 +104,52 @@ public:
         y_ += box.height();
     }
 
-    // Label and value pairs in two columns.
+    // Text in lines of `width` from (x, y): broken at word boundaries, and inside a word too
+    // long for a line; left to right whatever it holds. Returns its height; paints only with a
+    // painter.
+    double wrapped(const QString &text, const QFont &font, double x, double y, double width) {
+        QString lines = text;
+        lines.replace(u'\n', QChar(QChar::LineSeparator));
+        QTextLayout layout(lines, font, &writer_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        if (painter_) {
+            painter_->setFont(font);
+            layout.draw(painter_, QPointF(x, y));
+        }
+        return height;
+    }
+
+    // Label and value pairs in two columns; a long or multi-line value takes the lines it needs.
     void fields(const QList<std::pair<QString, QString>> &rows) {
         const double h = lineHeight(body_) * 1.15;
+        const double pad = (h - lineHeight(body_)) / 2;
         const double labelWidth = area_.width() * 0.32;
+        const double valueWidth = area_.width() - labelWidth;
+        QPainter *const painter = painter_;
         for (const auto &[label, value] : rows) {
-            need(h);
+            painter_ = nullptr; // measure first
+            const double rowHeight = std::max(h, wrapped(value, body_, 0, 0, valueWidth) + 2 * pad);
+            painter_ = painter;
+            need(rowHeight);
             if (painter_) {
                 painter_->setPen(Qt::black);
                 painter_->setFont(bold_);
                 painter_->drawText(QRectF(area_.left(), y_, labelWidth, h), Qt::AlignVCenter,
                                    label);
-                painter_->setFont(body_);
-                painter_->drawText(
-                    QRectF(area_.left() + labelWidth, y_, area_.width() - labelWidth, h),
-                    Qt::AlignVCenter, value);
+                wrapped(value, body_, area_.left() + labelWidth, y_ + pad, valueWidth);
             }
-            y_ += h;
+            y_ += rowHeight;
         }
     }
 
@@ -126,8 +157,19 @@ public:
     // width; numeric columns are right-aligned.
     void table(const QStringList &header, const QList<QStringList> &rows,
                const QList<double> &widths, const QList<bool> &numeric) {
-        const double h = lineHeight(body_) * 1.25;
+        const double line = lineHeight(body_) * 1.25;
+        // A heading is never cut: it takes a second line where its column is narrow.
+        double headerHeight = line;
+        for (qsizetype c = 0; c < header.size(); ++c)
+            headerHeight = std::max(
+                headerHeight,
+                QFontMetricsF(bold_, &writer_)
+                        .boundingRect(QRectF(0, 0, area_.width() * widths.value(c) - mm(2), 1e6),
+                                      Qt::TextWordWrap, header.at(c))
+                        .height() +
+                    line - lineHeight(bold_));
         const auto row = [&](const QStringList &cells, bool isHeader) {
+            const double h = isHeader ? headerHeight : line;
             if (painter_) {
                 double x = area_.left();
                 if (isHeader) {
@@ -140,9 +182,13 @@ public:
                     const Qt::Alignment align =
                         (numeric.value(c) && !isHeader ? Qt::AlignRight : Qt::AlignLeft) |
                         Qt::AlignVCenter;
-                    painter_->drawText(QRectF(x + mm(1), y_, w - mm(2), h), align,
-                                       QFontMetricsF(painter_->font(), &writer_)
-                                           .elidedText(cells.at(c), Qt::ElideRight, w - mm(2)));
+                    if (isHeader)
+                        painter_->drawText(QRectF(x + mm(1), y_, w - mm(2), h),
+                                           align | Qt::TextWordWrap, cells.at(c));
+                    else
+                        painter_->drawText(QRectF(x + mm(1), y_, w - mm(2), h), align,
+                                           QFontMetricsF(painter_->font(), &writer_)
+                                               .elidedText(cells.at(c), Qt::ElideRight, w - mm(2)));
                     x += w;
                 }
                 painter_->setPen(QPen(QColor(200, 200, 200), mm(0.15)));
@@ -150,11 +196,11 @@ public:
             }
             y_ += h;
         };
-        need(2 * h);
+        need(headerHeight + line);
         row(header, true);
         for (const QStringList &cells : rows) {
-            if (y_ + h > area_.bottom()) {
-                need(2 * h);
+            if (y_ + line > area_.bottom()) {
+                need(headerHeight + line);
                 row(header, true);
             }
             row(cells, false);
@@ -209,7 +255,10 @@ QString timeWithOffset(const QDateTime &t) {
                .arg((std::abs(offset) % 3600) / 60, 2, 10, QLatin1Char('0'));
 }
 
-QString durationText(qint64 seconds) {
+QString durationText(qint64 signedSeconds) {
+    if (signedSeconds < 0) // a clock set back
+        return QStringLiteral("-") + durationText(-signedSeconds);
+    const qint64 seconds = signedSeconds;
     const qint64 d = seconds / 86400;
     const QString hms = QStringLiteral("%1:%2:%3")
                             .arg((seconds % 86400) / 3600, 2, 10, QLatin1Char('0'))
@@ -234,6 +283,34 @@ QString channelText(const QString &name, const LanguageTexts &t) {
     return name;
 }
 
+// A text from outside (lot, product, operator, names, the file's header) as the report prints
+// it: without the controls that reorder what follows (a right-to-left override turns "L42"
+// into "24L") or that are no text at all, and with a character no font here can show written
+// as its code instead of being dropped. So is a character beyond the first 65,536 (emoji): the
+// PDF writer maps them so that a reader of the text finds neither them nor the rest of the
+// line, though the glyph is drawn.
+QString printable(const QString &text, const QFontMetricsF &fm) {
+    QString out;
+    for (const uint c : text.toUcs4()) {
+        if (c == u'\n') {
+            out += u'\n';
+            continue;
+        }
+        const QChar::Category category = QChar::category(char32_t(c));
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            (c >= 0xFE00 && c <= 0xFE0F)) // variation selectors: how to draw, not what
+            continue;
+        if (c > 0xFFFF || !fm.inFontUcs4(c)) {
+            out += QStringLiteral("[U+%1]").arg(
+                QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+            continue;
+        }
+        const char32_t code = c;
+        out += QString::fromUcs4(&code, 1);
+    }
+    return out;
+}
+
 QString number(double v, const QString &channel) {
     return channel == QLatin1String("vacuum") || channel.startsWith(QLatin1String("power"))
                ? QString::number(v, 'f', 0)
@@ -249,21 +326,23 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
         f.paragraph(t.text(lang::Relatorio_emGravacao), bold, Qt::red);
         f.space(2);
     }
-    const QString family = r.family.isNull() ? QStringLiteral("?") : QString(r.family);
-    QString equipment = r.equipmentName;
+    const QFontMetricsF fm(body, f.device());
+    const auto outside = [&fm](const QString &text) { return printable(text, fm); };
+    const QString family = r.family.isNull() ? QStringLiteral("?") : outside(QString(r.family));
+    QString equipment = outside(r.equipmentName);
     if (r.address > 0)
         equipment = equipment.isEmpty() ? QString::number(r.address)
                                         : QStringLiteral("%1 (%2)").arg(equipment).arg(r.address);
     f.fields({
         {t.text(lang::Relatorio_programa), r.program + ' ' + r.version},
-        {t.text(lang::Relatorio_arquivo), r.fileName},
+        {t.text(lang::Relatorio_arquivo), outside(r.fileName)},
         {t.text(lang::Relatorio_equipamento), equipment},
-        {t.text(lang::Relatorio_modelo), r.model},
+        {t.text(lang::Relatorio_modelo), outside(r.model)},
         {t.text(lang::Relatorio_familia), family + QStringLiteral(" / V%1").arg(r.versionLevel)},
         {t.text(lang::Relatorio_bandejas), QStringLiteral("%1 / %2").arg(r.trays).arg(r.products)},
-        {t.text(lang::Relatorio_lote), r.lot},
-        {t.text(lang::Relatorio_produto), r.product},
-        {t.text(lang::Relatorio_operador), r.operatorName},
+        {t.text(lang::Relatorio_lote), outside(r.lot)},
+        {t.text(lang::Relatorio_produto), outside(r.product)},
+        {t.text(lang::Relatorio_operador), outside(r.operatorName)},
         {t.text(lang::Relatorio_primeiro), timeWithOffset(r.first)},
         {t.text(lang::Relatorio_ultimo), timeWithOffset(r.last)},
         {t.text(lang::Relatorio_duracao), durationText(r.first.secsTo(r.last))},
@@ -285,6 +364,14 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
              t.text(lang::Relatorio_maximo), t.text(lang::Relatorio_media),
              t.text(lang::Relatorio_horaMinimo), t.text(lang::Relatorio_horaMaximo)},
             rows, {0.22, 0.1, 0.1, 0.1, 0.24, 0.24}, {false, true, true, true, false, false});
+    QStringList notFinite;
+    for (const ChannelStats &c : r.channels)
+        if (c.notFinite > 0)
+            notFinite << QStringLiteral("%1: %2").arg(channelText(c.name, t)).arg(c.notFinite);
+    if (!notFinite.isEmpty())
+        f.paragraph(t.text(lang::Relatorio_naoFinitos) + QStringLiteral(" — ") +
+                        notFinite.join(QStringLiteral("; ")),
+                    body, Qt::red);
 
     f.heading(t.text(lang::Relatorio_lacunas));
     if (r.gaps.isEmpty()) {
@@ -292,7 +379,11 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
     } else {
         QList<QStringList> gaps;
         for (const DataGap &g : r.gaps)
-            gaps << QStringList{timeText(g.start), timeText(g.end), durationText(g.seconds)};
+            gaps << QStringList{timeText(g.start), timeText(g.end),
+                                g.seconds < 0 || g.end < g.start
+                                    ? durationText(g.seconds) + QStringLiteral(" (") +
+                                          t.text(lang::Relatorio_relogioVoltou) + u')'
+                                    : durationText(g.seconds)};
         f.table({t.text(lang::Relatorio_inicio), t.text(lang::Relatorio_fim),
                  t.text(lang::Relatorio_duracao)},
                 gaps, {0.38, 0.38, 0.24}, {false, false, true});
@@ -304,12 +395,13 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
     } else {
         QList<QStringList> alarms;
         for (const AlarmRecord &a : r.alarms)
-            alarms << QStringList{timeText(a.time),
-                                  a.event == AlarmEventKind::Flood ? a.text
-                                                                   : alarmid::text(a.alarm, t),
-                                  alarmid::eventText(a.event, t), a.user, a.comment};
+            alarms << QStringList{
+                timeText(a.time),
+                a.event == AlarmEventKind::Flood ? a.text : alarmid::text(a.alarm, t),
+                alarmid::eventText(a.event, t), outside(a.user), outside(a.comment)};
         f.table({t.text(lang::Relatorio_hora), t.text(lang::Relatorio_alarme),
-                 t.text(lang::Relatorio_evento), t.text(lang::Relatorio_usuario), QString()},
+                 t.text(lang::Relatorio_evento), t.text(lang::Relatorio_usuario),
+                 t.text(lang::Relatorio_comentario)},
                 alarms, {0.22, 0.30, 0.14, 0.12, 0.22}, {});
     }
 
@@ -328,7 +420,7 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
     const double chartHeight = mm(70);
     f.heading(t.text(lang::Relatorio_graficoTemp), chartHeight);
     f.block(chartHeight, [&](QPainter &p, const QRectF &box) {
-        paintTemperatureChart(p, box, r, colors, body);
+        paintTemperatureChart(p, box, r, colors, body, t.text(lang::Relatorio_eixoTempo));
     });
     // The legend: one swatch per curve, in the curve's colour.
     QList<std::pair<QString, QColor>> legend;
@@ -355,7 +447,7 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
             });
     f.heading(t.text(lang::Relatorio_graficoVacuo), chartHeight * 0.7);
     f.block(chartHeight * 0.7, [&](QPainter &p, const QRectF &box) {
-        paintVacuumChart(p, box, r, colors.at(1), body);
+        paintVacuumChart(p, box, r, colors.at(1), body, t.text(lang::Relatorio_eixoTempo));
     });
 
     f.heading(t.text(lang::Relatorio_integridade));
@@ -369,6 +461,12 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
                     .arg(r.seal.fileLines);
     else if (r.seal.status == SealCheck::Status::Altered)
         seal += QStringLiteral(" (%1..%2)").arg(r.seal.failedFrom).arg(r.seal.failed.lines);
+    // What no seal covers is said so, never counted among the sealed.
+    if (r.unsealedRecords > 0 && r.seal.status == SealCheck::Status::Intact)
+        seal += QStringLiteral("; ") + t.text(lang::Relatorio_naoSelados).arg(r.unsealedRecords);
+    if (r.incompleteLine > 0)
+        seal +=
+            QStringLiteral("; ") + t.text(lang::Relatorio_linhaIncompleta).arg(r.incompleteLine);
     f.fields({{t.text(lang::Relatorio_sha), QString::fromLatin1(r.sha256)},
               {t.text(lang::Relatorio_selo), seal},
               {t.text(lang::Relatorio_cabeca), QString::fromLatin1(r.journalHead)}});
