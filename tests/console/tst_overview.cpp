@@ -73,6 +73,11 @@ QString labelText(const OverviewTile *tile, const char *name) {
     return l->text();
 }
 
+// The label's text fits its width: nothing of it is cut.
+bool shownWhole(const QLabel *l) {
+    return l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text());
+}
+
 // Paint events of the tiles, by address.
 class PaintCounter : public QObject {
 public:
@@ -193,8 +198,8 @@ private Q_SLOTS:
         const OverviewTile *four = w->tile(4);
         QCOMPARE(labelText(three, "lbStatus"), QStringLiteral("Sem resposta"));
         for (const char *value : {"lbVacuo", "lbCond", "lbBand", "lbDecorrido"}) {
-            QCOMPARE(labelText(three, value), QStringLiteral("----"));
-            QCOMPARE(labelText(four, value), QStringLiteral("----"));
+            QCOMPARE(labelText(three, value), QStringLiteral("---"));
+            QCOMPARE(labelText(four, value), QStringLiteral("---"));
         }
         QCOMPARE(labelText(three, "lbModel"), QStringLiteral("KV2101 LIOTOP"));
         QCOMPARE(labelText(three, "lbAlarmes"), QStringLiteral("Alarmes: 1"));
@@ -212,6 +217,65 @@ private Q_SLOTS:
         QCOMPARE(one->alarmColor(), quiet);
         QCOMPARE(labelText(three, "lbVacuo"), QStringLiteral("900 uHg"));
         QCOMPARE(three->background(), two->background());
+    }
+
+    // A dryer that answers but whose pages have not all been read since it came (at start,
+    // after a silence), and one that stopped answering (two polls in a row): no value on
+    // the tile is shown as if it were read now, and the tile says why.
+    void unreadOrSilentShowsNoValue_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("missedPolls");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("pages not yet read") << 1 << 0 << "---" << false;
+        QTest::newRow("one poll missed, pages not read") << 1 << 1 << "---" << false;
+        QTest::newRow("not answering") << 1 << 2 << "Não responde" << true;
+        QTest::newRow("not answering, Spanish") << 2 << 3 << "No responde" << true;
+        QTest::newRow("not answering, English") << 3 << 2 << "Not answering" << true;
+    }
+    void unreadOrSilentShowsNoValue() {
+        QFETCH(int, language);
+        QFETCH(int, missedPolls);
+        QFETCH(QString, state);
+        QFETCH(bool, grey);
+        Console c(3, language);
+        fullSize(c.at(3), 1); // answers, every page read: the usual look
+        aparelho &e = fullSize(c.at(1), 4);
+        e.Vacuum = 0;
+        e.ProcessState = 4;
+        aparelho &b = c.at(2);
+        b.Online = true;
+        b.LinkCounter = LinkCounterFull;
+        b.Family = 'B';
+        b.TrayCount = 1;
+        b.ElapsedMinutes = 0;
+        for (aparelho *x : {&e, &b}) {
+            x->PagesPending = AllStatusPages;
+            x->MissedPolls = missedPolls;
+        }
+        OverviewWindow *w = c.open();
+        c.tick();
+        for (int a : {1, 2}) {
+            const OverviewTile *tile = w->tile(a);
+            const QString where = QString::number(a);
+            QCOMPARE(labelText(tile, "lbStatus"), state);
+            for (const char *value : {"lbVacuo", "lbCond", "lbBand", "lbDecorrido"})
+                QVERIFY2(labelText(tile, value) == QStringLiteral("---"), qPrintable(where));
+            QCOMPARE(labelText(tile, "lbModel").isEmpty(), a == 2);
+            // Grey as an offline dryer when it does not answer; as any other when it does.
+            QCOMPARE(tile->background() != w->tile(3)->background(), grey);
+        }
+
+        // Every page read again: the readings are the present.
+        for (aparelho *x : {&e, &b}) {
+            x->PagesPending = 0;
+            x->MissedPolls = 0;
+        }
+        c.tick();
+        QCOMPARE(labelText(w->tile(1), "lbVacuo"), QStringLiteral("0 uHg"));
+        QCOMPARE(labelText(w->tile(1), "lbBand"), QStringLiteral("+0.0 °C"));
+        QCOMPARE(labelText(w->tile(2), "lbDecorrido").left(1), QStringLiteral("0"));
+        QCOMPARE(w->tile(1)->background(), w->tile(3)->background());
     }
 
     // A refresh touches only what changed: with nothing new no tile is drawn again, and one
@@ -297,21 +361,32 @@ private Q_SLOTS:
             QStringLiteral("Overview"));
     }
 
-    // Thirty tiles with the widest usual readings, every text whole, without scrolling at
-    // 1366 × 768 (less a title bar); a smaller window scrolls down, never sideways.
-    void thirtyFitA1366By768Screen_data() {
+    // Thirty tiles with the widest usual readings, named as a plant names them (alike but for
+    // their number): each tile can be told from the others by its name and its address, the
+    // model and the readings are whole. Six columns without scrolling at 1366 × 768 (less a
+    // title bar), five at 1024 × 768 scrolling down; never sideways.
+    void thirtyOnAScreen_data() {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("vacuumCaption");
-        QTest::newRow("Portuguese") << 1 << "Vácuo";
-        QTest::newRow("Spanish") << 2 << "Vacío";
-        QTest::newRow("English") << 3 << "Vacuum";
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("columns");
+        const QSize wide(1366, 728), narrow(1024, 728);
+        QTest::newRow("Portuguese 1366") << 1 << "Vácuo" << wide << 6;
+        QTest::newRow("Spanish 1366") << 2 << "Vacío" << wide << 6;
+        QTest::newRow("English 1366") << 3 << "Vacuum" << wide << 6;
+        QTest::newRow("Portuguese 1024") << 1 << "Vácuo" << narrow << 5;
+        QTest::newRow("Spanish 1024") << 2 << "Vacío" << narrow << 5;
+        QTest::newRow("English 1024") << 3 << "Vacuum" << narrow << 5;
     }
-    void thirtyFitA1366By768Screen() {
+    void thirtyOnAScreen() {
         QFETCH(int, language);
+        QFETCH(QSize, window);
+        QFETCH(int, columns);
         Console c(30, language);
         for (int a = 1; a <= 30; ++a) {
             aparelho &e = fullSize(c.at(a), 10);
-            e.Name = QStringLiteral("Liofilizador de produção %1").arg(a);
+            e.Name = QStringLiteral("Liofilizador %1").arg(a, 2, 10, QLatin1Char('0'));
+            e.Model = QStringLiteral("KT4100 PILOTO   "); // padded as the line sends it
             e.ProcessState = 3; // the longest state text in every language
             e.Vacuum = 2500;
             e.Condenser = -62.5;
@@ -326,35 +401,47 @@ private Q_SLOTS:
         c.at(29).Online = false;
         c.tick();
         OverviewWindow *w = c.open();
-        w->resize(1366, 728);
+        w->resize(window);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QApplication::processEvents();
         auto *scroll = w->findChild<QScrollArea *>();
-        QCOMPARE(w->columns(), OverviewWindow::MaxColumns);
-        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(w->columns(), columns);
+        QCOMPARE(scroll->verticalScrollBar()->isVisible(), 30 > 5 * columns);
         QVERIFY(!scroll->horizontalScrollBar()->isVisible());
         QTEST(labelText(w->tile(1), "lbbVacuo"), "vacuumCaption");
-        const QRect view = scroll->viewport()->rect();
+        const QRect view(QPoint(), scroll->viewport()->size());
+        QList<QImage> names;
         for (int a = 1; a <= 30; ++a) {
             const OverviewTile *tile = w->tile(a);
-            const QRect inView(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
-            QVERIFY2(view.contains(inView), qPrintable(QString::number(a)));
+            const QRect inView(tile->mapTo(scroll->widget(), QPoint()), tile->size());
+            QVERIFY2(inView.right() < view.right() + 1, qPrintable(QString::number(a)));
+            if (columns == 6)
+                QVERIFY2(view.contains(inView), qPrintable(QString::number(a)));
+            QCOMPARE(labelText(tile, "lbEndereco"), QString::number(a));
+            QCOMPARE(labelText(tile, "lbModel"), QStringLiteral("KT4100 PILOTO"));
             for (const QLabel *l : tile->findChildren<QLabel *>()) {
-                if (qobject_cast<const ElidedLabel *>(l))
-                    continue; // shows what fits and the rest as its tip
                 const QString what =
                     QStringLiteral("%1 %2: %3").arg(a).arg(l->objectName(), l->text());
                 QVERIFY2(tile->rect().contains(l->geometry()), qPrintable(what));
+                if (qobject_cast<const ElidedLabel *>(l))
+                    continue; // shows what fits and the rest as its tip
                 if (l->wordWrap())
                     QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(what));
                 else
-                    QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(what));
+                    QVERIFY2(shownWhole(l), qPrintable(what));
             }
+            names << tile->findChild<QLabel *>(QStringLiteral("lbName"))->grab().toImage();
         }
+        // As drawn, no two names alike.
+        for (int i = 0; i < names.size(); ++i)
+            for (int j = i + 1; j < names.size(); ++j)
+                QVERIFY2(
+                    names[i] != names[j],
+                    qPrintable(QStringLiteral("%1 and %2 read the same").arg(i + 1).arg(j + 1)));
 
         w->resize(800, 600);
         QApplication::processEvents();
-        QVERIFY(w->columns() < OverviewWindow::MaxColumns);
+        QVERIFY(w->columns() < columns);
         QVERIFY(scroll->verticalScrollBar()->isVisible());
         QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }

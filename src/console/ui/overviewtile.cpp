@@ -19,6 +19,7 @@ const QColor OfflineGrey(0x80, 0x80, 0x80);
 const QColor NoAlarmGreen(0x2e, 0x7d, 0x32);
 const QColor Border(0x9a, 0xa5, 0xb1);
 const QColor SelectedBorder(0x1f, 0x5f, 0xa8);
+const QColor AddressBlue(0x3d, 0x6d, 0x8f);
 constexpr int SelectedBorderWidth = 3;
 
 QLabel *label(QWidget *parent, const char *name, Qt::Alignment alignment = Qt::AlignLeft) {
@@ -30,8 +31,8 @@ QLabel *label(QWidget *parent, const char *name, Qt::Alignment alignment = Qt::A
     return l;
 }
 
-ElidedLabel *elided(QWidget *parent, const char *name) {
-    auto *l = new ElidedLabel(parent);
+ElidedLabel *elided(QWidget *parent, const char *name, Qt::TextElideMode mode = Qt::ElideRight) {
+    auto *l = new ElidedLabel(parent, mode);
     l->setObjectName(QLatin1String(name));
     return l;
 }
@@ -43,7 +44,7 @@ void setText(QLabel *label, const QString &text) {
 
 } // namespace
 
-ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent) {
+ElidedLabel::ElidedLabel(QWidget *parent, Qt::TextElideMode mode) : QLabel(parent), mode_(mode) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
@@ -53,12 +54,15 @@ QSize ElidedLabel::minimumSizeHint() const {
             QLabel::minimumSizeHint().height()};
 }
 
+QString ElidedLabel::shownText() const {
+    return fontMetrics().elidedText(text(), mode_, contentsRect().width());
+}
+
 void ElidedLabel::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    const QRect r = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    const QString shown = shownText();
     p.setPen(palette().color(foregroundRole()));
-    p.drawText(r, int(alignment()) | Qt::TextSingleLine, shown);
+    p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
     // The whole text is one pointer rest away when it does not fit.
     const QString tip = shown == text() ? QString() : text();
     if (toolTip() != tip)
@@ -70,11 +74,21 @@ OverviewTile::OverviewTile(int address, QWidget *parent) : QFrame(parent), addre
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    lbName = elided(this, "lbName");
+    // The address tells tiles apart whatever their names: it is the one thing of an equipment
+    // the line itself fixes.
+    lbEndereco = label(this, "lbEndereco", Qt::AlignRight);
+    lbName = elided(this, "lbName", Qt::ElideMiddle);
     QFont bold = lbName->font();
     bold.setBold(true);
     lbName->setFont(bold);
-    lbModel = elided(this, "lbModel");
+    lbEndereco->setFont(bold);
+    lbEndereco->setText(QString::number(address));
+    lbEndereco->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("00")));
+    QPalette blue = lbEndereco->palette();
+    blue.setColor(QPalette::WindowText, AddressBlue);
+    lbEndereco->setPalette(blue);
+    // A model is a short text of the controller's: shown whole, never cut.
+    lbModel = label(this, "lbModel");
     lbAlarmes = label(this, "lbAlarmes", Qt::AlignHCenter);
     lbAlarmes->setFont(bold);
     lbAlarmes->setContentsMargins(5, 0, 5, 0);
@@ -100,14 +114,24 @@ OverviewTile::OverviewTile(int address, QWidget *parent) : QFrame(parent), addre
     lbDecorrido = label(this, "lbDecorrido", Qt::AlignRight);
 
     auto *grid = new QGridLayout(this);
-    const int m = SelectedBorderWidth + 3;
+    // Five tiles across a 1024-pixel screen: every pixel of padding counts five times.
+    const int m = SelectedBorderWidth + 2;
     grid->setContentsMargins(m, m - 1, m, m - 1);
-    grid->setHorizontalSpacing(6);
+    grid->setHorizontalSpacing(5);
     grid->setVerticalSpacing(0);
-    grid->addWidget(lbName, 0, 0);
-    grid->addWidget(lbAlarmes, 0, 1);
-    grid->addWidget(lbModel, 1, 0);
-    grid->addWidget(lbGravando, 1, 1);
+    // The name takes what the address and the alarm count leave; the model what the recording
+    // mark leaves.
+    auto *top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(lbEndereco);
+    top->addWidget(lbName, 1);
+    top->addWidget(lbAlarmes);
+    grid->addLayout(top, 0, 0, 1, 2);
+    auto *second = new QHBoxLayout;
+    second->setSpacing(6);
+    second->addWidget(lbModel, 1);
+    second->addWidget(lbGravando);
+    grid->addLayout(second, 1, 0, 1, 2);
     grid->addWidget(lbStatus, 2, 0, 1, 2);
     const std::pair<QLabel *, QLabel *> rows[] = {
         {lbbVacuo, lbVacuo}, {lbbCond, lbCond}, {lbbBand, lbBand}};
@@ -159,7 +183,8 @@ void OverviewTile::showView(const TileView &view) {
     if (first || old.recording != view.recording)
         setText(lbGravando,
                 view.recording ? QStringLiteral("● ") + captions_.recording : QString());
-    if (first || old.alarms != view.alarms || old.online != view.online) {
+    if (first || old.alarms != view.alarms || old.online != view.online ||
+        old.answering != view.answering) {
         showAlarms();
         showLook();
     }
@@ -173,7 +198,7 @@ void OverviewTile::showAlarms() {
                            : captions_.alarms + QString::number(view_.alarms));
     // No alarm on a dryer that answers is the usual case: it stays quiet, green text on the
     // tile; a count to look at, or a dryer that cannot be seen, gets a filled badge.
-    const bool quiet = view_.online && view_.alarms == 0;
+    const bool quiet = view_.answering && view_.alarms == 0;
     QPalette pal = lbAlarmes->palette();
     pal.setColor(QPalette::Window, alarmColor());
     pal.setColor(QPalette::WindowText, quiet ? alarmColor() : QColor(Qt::white));
@@ -184,13 +209,14 @@ void OverviewTile::showAlarms() {
 void OverviewTile::showLook() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background());
-    pal.setColor(QPalette::WindowText, view_.online ? QColor(Qt::black) : OfflineText);
+    pal.setColor(QPalette::WindowText, view_.answering ? QColor(Qt::black) : OfflineText);
     setPalette(pal);
     update();
 }
 
+// A dryer that does not answer looks as one that is offline: nothing on it is the present.
 QColor OverviewTile::background() const {
-    if (!view_.online)
+    if (!view_.answering)
         return OfflineBackground;
     return view_.alarms > 0 ? AlarmBackground : OnlineBackground;
 }
@@ -200,7 +226,7 @@ QColor OverviewTile::background() const {
 QColor OverviewTile::alarmColor() const {
     if (view_.alarms > 0)
         return AlarmRed;
-    return view_.online ? NoAlarmGreen : OfflineGrey;
+    return view_.answering ? NoAlarmGreen : OfflineGrey;
 }
 
 void OverviewTile::setSelected(bool selected) {

@@ -10,7 +10,7 @@
 struct TileView {
     QString name;
     QString model;
-    QString state; // the process state text, or the offline text
+    QString state; // the process state text, or why there is none (offline, not answering)
     QString vacuum;
     QString condenser;
     QString trays;
@@ -18,21 +18,29 @@ struct TileView {
     QString elapsed;
     int alarms = 0; // active alarms
     bool online = false;
+    bool answering = false; // online and answering its polls: what it shows is the present
     bool recording = false;
 
     bool operator==(const TileView &) const = default;
 };
 
 // A label that shows as much of its text as fits, with "…" and the whole text as its tool
-// tip: names and models from the settings and the line have no length the tile could promise.
+// tip: names from the settings have no length the tile could promise. Names of one plant
+// often differ only at their end ("Liofilizador 01" … "Liofilizador 30"): those are elided
+// in the middle, so the part that tells them apart stays.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ElidedLabel(QWidget *parent = nullptr);
+    explicit ElidedLabel(QWidget *parent = nullptr, Qt::TextElideMode mode = Qt::ElideRight);
     QSize minimumSizeHint() const override;
+    // The text as it is drawn at the label's present width.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    Qt::TextElideMode mode_;
 };
 
 // One equipment in the overview. A click, Enter or Space chooses it; the arrow keys ask the
@@ -86,8 +94,9 @@ private:
     bool selected_ = false;
     bool pressed_ = false;
 
+    QLabel *lbEndereco;
     ElidedLabel *lbName;
-    ElidedLabel *lbModel;
+    QLabel *lbModel;
     QLabel *lbAlarmes;
     QLabel *lbGravando;
     QLabel *lbStatus;

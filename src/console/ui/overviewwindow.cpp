@@ -17,26 +17,34 @@
 TileView TileViewFor(const aparelho &e, int activeAlarms, const WindowTexts &texts) {
     TileView v;
     v.name = e.Name;
-    v.model = e.Model;
+    // The line pads the model with blanks: they are no part of it.
+    v.model = e.Model.trimmed();
     v.online = e.Online;
+    v.answering = e.answering();
     v.recording = e.Recording;
     v.alarms = activeAlarms;
     v.elapsedCaption = texts.text(e.isFullSize() ? lang::MSG_msgDecorG : lang::MSG_msgDecorP);
-    const QString none = QStringLiteral("----");
-    // Offline the readings are unknown: the last ones read are not shown as if they were.
-    if (!e.Online || !e.hasKnownFamily()) {
-        v.state = e.Online ? QString() : texts.text(lang::VisaoGeral_msgOffline);
-        v.vacuum = v.condenser = v.trays = v.elapsed = none;
+    // What was never read, or was read before a silence, is not shown as if it were the
+    // present: a zero would read as a real vacuum or temperature.
+    const QString unknown = QStringLiteral("---");
+    if (!e.readingsFresh() || !e.hasKnownFamily()) {
+        if (!e.Online)
+            v.state = texts.text(lang::VisaoGeral_msgOffline);
+        else if (!e.answering())
+            v.state = texts.text(lang::MSG_msgNaoResponde);
+        else
+            v.state = e.hasKnownFamily() ? unknown : QString();
+        v.vacuum = v.condenser = v.trays = v.elapsed = unknown;
         return v;
     }
     v.state = ProcessStateText(e, texts);
     v.vacuum = readingsformat::FormatZeroPadded(e.Vacuum, 1) + QStringLiteral(" uHg");
     v.condenser = readingsformat::FormatTenthsShort(e.Condenser) + QStringLiteral(" °C");
-    v.trays = e.TrayCount > 0 ? TrayRangeText(e) + QStringLiteral(" °C") : none;
+    v.trays = e.TrayCount > 0 ? TrayRangeText(e) + QStringLiteral(" °C") : unknown;
     // As the main window: a compact controller counts its process time, a full-size one
     // reports none.
-    v.elapsed = e.isCompact() ? ElapsedText(e.ElapsedMinutes, texts.text(lang::MSG_msgDias))
-                              : QStringLiteral("---");
+    v.elapsed =
+        e.isCompact() ? ElapsedText(e.ElapsedMinutes, texts.text(lang::MSG_msgDias)) : unknown;
     return v;
 }
 
@@ -53,8 +61,8 @@ OverviewWindow::OverviewWindow(const Equipments &table, const WindowTexts &texts
     grid_ = new QWidget(scroll_);
     grid_->setObjectName(QStringLiteral("tiles"));
     layout_ = new QGridLayout(grid_);
-    layout_->setContentsMargins(6, 6, 6, 6);
-    layout_->setSpacing(6);
+    layout_->setContentsMargins(4, 4, 4, 4);
+    layout_->setSpacing(4);
     scroll_->setWidget(grid_);
     outer->addWidget(scroll_);
     // The columns follow the width the tiles get, not the window's: a scroll bar takes some.
