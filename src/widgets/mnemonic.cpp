@@ -6,8 +6,11 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QSet>
+#include <QStackedWidget>
 #include <QToolButton>
 
+#include <functional>
 #include <vector>
 
 // Language files carry plain captions; the buttons keep an Alt+letter shortcut all the same.
@@ -48,11 +51,25 @@ void setCaption(QWidget *w, const QString &text) {
         g->setTitle(text);
 }
 
+const char *const AcrossPages = "lyoMnemonicsAcrossPages";
+
+// Shown in the window, or on a page of a tab widget (a stack) that is shown, when the window
+// asked for its pages to count.
+bool takesPart(const QWidget *w, const QWidget *window) {
+    if (!window->property(AcrossPages).toBool())
+        return w->isVisibleTo(window);
+    for (const QWidget *p = w; p && p != window; p = p->parentWidget()) {
+        if (p->isHidden() && !qobject_cast<const QStackedWidget *>(p->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
 // The controls of this window (not of windows inside it) that take Alt+letter.
 std::vector<Captioned> captionedControls(const QWidget *window) {
     std::vector<Captioned> out;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->window() != window || !w->isVisibleTo(window))
+        if (w->window() != window || !takesPart(w, window))
             continue;
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             // A tool button of an action shows the action's text; the action has its own key.
@@ -135,15 +152,35 @@ void assignMnemonics(QWidget *window) {
             chosen[i] = pos - 1; // the position in the plain text
         }
     }
-    // Then the others take a free letter: a word's first letter before any other.
+    // A caption whose every letter is taken asks the owner of one to move to another letter
+    // of its own caption, along a chain if need be, before it goes without ("Cerrar" beside
+    // "Comentario", "Equipo", "Reconocer" and "Alarma").
+    std::function<bool(int, QSet<QChar> &)> place = [&](int i, QSet<QChar> &tried) {
+        const QString &text = plain[std::size_t(i)];
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            const QChar c = text.at(p);
+            if (!typeable(c) || c.isDigit() || tried.contains(keyOf(c)))
+                continue;
+            tried.insert(keyOf(c));
+            const auto held = owner.constFind(keyOf(c));
+            if (held == owner.cend() || place(*held, tried)) {
+                owner.insert(keyOf(c), i);
+                chosen[std::size_t(i)] = p;
+                return true;
+            }
+        }
+        return false;
+    };
+    // Then the others take a free letter: a word's first letter before any other, a digit
+    // last.
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (chosen[i] >= 0)
             continue;
         const QString &text = plain[i];
-        auto take = [&](bool wordStartsOnly) {
+        auto take = [&](bool wordStartsOnly, bool digits) {
             for (qsizetype p = 0; p < text.size(); ++p) {
                 const QChar c = text.at(p);
-                if (!typeable(c) || owner.contains(keyOf(c)))
+                if (!typeable(c) || owner.contains(keyOf(c)) || c.isDigit() != digits)
                     continue;
                 if (wordStartsOnly && p > 0 && text.at(p - 1).isLetterOrNumber())
                     continue;
@@ -153,8 +190,11 @@ void assignMnemonics(QWidget *window) {
             }
             return false;
         };
-        if (!take(true))
-            take(false);
+        if (take(true, false) || take(false, false))
+            continue;
+        QSet<QChar> tried;
+        if (!place(int(i), tried))
+            take(false, true);
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const QString &text = plain[i];
@@ -163,6 +203,11 @@ void assignMnemonics(QWidget *window) {
         if (wanted != controls[i].text)
             setCaption(controls[i].widget, wanted);
     }
+}
+
+void keepMnemonicsAcrossPages(QWidget *window) {
+    window->setProperty(AcrossPages, true);
+    assignMnemonics(window);
 }
 
 void keepMnemonicsUnique() {

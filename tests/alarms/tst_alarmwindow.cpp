@@ -36,19 +36,21 @@ void answering(aparelho &e, char family, const QString &name) {
     e.Name = name;
 }
 
-// Two dryers in English: "Dryer A" (full size) at 1 and "Mini B" (compact) at 2.
+// Two dryers, in English unless told: "Dryer A" (full size) at 1 and "Mini B" (compact) at 2.
 struct Rig {
     QTemporaryDir dir;
     Equipments table;
     ScriptedBoxes boxes;
     AlarmRecorder recorder{table, AlarmJournal::pathIn(dir.path())};
     AlarmSound sound{60000};
-    WindowTexts texts = WindowTexts::load(LYO_SHARE_DIR, 3, nullptr, boxes);
+    WindowTexts texts;
     QDateTime clock = T0;
     QString exportTo;
+    int exportsAsked = 0;
     std::unique_ptr<AlarmWindow> w;
 
-    Rig() {
+    explicit Rig(int language = 3)
+        : texts(WindowTexts::load(LYO_SHARE_DIR, language, nullptr, boxes)) {
         answering(table[1], 'F', "Dryer A");
         answering(table[2], 'B', "Mini B");
         recorder.setTexts(texts.texts());
@@ -56,7 +58,10 @@ struct Rig {
         options.settingsDir = dir.path();
         options.exportDir = dir.path();
         options.now = [this] { return clock; };
-        options.chooseExportFile = [this](QWidget *, const QString &) { return exportTo; };
+        options.chooseExportFile = [this](QWidget *, const QString &) {
+            ++exportsAsked;
+            return exportTo;
+        };
         w = std::make_unique<AlarmWindow>(recorder, table, &sound, boxes, texts, options);
         w->show();
     }
@@ -86,6 +91,13 @@ struct Rig {
     }
     QList<AlarmRecord> journal() const { return readAlarmJournal(recorder.journalPath()).records; }
 };
+
+// The Alt+letter a control's caption shows, as a key.
+Qt::Key letterOf(const QString &caption) {
+    const qsizetype at = caption.indexOf(u'&');
+    return at < 0 || at + 1 >= caption.size() ? Qt::Key_unknown
+                                              : Qt::Key(caption.at(at + 1).toUpper().unicode());
+}
 
 void click(QWidget *button) {
     QVERIFY(button->isEnabled());
@@ -225,6 +237,61 @@ private Q_SLOTS:
         QCOMPARE(comments, (QStringList{"first", "the rest", "the rest"}));
         for (const QString &row : rig.rows())
             QVERIFY2(row.contains("Active, acknowledged"), qPrintable(row));
+    }
+
+    // Each action keeps one letter whichever tab is shown, and no two actions of the window
+    // share one: reopened on the history, the letter of the comment presses nothing there
+    // (it had pressed the export, and the comment went into a file dialog).
+    void oneLetterPerActionOnBothTabs_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+    void oneLetterPerActionOnBothTabs() {
+        QFETCH(int, language);
+        Rig rig(language);
+        rig.table[1].Alarms[10] = true;
+        rig.scan(); // something in the history to export
+        AlarmWindow &w = *rig.w;
+        const QList<QWidget *> actions{w.lbComentario,  w.btnReconhecer, w.btnReconhecerTodos,
+                                       w.lbEquipamento, w.lbAlarme,      w.lbDe,
+                                       w.lbAte,         w.btnAtualizar,  w.btnExportar,
+                                       w.ckSom,         w.btnFechar};
+        auto letters = [&] {
+            QList<Qt::Key> out;
+            for (QWidget *a : actions) {
+                const QString caption = a->property("text").toString();
+                out << letterOf(caption);
+            }
+            return out;
+        };
+        const QList<Qt::Key> onActive = letters();
+        for (int i = 0; i < actions.size(); ++i) {
+            const QString what = actions[i]->objectName();
+            QVERIFY2(onActive[i] != Qt::Key_unknown, qPrintable(what));
+            QVERIFY2(onActive.count(onActive[i]) == 1, qPrintable(what));
+        }
+        w.tabs->setCurrentWidget(w.tabHistorico);
+        QCOMPARE(letters(), onActive);
+
+        w.close();
+        w.raiseWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.tabs->currentWidget(), w.tabHistorico);
+        QVERIFY(w.btnExportar->isEnabled());
+        const Qt::Key comment = onActive[0];
+        QTest::keyClick(w.windowHandle(), comment, Qt::AltModifier);
+        // A letter presses its button at once and lets it go (the click) a moment later.
+        QVERIFY(!w.btnExportar->isDown());
+        QTest::keyClick(w.windowHandle(), letterOf(w.btnExportar->text()), Qt::AltModifier);
+        QVERIFY(w.btnExportar->isDown());
+        QTRY_COMPARE(rig.exportsAsked, 1);
+
+        w.tabs->setCurrentWidget(w.tabAtivos);
+        QCOMPARE(letters(), onActive);
+        QTest::keyClick(w.windowHandle(), comment, Qt::AltModifier);
+        QVERIFY(w.edComentario->hasFocus());
     }
 
     // The filters of the history: equipment, alarm and a range of days, each alone and

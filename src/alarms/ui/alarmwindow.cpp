@@ -86,11 +86,12 @@ AlarmWindow::AlarmWindow(AlarmRecorder &recorder, const Equipments &table, Alarm
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
         if (tabs->currentWidget() == tabHistorico)
             reloadHistory();
-        // The controls of the tab now shown take letters no other visible control has.
-        assignMnemonics(this);
     });
 
     applyTexts();
+    // The window reopens on the tab it was left on: a letter learnt on one tab (Alt+C for the
+    // comment) must not press another thing there (the export).
+    keepMnemonicsAcrossPages(this);
     showActive();
     resize(900, 480);
 }
