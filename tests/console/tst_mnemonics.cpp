@@ -227,6 +227,63 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
+    // The alarm button's letter is one of its word's, the same whatever the count beside it
+    // ("Alarmes (3)" once put it on the 3), and it opens the alarm window.
+    void alarmButtonKeepsItsLetter_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+    void alarmButtonKeepsItsLetter() {
+        QFETCH(int, language);
+        Folders f(language);
+        ScriptedBoxes boxes;
+        TFMain main(f.options(&boxes));
+        main.link().poller().SuspendPolling();
+        Equipments &table = main.link().equipments();
+        for (int a = 1; a <= 3; ++a) {
+            aparelho &e = table[a];
+            e.Online = true;
+            e.LinkCounter = 10;
+            e.Family = 'F';
+            e.VersionLevel = 1;
+            e.TrayCount = 4;
+        }
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *button = main.findChild<QToolButton *>(QStringLiteral("btnAlarmes"));
+        QVERIFY(button);
+        const QString word = button->text().remove(u'&');
+        const qsizetype at = button->text().indexOf(u'&');
+        QVERIFY2(at >= 0 && at < word.size(), qPrintable(button->text()));
+        const QChar letter = button->text().at(at + 1);
+        QVERIFY(letter.isLetter());
+        // One alarm, then three, then twelve: the count grows, the letter stays.
+        const std::pair<int, int> alarms[] = {{1, 10}, {2, 10}, {3, 10}, {1, 0}, {1, 1}, {1, 2},
+                                              {1, 3},  {2, 0},  {2, 1},  {2, 2}, {2, 3}, {3, 0}};
+        int raised = 0;
+        for (const auto &[address, bit] : alarms) {
+            table[address].Alarms[std::size_t(bit)] = true;
+            ++raised;
+            if (raised != 1 && raised != 3 && raised != 12)
+                continue;
+            main.scanAlarms();
+            QApplication::processEvents();
+            const QString shown = button->text();
+            QVERIFY2(shown.contains(QString::number(raised)), qPrintable(shown));
+            QCOMPARE(shown.indexOf(u'&'), at);
+            QCOMPARE(shown.at(at + 1), letter);
+            QVERIFY2(mnemonicClashes(&main).isEmpty(),
+                     qPrintable(mnemonicClashes(&main).join(';')));
+        }
+        QVERIFY(!main.alarmWindow() || !main.alarmWindow()->isVisible());
+        QTest::keyClick(main.windowHandle(), Qt::Key(letter.toUpper().unicode()), Qt::AltModifier);
+        QTRY_VERIFY(main.alarmWindow() && main.alarmWindow()->isVisible());
+        main.closeWithoutAsking();
+    }
+
     // Tabbing along the flat toolbar must show where Space or Enter will act.
     void toolbarFocusIsVisible() {
         Folders f(1);
