@@ -8,8 +8,9 @@ lyo_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6op
   qt6-charts-dev qt6-serialport-dev qt6-svg-dev qt6-tools-dev libgl-dev fonts-dejavu-core
   qt6-translations-l10n xvfb xauth ccache libssl-dev libmosquitto-dev)
 # What the tests run beside the programs: the batch report's PDF is read back with pdftotext and
-# checked with qpdf. The plant link is tested against a real broker and its client.
-lyo_test_packages=(poppler-utils qpdf mosquitto mosquitto-clients)
+# checked with qpdf. The plant link is tested against a real broker and its client, over TLS with
+# certificates that openssl makes.
+lyo_test_packages=(poppler-utils qpdf mosquitto mosquitto-clients openssl)
 
 lyo_install_missing() {
   local missing=()

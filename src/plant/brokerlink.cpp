@@ -9,7 +9,15 @@
 #include <mosquitto.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <mutex>
+
+#ifdef Q_OS_LINUX
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 void initLibrary() {
@@ -20,6 +28,11 @@ void initLibrary() {
 BrokerLink *linkOf(void *self) {
     return static_cast<BrokerLink *>(self);
 }
+
+// What a publishing client may receive beyond the bytes it sent: the TLS handshake (the
+// broker's certificates) and session tickets. Its MQTT answers are each shorter than what
+// they answer.
+constexpr quint64 ReceiveAllowance = 64 * 1024;
 } // namespace
 
 QString brokerErrorText(int rc) {
@@ -36,8 +49,9 @@ BrokerLink::BrokerLink(Options options, QObject *parent)
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &BrokerLink::connectNow);
     connectTimeout_.setSingleShot(true);
-    connect(&connectTimeout_, &QTimer::timeout, this,
-            [this] { lose(QStringLiteral("the broker did not answer")); });
+    connect(&connectTimeout_, &QTimer::timeout, this, [this] {
+        lose({BrokerFailure::Kind::NoAnswer, {}});
+    });
 }
 
 BrokerLink::~BrokerLink() {
@@ -63,6 +77,8 @@ bool BrokerLink::start(QString *error) {
     mosquitto_connect_callback_set(client_, &BrokerLink::onConnectCallback);
     mosquitto_disconnect_callback_set(client_, &BrokerLink::onDisconnectCallback);
     mosquitto_publish_callback_set(client_, &BrokerLink::onPublishCallback);
+    mosquitto_message_callback_set(client_, &BrokerLink::onMessageCallback);
+    mosquitto_log_callback_set(client_, &BrokerLink::onLogCallback);
     const QByteArray statusTopic = options_.statusTopic.toUtf8();
     if (!statusTopic.isEmpty()) {
         const int rc = mosquitto_will_set(client_, statusTopic.constData(),
@@ -93,6 +109,9 @@ bool BrokerLink::start(QString *error) {
 
 void BrokerLink::connectNow() {
     state_ = State::Connecting;
+    refusal_ = 0;
+    messageArrived_ = false;
+    errorLines_.clear();
     connectTimeout_.start(options_.connectTimeoutMs);
     const QString host = options_.address.host;
     if (!QHostAddress(host).isNull()) {
@@ -106,8 +125,7 @@ void BrokerLink::connectNow() {
         if (state_ != State::Connecting)
             return;
         if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-            lose(QStringLiteral("the name %1 cannot be resolved (%2)")
-                     .arg(info.hostName(), info.errorString()));
+            lose({BrokerFailure::Kind::NameUnknown, info.hostName()});
             return;
         }
         // A TLS broker's certificate is checked against its name, so there the library gets
@@ -123,7 +141,7 @@ void BrokerLink::connectTo(const QString &host) {
     const int rc = mosquitto_connect_async(client_, name.constData(), options_.address.port,
                                            options_.keepAliveSeconds);
     if (rc != MOSQ_ERR_SUCCESS) {
-        lose(brokerErrorText(rc));
+        lose(failureOf(rc, errno));
         return;
     }
     attachSocket();
@@ -161,7 +179,28 @@ void BrokerLink::updateWriteInterest() {
 }
 
 void BrokerLink::onReadable() {
+    // Asked before the library reads: it would take a packet of any size whole.
+    if (receivedUnasked()) {
+        lose({BrokerFailure::Kind::Unexpected, QStringLiteral("more than this client asked for")});
+        return;
+    }
     afterLoop(mosquitto_loop_read(client_, 1));
+}
+
+bool BrokerLink::receivedUnasked() const {
+#ifdef Q_OS_LINUX
+    const int fd = mosquitto_socket(client_);
+    if (fd < 0)
+        return false;
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+        size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return false; // a kernel that does not count: the messages are still refused
+    return info.tcpi_bytes_received > info.tcpi_bytes_acked + ReceiveAllowance;
+#else
+    return false;
+#endif
 }
 
 void BrokerLink::onWritable() {
@@ -173,17 +212,56 @@ void BrokerLink::onMisc() {
 }
 
 void BrokerLink::afterLoop(int rc) {
+    const int error = errno;
     if (state_ == State::Idle || state_ == State::Waiting)
         return; // a callback inside the loop has already dealt with it
+    // Nothing is subscribed, so whatever the broker publishes to us is not for us.
+    if (messageArrived_) {
+        lose({BrokerFailure::Kind::Unexpected,
+              QStringLiteral("a message, though nothing is subscribed")});
+        return;
+    }
+    // The library reports a refused CONNACK as a lost connection: the broker's own reason
+    // is the one to tell.
+    if (refusal_ != 0) {
+        lose(connackFailure(refusal_));
+        return;
+    }
     if (rc != MOSQ_ERR_SUCCESS || mosquitto_socket(client_) < 0) {
-        lose(rc == MOSQ_ERR_SUCCESS ? QStringLiteral("the connection was closed")
-                                    : brokerErrorText(rc));
+        lose(rc == MOSQ_ERR_SUCCESS ? BrokerFailure{BrokerFailure::Kind::Closed, {}}
+                                    : failureOf(rc, error));
         return;
     }
     updateWriteInterest();
 }
 
-void BrokerLink::lose(const QString &reason) {
+BrokerFailure BrokerLink::failureOf(int rc, int error) const {
+    using Kind = BrokerFailure::Kind;
+    if (rc == MOSQ_ERR_ERRNO) {
+        const BrokerFailure system = systemFailure(error);
+        if (system.kind == Kind::ConnectionRefused || system.kind == Kind::Unreachable)
+            return system; // no TCP connection: no TLS either
+    }
+    // A TLS attempt that breaks off before the broker's answer failed in the handshake; the
+    // library's error lines tell how.
+    const bool tlsSaid = !errorLines_.filter(QLatin1String("OpenSSL")).isEmpty() ||
+                         !errorLines_.filter(QLatin1String("verification")).isEmpty();
+    if (options_.address.tls && state_ == State::Connecting && (rc == MOSQ_ERR_TLS || tlsSaid))
+        return tlsFailure(errorLines_, options_.address.host);
+    switch (rc) {
+    case MOSQ_ERR_ERRNO:
+        return systemFailure(error);
+    case MOSQ_ERR_CONN_LOST:
+    case MOSQ_ERR_NO_CONN:
+        return {Kind::Closed, {}};
+    case MOSQ_ERR_KEEPALIVE:
+        return {Kind::NoAnswer, {}};
+    default:
+        return {Kind::Other, brokerErrorText(rc)};
+    }
+}
+
+void BrokerLink::lose(const BrokerFailure &failure) {
     if (state_ == State::Waiting || state_ == State::Idle)
         return;
     abortLookup();
@@ -195,14 +273,15 @@ void BrokerLink::lose(const QString &reason) {
     const int pause = retryMs_;
     retryMs_ = std::min(retryMs_ * 2, options_.maxRetryMs);
     retry_.start(pause);
-    emit disconnected(reason);
+    lastFailure_ = failure;
+    emit disconnected(englishText(failure));
 }
 
 void BrokerLink::handleConnack(int rc) {
     if (state_ != State::Connecting)
         return; // lost or finished meanwhile
     if (rc != 0) {
-        lose(QString::fromUtf8(mosquitto_connack_string(rc)));
+        lose(connackFailure(rc));
         return;
     }
     connectTimeout_.stop();
@@ -224,15 +303,33 @@ void BrokerLink::handleConnack(int rc) {
 // signals and what their receivers do, closing) runs once it has returned.
 void BrokerLink::onConnectCallback(mosquitto *, void *self, int rc) {
     BrokerLink *link = linkOf(self);
+    link->refusal_ = rc;
     QMetaObject::invokeMethod(
         link, [link, rc] { link->handleConnack(rc); }, Qt::QueuedConnection);
 }
 
 void BrokerLink::onDisconnectCallback(mosquitto *, void *self, int rc) {
     BrokerLink *link = linkOf(self);
-    const QString reason = rc == 0 ? QStringLiteral("disconnected") : brokerErrorText(rc);
+    const int error = errno;
     QMetaObject::invokeMethod(
-        link, [link, reason] { link->lose(reason); }, Qt::QueuedConnection);
+        link,
+        [link, rc, error] {
+            link->lose(rc == 0 ? BrokerFailure{BrokerFailure::Kind::Closed, {}}
+                               : link->failureOf(rc, error));
+        },
+        Qt::QueuedConnection);
+}
+
+void BrokerLink::onMessageCallback(mosquitto *, void *self, const mosquitto_message *) {
+    linkOf(self)->messageArrived_ = true;
+}
+
+void BrokerLink::onLogCallback(mosquitto *, void *self, int level, const char *text) {
+    // Only the errors, for telling a failed attempt; the library's other lines name topics
+    // and the client, and are of no use here.
+    BrokerLink *link = linkOf(self);
+    if ((level & MOSQ_LOG_ERR) && text && link->errorLines_.size() < 20)
+        link->errorLines_ << QString::fromUtf8(text);
 }
 
 void BrokerLink::onPublishCallback(mosquitto *, void *self, int mid) {

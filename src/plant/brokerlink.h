@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plant/brokerfailure.h"
 #include "plant/plantsettings.h"
 
 #include <QByteArray>
@@ -11,11 +12,14 @@
 
 class QSocketNotifier;
 struct mosquitto;
+struct mosquitto_message;
 
 // One client connection to the plant's broker, driven from the Qt event loop: the socket's
 // readiness and a timer run the client library, so nothing here ever waits on the network
 // while the line is polled. Publishes only; it subscribes to nothing, so nothing sent by
-// the broker can reach the controllers.
+// the broker can reach the controllers, and a broker that sends anything but its short
+// answers (a message, or more than this client ever asked for) is left at once. It speaks
+// MQTT 3.1.1, whose CONNECT cannot ask for a maximum packet size: the limit is kept here.
 //
 // While the broker is away, QoS 1 messages wait in a bounded queue (the oldest dropped first,
 // and counted) and go out on the next connection; QoS 0 messages are dropped. A lost or
@@ -60,6 +64,8 @@ public:
     int dropped() const { return dropped_; }
     // The pause before the next attempt (while Waiting).
     int retryMs() const { return retry_.interval(); }
+    // Why the last attempt failed or the connection was lost.
+    const BrokerFailure &lastFailure() const { return lastFailure_; }
     const Options &options() const { return options_; }
 
 Q_SIGNALS:
@@ -67,6 +73,7 @@ Q_SIGNALS:
     // were lost to the full queue while away.
     void connected(int dropped);
     // The connection was lost or could not be made; the next attempt comes after retryMs.
+    // `reason` is lastFailure() in English.
     void disconnected(const QString &reason);
 
 private:
@@ -80,6 +87,8 @@ private:
     static void onConnectCallback(mosquitto *, void *self, int rc);
     static void onDisconnectCallback(mosquitto *, void *self, int rc);
     static void onPublishCallback(mosquitto *, void *self, int mid);
+    static void onMessageCallback(mosquitto *, void *self, const mosquitto_message *);
+    static void onLogCallback(mosquitto *, void *self, int level, const char *text);
 
     void connectNow();
     void connectTo(const QString &host);
@@ -90,8 +99,12 @@ private:
     void onWritable();
     void onMisc();
     // Lost, refused or timed out: tears the socket down and schedules the next attempt.
-    void lose(const QString &reason);
+    void lose(const BrokerFailure &failure);
     void afterLoop(int rc);
+    // The failure a library code stands for, in what this attempt has seen.
+    BrokerFailure failureOf(int rc, int error) const;
+    // More has come from the broker than this client's answers can make up.
+    bool receivedUnasked() const;
     void updateWriteInterest();
     bool send(const Message &message, int *mid = nullptr);
     void handleConnack(int rc);
@@ -110,6 +123,11 @@ private:
     int dropped_ = 0;
     int finishMid_ = -1;
     bool finishAcked_ = false;
+    // What the library's callbacks saw of the current attempt, dealt with once it returns.
+    int refusal_ = 0;
+    bool messageArrived_ = false;
+    QStringList errorLines_;
+    BrokerFailure lastFailure_;
 };
 
 // Says in words why a connection attempt failed (the library's code).

@@ -17,8 +17,8 @@ std::optional<BrokerLink::Options> brokerOptions(const PlantSettings &settings,
     const QString prefix = effectivePrefix(settings);
     if (!isValidTopicPrefix(prefix)) {
         if (error)
-            *error = QStringLiteral("the topic prefix may not be empty, hold + or #, or start "
-                                    "or end with /");
+            *error = QStringLiteral("the topic prefix may not be empty, hold + or #, start or "
+                                    "end with /, or lie under $SYS/");
         return std::nullopt;
     }
     BrokerLink::Options o;

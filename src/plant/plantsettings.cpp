@@ -48,6 +48,9 @@ bool isValidTopicPrefix(const QString &prefix) {
         return false;
     if (prefix.contains('+') || prefix.contains('#') || prefix.contains(QChar(0)))
         return false;
+    // The broker's own topics: it takes what a client publishes there and passes none of it on.
+    if (prefix == QLatin1String("$SYS") || prefix.startsWith(QLatin1String("$SYS/")))
+        return false;
     return prefix.toUtf8().size() < 60000;
 }
 
@@ -74,7 +77,10 @@ PlantSettingsRead loadPlantSettings(const QString &settingsDir) {
     if (!info.exists())
         return read;
 #ifndef Q_OS_WIN
-    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+    // One who may write it may also point the link at a broker of theirs, and the password
+    // would go there.
+    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                              QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
         read.status = PlantSettingsRead::Status::Exposed;
         return read;
     }

@@ -30,7 +30,7 @@ struct BrokerAddress {
 // mqtt://host[:port] (1883) or mqtts://host[:port] (8883); nullopt with the reason otherwise.
 std::optional<BrokerAddress> parseBrokerUrl(const QString &url, QString *error = nullptr);
 // A topic prefix must be a topic a client may publish under: no wildcard, no empty level at
-// either end, not empty.
+// either end, not empty, not among the broker's own topics ($SYS/).
 bool isValidTopicPrefix(const QString &prefix);
 QString defaultTopicPrefix();
 QString defaultClientId(const QString &program);
@@ -44,8 +44,9 @@ struct PlantSettingsRead {
 
 // MQTT.INI of the settings folder (found without regard to case).
 QString plantSettingsPath(const QString &settingsDir);
-// A file that group or others may read is not used (Exposed): its password is no secret
-// any more, and using it would make that look acceptable.
+// A file that group or others may read or write is not used (Exposed): its password is no
+// secret any more, or may be sent to whatever broker another user writes into it; using it
+// would make that look acceptable.
 PlantSettingsRead loadPlantSettings(const QString &settingsDir);
 // Writes every key; the file is left readable and writable by its owner only.
 bool savePlantSettings(const QString &settingsDir, const PlantSettings &settings);

@@ -3,10 +3,159 @@
 #include "plant/brokerlink.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
+namespace {
+
+// A TLS broker on loopback whose certificate is for 127.0.0.1 only, signed by an authority
+// of the test's own; beside it an authority that signed nothing of it. A second listener
+// takes only clients with a certificate of that authority.
+class TlsBroker {
+public:
+    // The authorities and the broker's certificate, for a broker or for a client alone.
+    bool makeCertificates() {
+        const auto openssl = [this](const QStringList &args) {
+            QProcess p;
+            p.setWorkingDirectory(dir_.path());
+            p.start(QStringLiteral("openssl"), args);
+            return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit &&
+                   p.exitCode() == 0;
+        };
+        const QStringList key{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                              "-nodes"};
+        QFile ext(dir_.filePath("ext"));
+        if (!ext.open(QIODevice::WriteOnly) || ext.write("subjectAltName=IP:127.0.0.1\n") < 0)
+            return false;
+        ext.close();
+        if (!openssl(QStringList{"req", "-x509"} + key +
+                     QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj",
+                                 "/CN=plant test authority"}) ||
+            !openssl(QStringList{"req", "-x509"} + key +
+                     QStringList{"-keyout", "other.key", "-out", "other.crt", "-days", "2", "-subj",
+                                 "/CN=another authority"}) ||
+            !openssl(QStringList{"req"} + key +
+                     QStringList{"-keyout", "broker.key", "-out", "broker.csr", "-subj",
+                                 "/CN=127.0.0.1"}) ||
+            !openssl({"x509", "-req", "-in", "broker.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                      "-CAcreateserial", "-out", "broker.crt", "-days", "2", "-extfile", "ext"}))
+            return false;
+        return true;
+    }
+
+    bool start() {
+        if (!makeCertificates())
+            return false;
+        // Started as root, mosquitto reads them as its own unprivileged user.
+        const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QFile::setPermissions(dir_.path(), readable | QFileDevice::ExeOwner |
+                                               QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        for (const QString &name : QDir(dir_.path()).entryList(QDir::Files))
+            QFile::setPermissions(dir_.filePath(name), readable);
+        QFile conf(dir_.filePath("mosquitto.conf"));
+        if (!conf.open(QIODevice::WriteOnly))
+            return false;
+        const QString tls = QStringLiteral("cafile %1\ncertfile %2\nkeyfile %3\n")
+                                .arg(dir_.filePath("ca.crt"), dir_.filePath("broker.crt"),
+                                     dir_.filePath("broker.key"));
+        conf.write(QStringLiteral("per_listener_settings false\nallow_anonymous true\n"
+                                  "persistence false\nlog_dest none\n"
+                                  "listener %1 127.0.0.1\n%3"
+                                  "listener %2 127.0.0.1\n%3require_certificate true\n")
+                       .arg(port_)
+                       .arg(clientCertificatePort_)
+                       .arg(tls)
+                       .toUtf8());
+        conf.close();
+        process_.start(QStringLiteral("mosquitto"), {"-c", conf.fileName()});
+        if (!process_.waitForStarted(5000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000) {
+            if (acceptsConnections(port_) && acceptsConnections(clientCertificatePort_))
+                return true;
+            waitWithEvents(50);
+        }
+        return false;
+    }
+    ~TlsBroker() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+    }
+    int port() const { return port_; }
+    int clientCertificatePort() const { return clientCertificatePort_; }
+    QString ca() const { return dir_.filePath("ca.crt"); }
+    QString otherCa() const { return dir_.filePath("other.crt"); }
+
+private:
+    QTemporaryDir dir_;
+    int port_ = freeLoopbackPort();
+    int clientCertificatePort_ = freeLoopbackPort();
+    QProcess process_;
+};
+
+// A broker that takes the connection and then publishes to the client, which subscribed to
+// nothing: one message of `payload` bytes, sent as fast as the client takes it.
+class PublishingBroker : public QObject {
+public:
+    explicit PublishingBroker(qint64 payload) : payload_(payload) {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            peer_ = server_.nextPendingConnection();
+            connect(peer_, &QTcpSocket::readyRead, this, &PublishingBroker::onConnect);
+            connect(peer_, &QTcpSocket::bytesWritten, this, &PublishingBroker::pump);
+            connect(peer_, &QTcpSocket::disconnected, this, [this] { peerLeft_ = true; });
+        });
+    }
+    int port() const { return server_.serverPort(); }
+    bool peerLeft() const { return peerLeft_; }
+    qint64 sent() const { return sent_; }
+    qint64 total() const { return total_; }
+
+private:
+    void onConnect() {
+        peer_->readAll();
+        if (total_ > 0)
+            return;
+        peer_->write(QByteArray::fromHex("20020000")); // CONNACK, accepted
+        const QByteArray topic = "x";
+        QByteArray header(1, char(0x30)); // PUBLISH, QoS 0
+        for (qint64 rest = 2 + topic.size() + payload_;;) {
+            const char digit = char(rest % 128);
+            rest /= 128;
+            header += rest > 0 ? char(digit | 0x80) : digit;
+            if (rest == 0)
+                break;
+        }
+        header += char(0) + QByteArray(1, char(topic.size())) + topic;
+        total_ = header.size() + payload_;
+        sent_ = peer_->write(header);
+        pump();
+    }
+    void pump() {
+        static const QByteArray chunk(64 * 1024, 'z');
+        while (peer_->state() == QAbstractSocket::ConnectedState && sent_ < total_ &&
+               peer_->bytesToWrite() < 4 * chunk.size())
+            sent_ += peer_->write(chunk.left(int(std::min<qint64>(chunk.size(), total_ - sent_))));
+    }
+
+    QTcpServer server_;
+    QTcpSocket *peer_ = nullptr;
+    qint64 payload_;
+    qint64 sent_ = 0;
+    qint64 total_ = 0;
+    bool peerLeft_ = false;
+};
+
+} // namespace
+
 // The broker connection alone: the queue of a broker that is away, the growing pause between
-// attempts, and what a returning broker gets.
+// attempts, what a returning broker gets, why an attempt failed, and a broker that sends
+// what nobody asked for.
 class TestBrokerLink : public QObject {
     Q_OBJECT
 
@@ -84,6 +233,126 @@ private Q_SLOTS:
         QVERIFY(watch.waitFor("q/status", 3000, "down"));
         QCOMPARE(retainedMessages(broker.port(), "q/status").value("q/status"), QByteArray("down"));
         QCOMPARE(link.state(), BrokerLink::State::Idle);
+    }
+
+    // Each failure is told for what it is: a refused password is no missing broker, and a
+    // TLS failure says which.
+    void failureSaysWhy_data() {
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("ca");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("said");
+        using K = BrokerFailure::Kind;
+        QTest::newRow("nothing listens")
+            << "none"
+            << "127.0.0.1"
+            << ""
+            << "" << int(K::ConnectionRefused) << "nothing takes connections";
+        QTest::newRow("unknown name")
+            << "none"
+            << "no-such-broker.invalid"
+            << ""
+            << "" << int(K::NameUnknown) << "the name no-such-broker.invalid cannot be resolved";
+        QTest::newRow("wrong password")
+            << "password"
+            << "127.0.0.1"
+            << "line1"
+            << "" << int(K::CredentialsRefused) << "refused the user or password";
+        QTest::newRow("no user where one is needed")
+            << "password"
+            << "127.0.0.1"
+            << ""
+            << "" << int(K::CredentialsRefused) << "refused the user or password";
+        QTest::newRow("certificate of another authority")
+            << "tls"
+            << "127.0.0.1"
+            << ""
+            << "other" << int(K::TlsUntrusted) << "certificate is not trusted";
+        QTest::newRow("certificate for another name")
+            << "tls"
+            << "localhost"
+            << ""
+            << "ca" << int(K::TlsNameMismatch) << "certificate is not for the name localhost";
+        QTest::newRow("client certificate required")
+            << "tls client"
+            << "127.0.0.1"
+            << ""
+            << "ca" << int(K::TlsHandshake) << "refused the TLS handshake";
+        QTest::newRow("no TLS at the broker")
+            << "plain"
+            << "127.0.0.1"
+            << ""
+            << "ca" << int(K::TlsHandshake) << "refused the TLS handshake";
+    }
+    void failureSaysWhy() {
+        QFETCH(QString, broker);
+        QFETCH(QString, host);
+        QFETCH(QString, user);
+        QFETCH(QString, ca);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        TestBroker plain;
+        TestBroker guarded(QStringLiteral("line1"), QStringLiteral("right"));
+        TlsBroker tls;
+        int port = freeLoopbackPort();
+        if (broker == "plain") {
+            QVERIFY(plain.start());
+            port = plain.port();
+        } else if (broker == "password") {
+            QVERIFY(guarded.start());
+            port = guarded.port();
+        } else if (broker.startsWith("tls")) {
+            QVERIFY2(tls.start(), "openssl and mosquitto make a TLS broker");
+            port = broker == "tls" ? tls.port() : tls.clientCertificatePort();
+        }
+        BrokerLink::Options o = optionsFor(port);
+        o.address.host = host;
+        o.user = user;
+        o.password = QStringLiteral("wrong");
+        if (!ca.isEmpty()) {
+            if (broker == "plain")
+                QVERIFY2(tls.makeCertificates(), "openssl makes the authority's file");
+            o.address.tls = true;
+            o.caFile = ca == "ca" ? tls.ca() : tls.otherCa();
+        }
+        BrokerLink link(o);
+        QSignalSpy lost(&link, &BrokerLink::disconnected);
+        QVERIFY(link.start());
+        QTRY_VERIFY_WITH_TIMEOUT(lost.size() >= 1, 10000);
+        const QString reason = lost.first().first().toString();
+        QVERIFY2(reason.contains(said), qPrintable(reason));
+        QCOMPARE(int(link.lastFailure().kind), kind);
+        QVERIFY(!reason.contains("wrong"));
+    }
+
+    // Nothing is subscribed, so a broker that publishes to the client is left at once; a
+    // huge message is not taken whole first.
+    void publishingBrokerIsLeft_data() {
+        QTest::addColumn<qint64>("payload");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a short message") << qint64(10) << "a message, though nothing is subscribed";
+        // The largest a packet can be: 256 MB less its topic.
+        QTest::newRow("256 MB") << qint64(268435455 - 3) << "more than this client asked for";
+    }
+    void publishingBrokerIsLeft() {
+        QFETCH(qint64, payload);
+        QFETCH(QString, said);
+        PublishingBroker broker(payload);
+        BrokerLink::Options o = optionsFor(broker.port());
+        o.statusTopic.clear();
+        BrokerLink link(o);
+        QSignalSpy lost(&link, &BrokerLink::disconnected);
+        QVERIFY(link.start());
+        QTRY_VERIFY_WITH_TIMEOUT(lost.size() >= 1, 20000);
+        QVERIFY2(lost.first().first().toString().contains(said),
+                 qPrintable(lost.first().first().toString()));
+        QCOMPARE(link.lastFailure().kind, BrokerFailure::Kind::Unexpected);
+        QTRY_VERIFY_WITH_TIMEOUT(broker.peerLeft(), 5000);
+        // Left long before the end of it: what the kernel's buffers held, no more.
+        if (payload > 1024 * 1024)
+            QVERIFY2(broker.sent() < 32 * 1024 * 1024, qPrintable(QString::number(broker.sent())));
     }
 };
 

@@ -66,6 +66,9 @@ private Q_SLOTS:
         QTest::newRow("multi wildcard") << "plant/#" << false;
         QTest::newRow("leading slash") << "/plant" << false;
         QTest::newRow("trailing slash") << "plant/" << false;
+        QTest::newRow("broker's own topics") << "$SYS/plant" << false;
+        QTest::newRow("broker's own root") << "$SYS" << false;
+        QTest::newRow("$SYS deeper down") << "plant/$SYS" << true;
     }
     void topicPrefix() {
         QFETCH(QString, prefix);
@@ -77,8 +80,9 @@ private Q_SLOTS:
         QVERIFY(isValidTopicPrefix(defaultTopicPrefix()));
     }
 
-    // The password stays with its owner: a file that others may read is not used at all, and
-    // what this program writes is private.
+    // The password stays with its owner: a file that others may read is not used at all, nor
+    // one that they may change (to send the password to a broker of theirs), and what this
+    // program writes is private.
     void fileReadableByOthersIsRefused_data() {
         QTest::addColumn<int>("permissions");
         QTest::addColumn<bool>("used");
@@ -90,6 +94,13 @@ private Q_SLOTS:
             << false;
         QTest::newRow("everyone may read")
             << int(P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser | P::ReadOther)
+            << false;
+        QTest::newRow("everyone may write (0602)")
+            << int(P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser | P::WriteOther)
+            << false;
+        QTest::newRow("group and everyone may write (0622)")
+            << int(P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser | P::WriteGroup |
+                   P::WriteOther)
             << false;
     }
     void fileReadableByOthersIsRefused() {
