@@ -375,6 +375,11 @@ void TAnalogMeter::setShowFrame(bool on) {
         requestFull();
 }
 
+void TAnalogMeter::setNeedleVisible(bool on) {
+    if (assign(needleVisible_, on))
+        requestDynamic();
+}
+
 void TAnalogMeter::setKnobSize(int size) {
     if (assign(knobSize_, clampByte(size)))
         requestDynamic();

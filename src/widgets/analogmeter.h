@@ -49,6 +49,7 @@ class TAnalogMeter : public QWidget {
     Q_PROPERTY(bool ShowFrame READ ShowFrame WRITE setShowFrame)
     Q_PROPERTY(int KnobSize READ KnobSize WRITE setKnobSize)
     Q_PROPERTY(int NeedleWidth READ NeedleWidth WRITE setNeedleWidth)
+    Q_PROPERTY(bool NeedleVisible READ NeedleVisible WRITE setNeedleVisible)
     Q_PROPERTY(QImage BackGround READ BackGround WRITE setBackGround)
     Q_PROPERTY(bool ShowBackground READ ShowBackground WRITE setShowBackground)
     Q_PROPERTY(bool EnableZoneEvents READ EnableZoneEvents WRITE setEnableZoneEvents)
@@ -96,6 +97,9 @@ public:
     bool ShowFrame() const { return showFrame_; }
     int KnobSize() const { return knobSize_; }
     int NeedleWidth() const { return needleWidth_; }
+    // False while there is no present value to show: no needle, no value text and a knob of
+    // no zone's colour, since a needle resting on a zone would read as a measurement.
+    bool NeedleVisible() const { return needleVisible_; }
     QImage BackGround() const { return background_; }
     bool ShowBackground() const { return showBackground_; }
     bool EnableZoneEvents() const { return enableZoneEvents_; }
@@ -156,6 +160,7 @@ public Q_SLOTS:
     void setShowFrame(bool on);
     void setKnobSize(int size);
     void setNeedleWidth(int width);
+    void setNeedleVisible(bool on);
     void setBackGround(const QImage &picture);
     void setShowBackground(bool on);
     void setEnableZoneEvents(bool on);
@@ -221,6 +226,7 @@ private:
     bool showFrame_ = true;
     int knobSize_ = 10;
     int needleWidth_ = 2;
+    bool needleVisible_ = true;
     QImage background_;
     bool showBackground_ = false;
     bool enableZoneEvents_ = true;

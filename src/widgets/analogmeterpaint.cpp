@@ -87,10 +87,14 @@ public:
         caption();
         if (m.ShowValue())
             valueText(m.PreviousValue(), ink(m.Color(), kMaskOff));
-        needle();
+        if (m.NeedleVisible())
+            needle();
         knob();
+        // A hidden needle takes its value text with it: the text is drawn out in the face
+        // colour, as an old value is.
         if (m.ShowValue())
-            valueText(m.Value(), ink(m.FontColor(), kMaskOn));
+            valueText(m.Value(),
+                      m.NeedleVisible() ? ink(m.FontColor(), kMaskOn) : ink(m.Color(), kMaskOff));
         frame();
     }
 
@@ -209,7 +213,9 @@ private:
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRect(c.x() - k + 1, c.y() - k, 2 * k, 2 * k));
         p.setPen(QPen(ink(shadow, kMaskOn), 1));
-        p.setBrush(ink(m.ZoneColorOf(m.Value()), kMaskOn));
+        p.setBrush(
+            ink(m.NeedleVisible() ? m.ZoneColorOf(m.Value()) : m.palette().color(QPalette::Mid),
+                kMaskOn));
         p.drawEllipse(QRect(c.x() - k, c.y() - k, 2 * k, 2 * k));
     }
 

@@ -76,6 +76,7 @@ private slots:
     void zoneLimitEvents();
     void knobTakesZoneColour_data();
     void knobTakesZoneColour();
+    void hiddenNeedleShowsNoZoneAndNoValue();
     void newValueLeavesRingAlone();
     void valueTextLeavesNoTrace();
     void fewerThanTwoTicksDrawNone();
@@ -460,6 +461,53 @@ void TestAnalogMeter::knobTakesZoneColour() {
     const meter::Geometry &g = m->Geometry();
     QCOMPARE(img.pixelColor(g.CenterX, g.CenterY), colour);
     QCOMPARE(m->ZoneColorOf(value), colour);
+}
+
+// With no present value the gauge shows none: no needle, a knob of no zone, no value text;
+// the needle comes back where the value is.
+void TestAnalogMeter::hiddenNeedleShowsNoZoneAndNoValue() {
+    auto m = makeVacuumGauge();
+    // The value text alone takes this colour (no caption), drawn without smoothing.
+    const QColor valueInk(0, 0, 255);
+    m->setCaption(QString());
+    m->setFontColor(valueInk);
+    m->setShowValue(true);
+    m->setValue(1000);
+    const meter::Geometry &g = m->Geometry();
+    const auto onNeedle = [&](int eighths) {
+        return QPoint(g.CenterX, g.CenterY) +
+               meter::pointOffset(g.InnerRadii.width() * eighths / 8,
+                                  g.InnerRadii.height() * eighths / 8, m->ValueToAngle(1000));
+    };
+    const auto valueTextShown = [&](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == valueInk)
+                    return true;
+        return false;
+    };
+    const QImage shown = shot(*m);
+    for (int eighths : {3, 4, 5})
+        QCOMPARE(shown.pixelColor(onNeedle(eighths)), m->TickColor());
+    QCOMPARE(shown.pixelColor(g.CenterX, g.CenterY), QColor(Qt::yellow));
+    QVERIFY(valueTextShown(shown));
+
+    const int full = m->FullRedrawCount();
+    m->setNeedleVisible(false);
+    QCOMPARE(m->FullRedrawCount(), full); // the ring stays as drawn
+    const QImage hidden = shot(*m);
+    for (int eighths : {3, 4, 5})
+        QCOMPARE(hidden.pixelColor(onNeedle(eighths)), m->Color());
+    const QColor knob = hidden.pixelColor(g.CenterX, g.CenterY);
+    for (const QColor &zone : {kGreen, QColor(Qt::yellow), QColor(Qt::red)})
+        QVERIFY(knob != zone);
+    QVERIFY(!valueTextShown(hidden));
+
+    m->setNeedleVisible(true);
+    const QImage back = shot(*m);
+    QCOMPARE(back.pixelColor(onNeedle(4)), m->TickColor());
+    QCOMPARE(back.pixelColor(g.CenterX, g.CenterY), QColor(Qt::yellow));
+    QVERIFY(valueTextShown(back));
 }
 
 void TestAnalogMeter::newValueLeavesRingAlone() {
