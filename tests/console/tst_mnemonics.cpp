@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -117,6 +118,16 @@ private slots:
                                  .arg(running)
                                  .arg(recording)
                                  .arg(clash);
+                // Both stops side by side: each is reached by a letter of its own.
+                for (const char *name : {"btnStart", "btnGravacao"}) {
+                    const QString caption = main.findChild<QToolButton *>(name)->text();
+                    if (QKeySequence::mnemonic(caption).isEmpty())
+                        found << QStringLiteral("main window (running %1, recording %2): %3 "
+                                                "\"%4\" has no letter")
+                                     .arg(running)
+                                     .arg(recording)
+                                     .arg(QLatin1String(name), caption);
+                }
             }
         }
         table[2].Recording = false;

@@ -370,15 +370,15 @@ private Q_SLOTS:
         QCOMPARE(text(w.get(), "lbVacuo"), QString("0500"));
         e.Online = false; // ten polls without an answer
         w->GeralTimer();
-        QCOMPARE(text(w.get(), "lbVacuo"), QString("0000"));
-        QCOMPARE(text(w.get(), "lbCond"), QString("+000"));
+        QCOMPARE(text(w.get(), "lbVacuo"), QString("---"));
+        QCOMPARE(text(w.get(), "lbCond"), QString("---"));
         QCOMPARE(child<QLabel>(w.get(), "lbCond")->palette().color(QPalette::WindowText),
                  QColor(128, 128, 128));
         // the identity stays: the operator must still see which dryer is not answering
         QCOMPARE(text(w.get(), "lbModelo"), QString("Modelo: MODEL-X"));
         QVERIFY(!child<QToolButton>(w.get(), "btnStart")->isEnabled());
         QCOMPARE(caption(w.get(), "btnStart"), QString("Iniciar"));
-        QCOMPARE(child<TAnalogMeter>(w.get(), "VacuoMeter")->Value(), 0.0f);
+        QVERIFY(!child<TAnalogMeter>(w.get(), "VacuoMeter")->NeedleVisible());
         QVERIFY(!child<QWidget>(w.get(), "pnBan1")->isVisible());
         // back online: the model line differs, so the tab is rebuilt
         e.Online = true;
@@ -552,7 +552,7 @@ private Q_SLOTS:
         sim->kill();
         QTRY_VERIFY_WITH_TIMEOUT(!w.link().isOpen(), 3000);
         QVERIFY(!e.Online);
-        QCOMPARE(text(&w, "lbVacuo"), QString("0000")); // at once, not at the next refresh
+        QCOMPARE(text(&w, "lbVacuo"), QString("---")); // at once, not at the next refresh
         QVERIFY(!child<QToolButton>(&w, "btnStart")->isEnabled());
         QCOMPARE(text(&w, "lbStatusPorta"), QString("---"));
         QCOMPARE(w.statusBar()->currentMessage(), lostText.arg(line));
@@ -612,7 +612,7 @@ private Q_SLOTS:
         QVERIFY(record->isEnabled());
         w->btnGravacaoClick();
         QVERIFY(e.Recording);
-        QCOMPARE(record->text().remove(u'&'), QString("Parar"));
+        QCOMPARE(record->text().remove(u'&'), QString("Parar grav."));
         QCOMPARE(e.Model, QString("KV2201-X"));
         w->TimerGravaTimer();
         e.Condenser = -41;

@@ -126,6 +126,7 @@ void LiveCharts::refill() {
         now.x0 = c_.timeAxis->min().toMSecsSinceEpoch();
         now.x1 = c_.timeAxis->max().toMSecsSinceEpoch();
     }
+    axisIdle_ = false;
     if (layout_ != now) {
         // Emptied first, the curves cost the range change nothing; each is laid out once below.
         for (Curve &c : curves_)
@@ -297,6 +298,16 @@ void LiveCharts::clearVisible() {
         clearCurve(c);
     layout_.reset();
     followed_.reset();
+    if (axisIdle_)
+        return;
+    // Nothing to show has no time of its own: the axis leaves the stretch of the curves it
+    // showed before (another equipment's run) for the hour from now, as at start.
+    axisIdle_ = true;
+    const QDateTime now = QDateTime::currentDateTime();
+    settingRange_ = true;
+    c_.timeAxis->setRange(now, now.addSecs(3600));
+    c_.powerTimeAxis->setRange(now, now.addSecs(3600));
+    settingRange_ = false;
 }
 
 bool LiveCharts::powerVisible() const {

@@ -115,6 +115,8 @@ private:
     bool autoRange_ = true;
     bool settingRange_ = false;
     bool refillPending_ = false;
+    // The time axis shows no equipment's time (nothing shown since it was set so).
+    bool axisIdle_ = false;
     std::array<Curve, 23> curves_;
     std::optional<Layout> layout_;
     std::optional<FollowedRange> followed_;

@@ -136,6 +136,10 @@ private:
     void buildTabArea();
     void buildLampStrip(QWidget *parent);
     void offlineReset(const aparelho &e);
+    // Every reading of the column as unknown ("---", the gauge without its needle).
+    void showReadingsUnknown();
+    // The banner that the selected equipment does not answer.
+    void showNotAnswering();
     void showLampCaptions(bool compact);
     void showLamps(const aparelho &e);
     void showStartButton(bool running);

@@ -16,6 +16,8 @@
 
 namespace {
 const QColor Grey(128, 128, 128);
+// A value with no present reading: never a zero, which would read as a measurement.
+const QString Unknown = QStringLiteral("---");
 
 void setTextColor(QLabel *label, const QColor &color) {
     QPalette pal = label->palette();
@@ -52,14 +54,18 @@ void TFMain::showLampCaptions(bool compact) {
 }
 
 void TFMain::showLamps(const aparelho &e) {
+    // Outputs held from before a silence are not lit as if they were switched on now.
+    const bool fresh = e.readingsFresh();
     if (e.isCompact()) {
         showLampCaptions(true);
         for (int k = 0; k < 4; ++k)
-            Rele[std::size_t(k)]->setColor(e.CompactOutputs[std::size_t(k)] ? Qt::red : Qt::white);
+            Rele[std::size_t(k)]->setColor(fresh && e.CompactOutputs[std::size_t(k)] ? Qt::red
+                                                                                     : Qt::white);
     } else if (e.isFullSize()) {
         showLampCaptions(false);
         for (int k = 0; k < 10; ++k)
-            Rele[std::size_t(k)]->setColor(e.Outputs[std::size_t(k)] ? Qt::red : Qt::white);
+            Rele[std::size_t(k)]->setColor(fresh && e.Outputs[std::size_t(k)] ? Qt::red
+                                                                              : Qt::white);
     } else {
         // An unknown family keeps its lamps as they are; only the captions change.
         setText(LbRel[1], t(lang::MSG_msgRele21));
@@ -68,21 +74,29 @@ void TFMain::showLamps(const aparelho &e) {
     }
 }
 
+void TFMain::showReadingsUnknown() {
+    for (QLabel *value : {col_.lbCond, col_.lbRede, col_.lbFreezer, col_.lbVacuo}) {
+        setText(value, Unknown);
+        setTextColor(value, Grey);
+    }
+    setText(col_.lbDecorrido, Unknown);
+    for (const ReadingsColumn::TrayRow &row : col_.trays)
+        for (QLabel *cell : {row.lbTBand, row.lbPot, row.lbSetp, row.LbTempat})
+            setText(cell, Unknown);
+    for (const ReadingsColumn::ProductRow &row : col_.products)
+        setText(row.lbTProd, Unknown);
+    col_.VacuoMeter->setNeedleVisible(false);
+}
+
+void TFMain::showNotAnswering() {
+    setText(LabAlm, t(lang::MSG_msgSemResposta));
+    LabAlm->setStyleSheet(QStringLiteral("QLabel#LabAlm { background: #e8a33d; color: black; }"));
+}
+
 void TFMain::offlineReset(const aparelho &e) {
     selectedShownOffline_ = true;
-    setText(col_.lbDecorrido, t(lang::MSG_msgTDecorP));
     setText(col_.lbStatusProc, QString());
-    const struct {
-        QLabel *label;
-        const char *text;
-    } zeros[] = {{col_.lbCond, "+000"},
-                 {col_.lbRede, "000"},
-                 {col_.lbFreezer, "+000"},
-                 {col_.lbVacuo, "0000"}};
-    for (const auto &z : zeros) {
-        setText(z.label, QLatin1String(z.text));
-        setTextColor(z.label, Grey);
-    }
+    showReadingsUnknown();
     setText(LabAlm, QString());
     LabAlm->setStyleSheet(QString());
     btnStart->setEnabled(false);
@@ -94,7 +108,6 @@ void TFMain::offlineReset(const aparelho &e) {
     }
     for (Lamp *lamp : Rele)
         lamp->setColor(Qt::white);
-    col_.VacuoMeter->setValue(0);
     if (!e.hasKnownFamily()) {
         setText(lbModelo, t(lang::MSG_msgModelo));
         setText(col_.lbstatusgrava, t(lang::MSG_msgGrava0));
@@ -109,12 +122,9 @@ void TFMain::offlineReset(const aparelho &e) {
     // model, lamp layout and recording stay on screen, the banner says it is not answering,
     // and its curves stay with the outage drawn as a gap.
     setText(lbModelo, t(lang::MSG_msgModelo) + " " + e.Model);
-    setText(LabAlm, t(lang::MSG_msgSemResposta));
-    LabAlm->setStyleSheet(QStringLiteral("QLabel#LabAlm { background: #e8a33d; color: black; }"));
+    showNotAnswering();
     setText(col_.lbstatusgrava, t(e.Recording ? lang::MSG_msgGrava1 : lang::MSG_msgGrava0));
     setTextColor(col_.lbstatusgrava, e.Recording ? Qt::red : Grey);
-    if (e.Recording && e.isCompact())
-        setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(lang::MSG_msgDias)));
     showLampCaptions(e.isCompact());
     recording_->showButton(e.Recording);
 }
@@ -133,6 +143,10 @@ void TFMain::GeralTimer() {
         lbModelo->setText(t(lang::MSG_msgModelo) + " " + e.Model);
         showSelectedSeries();
     }
+    // This equipment's own start or none: never the one of the tab shown before.
+    setText(col_.lbInicio, e.Recording
+                               ? e.RecordStart.toString(QStringLiteral("dd/MM/yyyy - hh:mm:ss"))
+                               : Unknown);
     if (!e.Online) {
         offlineReset(e);
         return;
@@ -153,8 +167,6 @@ void TFMain::GeralTimer() {
         setTextColor(col_.lbstatusgrava, Grey);
     }
     showStartButton(e.Running);
-    if (e.Recording)
-        setText(col_.lbInicio, e.RecordStart.toString(QStringLiteral("dd/MM/yyyy - hh:mm:ss")));
 
     if (lbModelo->text() != t(lang::MSG_msgModelo) + " " + e.Model) {
         lbModelo->setText(t(lang::MSG_msgModelo) + " " + e.Model);
@@ -175,6 +187,21 @@ void TFMain::GeralTimer() {
     } else {
         setText(lbModelo, t(lang::MSG_msgModelo));
         showLamps(e);
+    }
+    // What the entry holds was read before a silence, or not all of it since the equipment
+    // (re)appeared: none of it is shown as the present.
+    if (!e.readingsFresh()) {
+        if (e.hasKnownFamily() && !e.answering()) {
+            setText(col_.lbStatusProc, t(lang::MSG_msgNaoResponde));
+            showNotAnswering();
+        } else {
+            setText(col_.lbStatusProc, e.hasKnownFamily() ? Unknown : QString());
+            setText(LabAlm, QString());
+            LabAlm->setStyleSheet(QString());
+        }
+        applySeriesColors();
+        showReadingsUnknown();
+        return;
     }
     if (e.hasKnownFamily()) {
         setText(col_.lbStatusProc, ProcessStateText(e, texts_));
@@ -224,6 +251,7 @@ void TFMain::GeralTimer() {
     col_.VacuoMeter->setLowZone(zones.low);
     col_.VacuoMeter->setHighZone(zones.high);
     col_.VacuoMeter->setValue(float(e.Vacuum));
+    col_.VacuoMeter->setNeedleVisible(true);
 }
 
 void TFMain::applySeriesColors() {
@@ -232,8 +260,8 @@ void TFMain::applySeriesColors() {
     for (int i = 0; i < 13; ++i)
         slotColors[std::size_t(i)] = toQColor(colors.colors[std::size_t(i)]);
     charts_->applyColors(slotColors);
-    // Offline readings stay grey.
-    if (!link_->equipments()[selectedAddress_].Online)
+    // Readings that are not the present stay grey.
+    if (!link_->equipments()[selectedAddress_].readingsFresh())
         return;
     setTextColor(col_.lbCond, slotColors[0]);
     setTextColor(col_.lbVacuo, slotColors[1]);
