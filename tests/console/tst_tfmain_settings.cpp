@@ -1,4 +1,7 @@
+#include "../e2e/simline.h"
 #include "../link/pty.h"
+#include "../support/consolefolders.h"
+#include "../support/onscreenbox.h"
 #include "../support/scriptedboxes.h"
 #include "../support/testpaths.h"
 #include "console/ui/livecharts.h"
@@ -7,16 +10,22 @@
 #include "settings/consolesettings.h"
 #include "settings/ui/tformidiomas.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -118,6 +127,54 @@ private Q_SLOTS:
         QVERIFY(boxes.questions[0].endsWith(
             "Procurar os equipamentos em todas as portas seriais agora?"));
         QVERIFY(!w.link().isOpen());
+    }
+
+    // A port that failed at start and was let be (the search declined, or only the error
+    // box) is tried again until it is there: the console is never left without a line.
+    void aPortThatFailedAtStartIsTriedAgain_data() {
+        QTest::addColumn<bool>("offerSearch");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("search declined")
+            << true << 1
+            << "Não foi possível abrir a porta %1. Tentando de novo a cada 2 segundos...";
+        QTest::newRow("error box")
+            << false << 3 << "The port %1 could not be opened. Trying again every 2 seconds...";
+    }
+    void aPortThatFailedAtStartIsTriedAgain() {
+        QFETCH(bool, offerSearch);
+        QFETCH(int, language);
+        QFETCH(QString, status);
+        QTemporaryDir lineDir;
+        const QString line = lineDir.filePath("line");
+        ConsoleFolders f("00\r\n1\r\nKV2101\r\n", language, line);
+        TFMain::Options o = f.options(nullptr); // the real boxes, answered on the screen
+        o.offerPortSearch = offerSearch;
+        o.timings.reopenMs = 200;
+        QStringList boxes;
+        // "Não" to the search, OK to the error box, as the operator clicks them.
+        const auto answer = [&boxes](QMessageBox *box) {
+            boxes << box->text();
+            QAbstractButton *no = box->button(QMessageBox::No);
+            QTest::mouseClick(no ? no : box->button(QMessageBox::Ok), Qt::LeftButton);
+        };
+        onNextBox(answer);
+        TFMain w(o);
+        w.show();
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY(!w.link().isOpen());
+        QTRY_COMPARE(w.statusBar()->currentMessage(), status.arg(line));
+        QCOMPARE(w.findChild<QLabel *>("lbStatusPorta")->text(), QString("---"));
+        QTest::qWait(500); // a few tries on a port that is not there yet
+
+        SimLine sim({"address=1 model=KV2101"}, {"--link", line});
+        QVERIFY(!sim.path().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(w.link().isOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.link().equipments()[1].readingsFresh(), 10000);
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        QVERIFY(w.findChild<QLabel *>("lbStatusPorta")->text().endsWith(line));
+        QCOMPARE(boxes.size(), 1); // told once
+        w.closeWithoutAsking();
     }
 
     // New port settings: the line moves; a port that fails is reported and the line goes

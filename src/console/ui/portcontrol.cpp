@@ -19,6 +19,8 @@ PortControl::PortControl(DeviceLink &link, const WindowTexts &texts, MessageBoxe
       portLabel_(portLabel), statusBar_(statusBar), options_(options) {
     connect(&link_, &DeviceLink::lineLost, this, &PortControl::onLineLost);
     connect(&link_, &DeviceLink::lineReopened, this, &PortControl::onLineReopened);
+    retry_.setInterval(link_.timings().reopenMs);
+    connect(&retry_, &QTimer::timeout, this, &PortControl::tryAgain);
 }
 
 QString PortControl::t(const LangKey &key) const {
@@ -38,6 +40,7 @@ void PortControl::OpenPort() {
     using Outcome = DeviceLink::OpenResult::Outcome;
     switch (result.outcome) {
     case Outcome::Opened:
+        retry_.stop();
         portLabel_->setText(t(lang::MSG_msgStatusPorta) + " " + name);
         statusBar_->clearMessage();
         if (startingUp_ && consoleSettings().config().SadecOnStart)
@@ -63,6 +66,30 @@ QString PortControl::failureText(const DeviceLink::OpenResult &result, const QSt
     if (result.inUse)
         return t(lang::Comunic_msgPortaEmUso).arg(port);
     return t(lang::Comunic_msgPortaFalha).arg(port);
+}
+
+void PortControl::keepTrying() {
+    if (link_.isOpen())
+        return;
+    portLabel_->setText(QStringLiteral("---"));
+    statusBar_->showMessage(t(lang::MSG_msgPortaTentando).arg(consoleSettings().com().Port));
+    retry_.start();
+}
+
+void PortControl::tryAgain() {
+    if (link_.isOpen()) {
+        retry_.stop();
+        return;
+    }
+    // A search has the ports now; it opens the line itself when it ends.
+    if (search_ || searchWindowOpen_)
+        return;
+    const ComSettings &com = consoleSettings().com();
+    if (!link_.OpenPort(com).isOpen())
+        return; // still missing or held by another program: again at the next tick
+    retry_.stop();
+    portLabel_->setText(t(lang::MSG_msgStatusPorta) + " " + com.Port);
+    statusBar_->clearMessage();
 }
 
 void PortControl::onLineLost() {
@@ -126,7 +153,9 @@ QString PortControl::searchPorts(QWidget *parent, const ComSettings &settings) {
     link_.poller().SuspendPolling();
     link_.ClosePort();
     TFormProcura search(consoleSettings(), boxes_, options, parent);
+    searchWindowOpen_ = true;
     search.exec();
+    searchWindowOpen_ = false;
     if (wasOpen)
         link_.OpenPort(consoleSettings().com());
     link_.poller().ResumePolling();
@@ -143,7 +172,7 @@ void PortControl::reportPortFailure(const QString &text) {
     // "Do not show the message": without the start search the failure is only said in the
     // status bar.
     if (startingUp_ && config.SadecNoMessage) {
-        statusBar_->showMessage(text.section(u'\n', -1));
+        keepTrying();
         return;
     }
     if (startingUp_ && options_.offerPortSearch) {
@@ -152,15 +181,21 @@ void PortControl::reportPortFailure(const QString &text) {
         return;
     }
     boxes_.error(window_, QStringLiteral("Comport Error "), text);
+    // Told once; from then on the console waits for the port as for a lost line.
+    keepTrying();
 }
 
 void PortControl::offerPortSearch(const QString &failure) {
-    if (!boxes_.confirm(window_, failure + "\n\n" + t(lang::Procura_oferta)))
+    if (!boxes_.confirm(window_, failure + "\n\n" + t(lang::Procura_oferta))) {
+        keepTrying();
         return;
+    }
     ComSettings chosen = consoleSettings().com();
     const QString port = searchPorts(window_, chosen);
-    if (port.isEmpty())
+    if (port.isEmpty()) {
+        keepTrying();
         return;
+    }
     chosen.Port = port;
     IniFile::WriteError error;
     // Written, then the line opens on it (the settings object tells the window).

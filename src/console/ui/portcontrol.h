@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 class MessageBoxes;
 class PortSearch;
@@ -47,6 +48,8 @@ public:
     QString searchPorts(QWidget *parent, const ComSettings &settings);
     // The port status line again, e.g. in a new language.
     void showPortStatus();
+    // The port of COM.INI is tried again every reopen interval until it opens.
+    bool isRetrying() const { return retry_.isActive(); }
 
 Q_SIGNALS:
     // The line was lost; the status texts say so already.
@@ -62,6 +65,9 @@ private:
     // An empty failure: the port opened, the search follows when nothing answers on it.
     void armStartSearch(const QString &failure);
     void startSearch();
+    // After a failure the operator was told of: the port is tried again, as a lost line is.
+    void keepTrying();
+    void tryAgain();
 
     DeviceLink &link_;
     const WindowTexts &texts_;
@@ -72,4 +78,6 @@ private:
     Options options_;
     bool startingUp_ = false;
     PortSearch *search_ = nullptr;
+    bool searchWindowOpen_ = false; // the operator's search has the ports meanwhile
+    QTimer retry_;
 };

@@ -58,6 +58,9 @@ void PortControl::startSearch() {
             link_.OpenPort(consoleSettings().com());
             showPortStatus();
             statusBar_->showMessage(t(lang::MSG_msgSadecNada).arg(QDir::toNativeSeparators(old)));
+            // The port of COM.INI may still come (an adapter plugged in late).
+            if (!link_.isOpen())
+                retry_.start();
             return;
         }
         ComSettings chosen = consoleSettings().com();
