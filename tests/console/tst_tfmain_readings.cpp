@@ -174,22 +174,32 @@ private slots:
 
     // A tab whose equipment never recorded shows no start and no stretch of time of the
     // tab shown before it.
+    void aNeverRecordedTabCarriesNothingOfAnother_data() {
+        QTest::addColumn<char>("family");
+        QTest::addColumn<QString>("elapsed"); // the recorded one's
+        QTest::newRow("full-size") << 'F' << "---";
+        QTest::newRow("compact") << 'B' << "1 Dias 1 hr. 0 min.";
+    }
     void aNeverRecordedTabCarriesNothingOfAnother() {
+        QFETCH(char, family);
+        QFETCH(QString, elapsed);
         ConsoleFolders f("00\r\n2\r\nKV2101\r\nKV2102\r\n");
         ScriptedBoxes boxes;
         TFMain w(f.options(&boxes));
         w.link().poller().SuspendPolling();
         w.show();
-        readEquipment(w, 1, 'F');
-        readEquipment(w, 2, 'F');
+        readEquipment(w, 1, family);
+        readEquipment(w, 2, family);
         const QDateTime start(QDate(2026, 3, 4), QTime(5, 6, 7));
         QCOMPARE(w.recorder().SwitchRecording(1, start), RecordSwitch::On);
+        w.link().equipments()[1].ElapsedMinutes = 1500; // the run's time, counted from its start
         for (int k = 0; k < 3; ++k)
             w.recorder().AddChartPoints(start.addSecs(30 * k).toMSecsSinceEpoch());
         w.selectTab(0);
         w.TabControl1Change();
         w.GeralTimer();
         QCOMPARE(text(&w, "lbInicio"), QString("04/03/2026 - 05:06:07"));
+        QCOMPARE(text(&w, "lbDecorrido"), elapsed);
         auto *time =
             qobject_cast<QDateTimeAxis *>(w.charts().Chart1()->axes(Qt::Horizontal).first());
         QVERIFY(time->min() <= start.addSecs(60));
@@ -198,6 +208,7 @@ private slots:
         w.selectTab(1);
         w.GeralTimer();
         QCOMPARE(text(&w, "lbInicio"), QString("---"));
+        QCOMPARE(text(&w, "lbDecorrido"), QString("---"));
         QVERIFY2(time->min() >= switched.addSecs(-60), qPrintable(time->min().toString()));
         // And back: the run's own time again.
         w.selectTab(0);

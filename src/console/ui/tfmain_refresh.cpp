@@ -175,13 +175,14 @@ void TFMain::GeralTimer() {
 
     if (e.isCompact()) {
         setText(col_.lbbDecorrido, t(lang::MSG_msgDecorP));
-        if (e.Recording)
-            setText(col_.lbDecorrido, ElapsedText(e.ElapsedMinutes, t(lang::MSG_msgDias)));
+        // The time of this equipment's run, or none: never the run of the tab shown before.
+        setText(col_.lbDecorrido,
+                e.Recording ? ElapsedText(e.ElapsedMinutes, t(lang::MSG_msgDias)) : Unknown);
         col_.pnFreezer->hide();
         showLamps(e);
     } else if (e.isFullSize()) {
         setText(col_.lbbDecorrido, t(lang::MSG_msgDecorG));
-        setText(col_.lbDecorrido, QStringLiteral("---"));
+        setText(col_.lbDecorrido, Unknown);
         col_.pnFreezer->setVisible(e.Family == 'F');
         showLamps(e);
     } else {
