@@ -177,6 +177,24 @@ private Q_SLOTS:
         w.closeWithoutAsking();
     }
 
+    // A closed console does not take the port up again once it appears.
+    void aClosedConsoleStopsTrying() {
+        QTemporaryDir lineDir;
+        const QString line = lineDir.filePath("line");
+        ConsoleFolders f("00\r\n1\r\nKV2101\r\n", 1, line);
+        ScriptedBoxes boxes;
+        TFMain::Options o = f.options(&boxes);
+        o.timings.reopenMs = 100;
+        TFMain w(o);
+        QCOMPARE(boxes.errors.size(), 1);
+        QVERIFY(w.port().isRetrying());
+        w.closeWithoutAsking();
+        SimLine sim({"address=1 model=KV2101"}, {"--link", line});
+        QVERIFY(!sim.path().isEmpty());
+        QTest::qWait(500);
+        QVERIFY(!w.link().isOpen());
+    }
+
     // New port settings: the line moves; a port that fails is reported and the line goes
     // back to the port in use.
     void portSettingsApplied() {

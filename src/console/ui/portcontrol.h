@@ -50,6 +50,8 @@ public:
     void showPortStatus();
     // The port of COM.INI is tried again every reopen interval until it opens.
     bool isRetrying() const { return retry_.isActive(); }
+    // The console is closing: the port it lets go is not taken up again.
+    void stopTrying() { retry_.stop(); }
 
 Q_SIGNALS:
     // The line was lost; the status texts say so already.

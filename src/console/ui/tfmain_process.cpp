@@ -1,4 +1,5 @@
 #include "console/ui/overviewwindow.h"
+#include "console/ui/portcontrol.h"
 #include "console/ui/technicalsession.h"
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
@@ -99,6 +100,7 @@ void TFMain::closeEvent(QCloseEvent *event) {
         }
     }
     Geral.stop();
+    port_->stopTrying();
     link_->poller().SuspendPolling();
     // The plant hears of a clean end (no will after it).
     if (plant_)
