@@ -34,7 +34,7 @@ const char *const usage =
     "\n"
     "Exit status: 0 done; 1 the controller refused (\"Erro: N\"), or (export, alarms) the\n"
     "file cannot be read or holds a bad value, or (poll --record) the folder cannot be\n"
-    "made or (poll --mqtt) MQTT.INI may be read by others, or (journal verify) the chain\n"
+    "made or (poll --mqtt) MQTT.INI is open to others, or (journal verify) the chain\n"
     "is broken, or (clock get) the clock text is no date, or (alarms ack) the alarm is not\n"
     "unacknowledged;\n"
     "2 no answer after the allowed sends; 3 the port cannot be opened; 4 access refused\n"

@@ -36,7 +36,8 @@ std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parse
     const PlantSettingsRead read = loadPlantSettings(settingsDir);
     if (read.status == PlantSettingsRead::Status::Exposed) {
         err << "lyoctl: " << read.path
-            << " may be read by other users and holds the broker password; it is not used. "
+            << " may be read or changed by other users and holds the broker password; it is not "
+               "used. "
                "Make it private (chmod 600) first."
             << Qt::endl;
         *exitStatus = ExitBadData;
@@ -96,10 +97,16 @@ std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parse
                      [url, broker, wasConnected, saidAway](const QString &reason) {
                          if (*saidAway)
                              return;
+                         // A refused password is no broker out of reach: it is mended here.
+                         const bool refused =
+                             broker->lastFailure().kind == BrokerFailure::Kind::CredentialsRefused;
                          QTextStream(stderr)
                              << "lyoctl: the broker " << url
-                             << (*wasConnected ? " was lost" : " cannot be reached") << " ("
-                             << reason << "); polling goes on, trying again from "
+                             << (refused         ? " refused the user or password of MQTT.INI "
+                                                   "or LYOCTL_MQTT_PASSWORD"
+                                 : *wasConnected ? " was lost"
+                                                 : " cannot be reached")
+                             << " (" << reason << "); polling goes on, trying again from "
                              << broker->retryMs() / 1000.0 << " s on" << Qt::endl;
                          *saidAway = true;
                          *wasConnected = false;

@@ -160,7 +160,8 @@ private Q_SLOTS:
     }
 
     // The user and password come from MQTT.INI, the password also from the environment; a
-    // file others may read is refused before anything is opened.
+    // wrong one is said as such; a file others may read or change is refused before anything
+    // is opened.
     void credentialsFromTheFileOrTheEnvironment() {
         TestBroker broker(QStringLiteral("line1"), QStringLiteral("pa ss"));
         QVERIFY(broker.start());
@@ -188,19 +189,24 @@ private Q_SLOTS:
                                dir_.path()};
         const CtlRun refused = runLyoctl(args);
         QCOMPARE(refused.exitCode, 0); // polling went on
-        QVERIFY2(refused.err.contains("cannot be reached"), refused.err.constData());
+        QVERIFY2(refused.err.contains("refused the user or password"), refused.err.constData());
+        QVERIFY2(!refused.err.contains("cannot be reached"), refused.err.constData());
         QVERIFY(!refused.err.contains("wrong"));
         const CtlRun taken = runLyoctl(args, 30000, {{"LYOCTL_MQTT_PASSWORD", "pa ss"}});
         QCOMPARE(taken.exitCode, 0);
         QVERIFY2(taken.err.contains("is connected"), taken.err.constData());
         QVERIFY(!taken.err.contains("pa ss"));
 
-        QVERIFY(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ReadGroup));
-        const CtlRun exposed = runLyoctl(args, 30000, {{"LYOCTL_MQTT_PASSWORD", "pa ss"}});
-        QCOMPARE(exposed.exitCode, 1);
-        QVERIFY2(exposed.err.contains("may be read by other users"), exposed.err.constData());
-        QVERIFY(exposed.out.isEmpty()); // no poll at all
+        // Open to others to read, or to change (and send the password where they like).
+        for (const QFileDevice::Permission others :
+             {QFileDevice::ReadGroup, QFileDevice::WriteOther}) {
+            QVERIFY(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | others));
+            const CtlRun exposed = runLyoctl(args, 30000, {{"LYOCTL_MQTT_PASSWORD", "pa ss"}});
+            QCOMPARE(exposed.exitCode, 1);
+            QVERIFY2(exposed.err.contains("may be read or changed by other users"),
+                     exposed.err.constData());
+            QVERIFY(exposed.out.isEmpty()); // no poll at all
+        }
     }
 
     // The broker goes away and comes back while lyoctl polls: polling keeps its pace, the

@@ -61,17 +61,23 @@ private Q_SLOTS:
         QVERIFY(after.waitFor("plant/console/status", 3000, "{\"online\":false}"));
     }
 
-    void fileReadableByOthersKeepsTheLinkOff() {
+    void fileOpenToOthersKeepsTheLinkOff_data() {
+        QTest::addColumn<int>("others");
+        QTest::newRow("others may read") << int(QFileDevice::ReadOther);
+        QTest::newRow("others may write") << int(QFileDevice::WriteOther);
+    }
+    void fileOpenToOthersKeepsTheLinkOff() {
+        QFETCH(int, others);
         ConsoleFolders folders(config(), 3);
         writeMqttIni(folders.settings.path(),
                      "[MQTT]\r\nUrl=mqtt://127.0.0.1:1\r\nUser=u\r\nPassword=secret\r\n",
-                     Private | QFileDevice::ReadOther);
+                     Private | QFileDevice::Permissions(others));
         ScriptedBoxes boxes;
         TFMain w(folders.options(&boxes));
         QVERIFY(!w.plantLink());
         QVERIFY(w.plantNote()->isVisibleTo(&w));
         QCOMPARE(w.plantNote()->text(),
-                 QString("Plant: MQTT.INI readable by other users, not used"));
+                 QString("Plant: MQTT.INI readable or writable by other users, not used"));
         QVERIFY(!w.plantNote()->text().contains("secret"));
     }
 
@@ -147,6 +153,74 @@ private Q_SLOTS:
             form.lbResultado->text().startsWith("No connection to the broker: "), 5000);
         // Nothing was saved by testing.
         QVERIFY(!QFile::exists(QDir(folders.settings.path()).filePath("MQTT.INI")));
+    }
+
+    // Why the broker could not be reached is said in the console's language, and a refused
+    // password apart from a missing broker: in the connection test and in the status bar.
+    void failureInTheConsolesLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("pt, wrong password")
+            << 1 << "password"
+            << "Sem conexão com o broker: usuário ou senha recusados"
+            << "Planta: usuário ou senha recusados";
+        QTest::newRow("es, wrong password")
+            << 2 << "password"
+            << "Sin conexión con el broker: usuario o contraseña rechazados"
+            << "Planta: usuario o contraseña rechazados";
+        QTest::newRow("en, wrong password")
+            << 3 << "password"
+            << "No connection to the broker: user or password refused"
+            << "Plant: user or password refused";
+        QTest::newRow("pt, unknown name")
+            << 1 << "unknown"
+            << "Sem conexão com o broker: o nome no-such-broker.invalid não pôde ser resolvido"
+            << "Planta: sem broker";
+        QTest::newRow("pt, nothing listens")
+            << 1 << "none"
+            << "Sem conexão com o broker: nada aceita conexões nesse endereço e porta"
+            << "Planta: sem broker";
+    }
+    void failureInTheConsolesLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, broker);
+        QFETCH(QString, result);
+        QFETCH(QString, note);
+        TestBroker guarded(QStringLiteral("line1"), QStringLiteral("right"));
+        QString url = QStringLiteral("mqtt://127.0.0.1:%1").arg(freeLoopbackPort());
+        if (broker == "password") {
+            QVERIFY(guarded.start());
+            url = guarded.url();
+        } else if (broker == "unknown") {
+            url = QStringLiteral("mqtt://no-such-broker.invalid:1883");
+        }
+        ConsoleFolders folders(config(), language);
+        ConsoleSettings &settings = consoleSettings();
+        settings.setFolders(folders.settings.path(), folders.work.path());
+        settings.load();
+        ScriptedBoxes boxes;
+        {
+            TFormPlanta form(settings, boxes);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTest::keyClicks(form.edUrl, url);
+            QTest::keyClicks(form.edUsuario, "line1");
+            QTest::keyClicks(form.edSenha, "wrong");
+            QTest::mouseClick(form.btnTestar, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(form.lbResultado->text(), result, 10000);
+        }
+        writeMqttIni(folders.settings.path(),
+                     "[MQTT]\r\nUrl=" + url.toUtf8() + "\r\nUser=line1\r\nPassword=wrong\r\n",
+                     Private);
+        TFMain w(folders.options(&boxes));
+        QVERIFY(w.plantLink());
+        QTRY_VERIFY_WITH_TIMEOUT(w.plantLink()->broker().state() == BrokerLink::State::Waiting,
+                                 10000);
+        QCOMPARE(w.plantNote()->text(), note);
+        QVERIFY(w.plantNote()->toolTip().endsWith(result.section(": ", 1)));
+        QVERIFY(!w.plantNote()->toolTip().contains("wrong"));
     }
 };
 

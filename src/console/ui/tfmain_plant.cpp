@@ -1,5 +1,6 @@
 #include "console/ui/tfmain.h"
 #include "plant/plantlink.h"
+#include "plant/ui/brokerfailuretext.h"
 #include "settings/consolesettings.h"
 
 #include <QLabel>
@@ -15,10 +16,11 @@ void TFMain::startPlantLink() {
     const PlantSettingsRead read = loadPlantSettings(consoleSettings().settingsDir());
     if (read.status == PlantSettingsRead::Status::Exposed) {
         plantProblem_ = &lang::MSG_msgPlantaExposta;
-        QTextStream(stderr) << "lyoconsole: " << read.path
-                            << " may be read by other users and holds the broker password; the "
-                               "plant link stays off until it is private (chmod 600)"
-                            << Qt::endl;
+        QTextStream(stderr)
+            << "lyoconsole: " << read.path
+            << " may be read or changed by other users and holds the broker password; the "
+               "plant link stays off until it is private (chmod 600)"
+            << Qt::endl;
     } else if (read.status == PlantSettingsRead::Status::Unreadable) {
         plantProblem_ = &lang::MSG_msgPlantaInvalida;
     } else if (read.settings.enabled()) {
@@ -44,9 +46,19 @@ void TFMain::showPlantLink() {
     if (!plantNote_)
         return;
     if (plant_) {
-        const bool up = plant_->broker().isConnected();
-        plantNote_->setText(t(up ? lang::MSG_msgPlantaConectada : lang::MSG_msgPlantaAusente));
-        plantNote_->setToolTip(plant_->url() + QStringLiteral("  ") + plant_->prefix());
+        const BrokerLink &broker = plant_->broker();
+        const bool up = broker.isConnected();
+        const bool away = broker.state() == BrokerLink::State::Waiting;
+        // A refused password is mended at the console, not at the broker: said apart.
+        const bool refused =
+            away && broker.lastFailure().kind == BrokerFailure::Kind::CredentialsRefused;
+        plantNote_->setText(t(up        ? lang::MSG_msgPlantaConectada
+                              : refused ? lang::MSG_msgPlantaSenha
+                                        : lang::MSG_msgPlantaAusente));
+        QString tip = plant_->url() + QStringLiteral("  ") + plant_->prefix();
+        if (away)
+            tip += '\n' + brokerFailureText(broker.lastFailure(), texts_);
+        plantNote_->setToolTip(tip);
         plantNote_->setStyleSheet(up ? QString() : QStringLiteral("color: #a05000"));
     } else if (plantProblem_) {
         plantNote_->setText(t(*plantProblem_));

@@ -2,6 +2,7 @@
 
 #include "plant/brokerlink.h"
 #include "plant/plantlink.h"
+#include "plant/ui/brokerfailuretext.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/windowtexts.h"
 #include "widgets/messageboxes.h"
@@ -77,7 +78,8 @@ TFormPlanta::TFormPlanta(ConsoleSettings &settings, MessageBoxes &boxes, QWidget
     v->addSpacing(8);
     v->addLayout(buttons);
 
-    const WindowTexts texts = WindowTexts::load(settings_, this, boxes_);
+    texts_ = WindowTexts::load(settings_, this, boxes_);
+    const WindowTexts &texts = texts_;
     using Use = WindowTexts::Use;
     texts.apply({
         {this, lang::Planta_titulo, Use::Title},
@@ -149,8 +151,10 @@ void TFormPlanta::btnTestarClick() {
     options->connectTimeoutMs = 10000;
     test_ = std::make_unique<BrokerLink>(*options);
     connect(test_.get(), &BrokerLink::connected, this, [this] { endTest(connectedText_); });
-    connect(test_.get(), &BrokerLink::disconnected, this,
-            [this](const QString &reason) { endTest(failedText_ + ": " + reason); });
+    // In the operator's words: a refused password must not read as a missing broker.
+    connect(test_.get(), &BrokerLink::disconnected, this, [this] {
+        endTest(failedText_ + ": " + brokerFailureText(test_->lastFailure(), texts_));
+    });
     btnTestar->setEnabled(false);
     lbResultado->setText(testingText_);
     if (!test_->start(&error))

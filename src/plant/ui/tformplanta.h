@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plant/plantsettings.h"
+#include "settings/ui/windowtexts.h"
 
 #include <QDialog>
 
@@ -49,6 +50,7 @@ private:
 
     ConsoleSettings &settings_;
     MessageBoxes &boxes_;
+    WindowTexts texts_;
     QString storedPassword_;
     std::unique_ptr<BrokerLink> test_;
     QString testingText_;
