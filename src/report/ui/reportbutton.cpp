@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -20,6 +21,9 @@
 #include <QUrl>
 
 namespace {
+
+// What a title bar takes besides the title: the window's icon and three buttons.
+constexpr int TitleBarButtonsWidth = 160;
 
 // Lot, product and operator of the report.
 struct ReportAnswers {
@@ -32,6 +36,12 @@ std::optional<ReportAnswers> askReportAnswers(QWidget *parent, const LanguageTex
     QDialog prompt(parent);
     prompt.setObjectName(QStringLiteral("ReportPrompt"));
     prompt.setWindowTitle(t.text(lang::Relatorio_pedido));
+    // The title is the question: wide enough for a title bar to show it whole beside its
+    // buttons, not "Lot, product and ... ator of the report".
+    QFont title = prompt.font();
+    title.setBold(true);
+    prompt.setMinimumWidth(QFontMetrics(title).horizontalAdvance(prompt.windowTitle()) +
+                           TitleBarButtonsWidth);
     auto *form = new QFormLayout(&prompt);
     const auto edit = [&](const char *name, const LangKey &caption) {
         auto *e = new QLineEdit(&prompt);
@@ -85,7 +95,9 @@ void makeReport(TFormChartHist &viewer, const ReportContext &c) {
         boxes.error(&viewer, QString(), c.texts.text(lang::Relatorio_erro) + ":\n" + error);
         return;
     }
-    c.openPdf(pdf);
+    if (!c.openPdf(pdf))
+        boxes.warning(&viewer, c.texts.text(lang::Relatorio_gravadoEm) + QLatin1Char('\n') +
+                                   QDir::toNativeSeparators(pdf));
 }
 
 } // namespace
@@ -98,7 +110,7 @@ QToolButton *addReportButton(TFormChartHist &viewer, ReportContext context) {
         };
     if (!context.openPdf)
         context.openPdf = [](const QString &pdf) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(pdf));
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(pdf));
         };
     QToolBar *bar = viewer.toolBar();
     bar->addSeparator();

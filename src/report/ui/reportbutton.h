@@ -21,8 +21,9 @@ struct ReportContext {
     MessageBoxes *boxes = nullptr; // the standard boxes when null
     // Where to write the PDF (empty: cancelled); a save dialog by default.
     std::function<QString(QWidget *parent, const QString &suggested)> choosePdf;
-    // What to do with the written PDF; opens it in the desktop's viewer by default.
-    std::function<void(const QString &pdf)> openPdf;
+    // What to do with the written PDF; opens it in the desktop's viewer by default. False when
+    // nothing could open it (no viewer installed): the operator is then told where it is.
+    std::function<bool(const QString &pdf)> openPdf;
 };
 
 // Adds the "Relatório" button to the viewer's toolbar: enabled once a file has loaded, it asks
