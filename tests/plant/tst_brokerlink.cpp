@@ -327,6 +327,26 @@ private Q_SLOTS:
         QVERIFY(!reason.contains("wrong"));
     }
 
+    // The broker's certificates and answers are no unasked data: a TLS broker of the right
+    // authority keeps the link through a stream of events.
+    void trustedTlsBrokerKeepsTheLink() {
+        TlsBroker tls;
+        QVERIFY2(tls.start(), "openssl and mosquitto make a TLS broker");
+        BrokerLink::Options o = optionsFor(tls.port());
+        o.address.tls = true;
+        o.caFile = tls.ca();
+        BrokerLink link(o);
+        QSignalSpy connected(&link, &BrokerLink::connected);
+        QSignalSpy lost(&link, &BrokerLink::disconnected);
+        QVERIFY(link.start());
+        QTRY_VERIFY_WITH_TIMEOUT(connected.size() == 1, 10000);
+        for (int n = 0; n < 2000; ++n)
+            link.publish(QStringLiteral("q/event"), QByteArray(40, 'e'), 1, false);
+        waitWithEvents(1500);
+        QVERIFY2(lost.isEmpty(), lost.isEmpty() ? "" : qPrintable(lost.first().first().toString()));
+        QVERIFY(link.isConnected());
+    }
+
     // Nothing is subscribed, so a broker that publishes to the client is left at once; a
     // huge message is not taken whole first.
     void publishingBrokerIsLeft_data() {
