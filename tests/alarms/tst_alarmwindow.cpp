@@ -359,6 +359,22 @@ private Q_SLOTS:
         QCOMPARE(rig.w->shownRecords().size(), 4);
     }
 
+    // The alarm filter lists the alarms as a reader counts: shelf 10 after shelf 9, not
+    // between 1 and 2.
+    void alarmChoicesInNaturalOrder() {
+        Rig rig;
+        rig.table[1].TrayCount = 10;
+        for (int tray : {10, 2, 1, 9})
+            rig.table[1].Alarms[std::size_t(tray - 1)] = true;
+        rig.scan();
+        rig.w->tabs->setCurrentWidget(rig.w->tabHistorico);
+        QStringList shelves;
+        for (int i = 0; i < rig.w->cbAlarme->count(); ++i)
+            if (rig.w->cbAlarme->itemText(i).startsWith(QStringLiteral("Shelf")))
+                shelves << rig.w->cbAlarme->itemText(i);
+        QCOMPARE(shelves, (QStringList{"Shelf 1", "Shelf 2", "Shelf 9", "Shelf 10"}));
+    }
+
     // What the console records while the history is shown joins it at once, on top and
     // through the filters; what another program appends comes with the next reading.
     void newEventsJoinTheHistory() {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,32 @@ QTableWidgetItem *cell(const QString &text) {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
+}
+
+// Texts compared with their numbers as numbers: "Shelf 2" before "Shelf 10". (The collator's
+// numeric mode needs ICU, which a console may run without.)
+bool naturalLess(const QString &a, const QString &b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            const qsizetype si = i, sj = j;
+            while (i < a.size() && a.at(i).isDigit())
+                ++i;
+            while (j < b.size() && b.at(j).isDigit())
+                ++j;
+            const qulonglong x = a.mid(si, i - si).toULongLong();
+            const qulonglong y = b.mid(sj, j - sj).toULongLong();
+            if (x != y)
+                return x < y;
+            continue;
+        }
+        const int c = QString::compare(a.mid(i, 1), b.mid(j, 1), Qt::CaseInsensitive);
+        if (c != 0)
+            return QString::localeAwareCompare(a.mid(i, 1).toLower(), b.mid(j, 1).toLower()) < 0;
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
 }
 
 QDateEdit *dateEdit(QWidget *parent, const char *name) {
@@ -182,14 +209,18 @@ void AlarmWindow::fillFilterChoices() {
     const int address = cbEquipamento->currentData().toInt();
     const QString alarm = cbAlarme->currentData().toString();
     std::map<int, QString> equipments; // address -> the latest name the journal has
-    std::map<QString, QString> alarms; // text -> id, so the list reads in order
+    std::map<QString, QString> byText; // text -> id
     for (const AlarmRecord &r : records_) {
         if (r.event == AlarmEventKind::Flood)
             continue;
         equipments[r.address] = r.name;
         if (!r.alarm.isEmpty())
-            alarms[alarmText(r.alarm, r.text)] = r.alarm;
+            byText[alarmText(r.alarm, r.text)] = r.alarm;
     }
+    // In the order a reader expects: "Shelf 2" before "Shelf 10".
+    std::vector<std::pair<QString, QString>> alarms(byText.begin(), byText.end());
+    std::stable_sort(alarms.begin(), alarms.end(),
+                     [](const auto &a, const auto &b) { return naturalLess(a.first, b.first); });
     const QSignalBlocker quietEquipments(cbEquipamento);
     const QSignalBlocker quietAlarms(cbAlarme);
     cbEquipamento->clear();
