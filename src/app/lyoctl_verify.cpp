@@ -129,7 +129,7 @@ int runVerify(const QStringList &arguments) {
     case SealCheck::Status::Unsealed:
         break;
     case SealCheck::Status::RunUnreadable:
-        err << "lyoctl: cannot read " << run << "\n";
+        err << "lyoctl: cannot read " << run << ": " << check.runError << "\n";
         return ExitUnreadable;
     case SealCheck::Status::JournalUnreadable:
         err << "lyoctl: cannot read the journal " << check.journalPath << "\n";

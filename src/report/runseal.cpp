@@ -133,7 +133,7 @@ SealCheck verifyRunFile(const QString &runFile, const QString &journalPath) {
     SealCheck check;
     check.journalPath = journalPath;
     QFile file;
-    if (!openRunFile(file, runFile)) {
+    if (!openRunFile(file, runFile, &check.runError)) {
         check.status = SealCheck::Status::RunUnreadable;
         return check;
     }

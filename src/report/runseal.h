@@ -84,6 +84,7 @@ struct SealCheck {
     int journalBrokenLine = 0;
     QByteArray journalHead; // the journal's head (when its chain holds)
     QByteArray fileSha256;  // hex of the whole file (when readable)
+    QString runError;       // why the run file cannot be read (RunUnreadable)
 };
 // The run file is looked at first: one that is not a readable regular file is RunUnreadable
 // whatever the journal; a journal that does not exist is NoJournal.

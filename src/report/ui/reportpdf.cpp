@@ -363,7 +363,7 @@ void layout(Flow &f, const RunReport &r, const LanguageTexts &t, const ReportCol
     f.table({t.text(lang::Relatorio_canal), t.text(lang::Relatorio_minimo),
              t.text(lang::Relatorio_maximo), t.text(lang::Relatorio_media),
              t.text(lang::Relatorio_horaMinimo), t.text(lang::Relatorio_horaMaximo)},
-            rows, {0.22, 0.1, 0.1, 0.1, 0.24, 0.24}, {false, true, true, true, false, false});
+            rows, {0.22, 0.11, 0.11, 0.11, 0.225, 0.225}, {false, true, true, true, false, false});
     QStringList notFinite;
     for (const ChannelStats &c : r.channels)
         if (c.notFinite > 0)
