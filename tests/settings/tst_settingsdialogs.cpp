@@ -105,6 +105,28 @@ private Q_SLOTS:
         QCOMPARE(in.configLines()[1], QString("3"));
     }
 
+    // Equipments without a name yet are tabs with their address, not blank tabs; a name typed
+    // shows at once, and erased gives the address back.
+    void unnamedEquipmentsShowTheirAddress() {
+        Install in(2);
+        for (int a = 3; a <= 5; ++a)
+            in.settings.setEquipmentName(a, a == 4 ? QStringLiteral("   ") : QString());
+        ScriptedBoxes boxes;
+        TQtdeID form(in.settings, boxes);
+        form.SpinEdit1->setValue(5);
+        QStringList tabs;
+        for (int i = 0; i < form.TabControl1->count(); ++i)
+            tabs << form.TabControl1->tabText(i);
+        QCOMPARE(tabs, (QStringList{"Liofilizador 1", "Liofilizador 2", "3", "4", "5"}));
+        QCOMPARE(form.Edit1->text(), QString()); // the name itself stays empty
+        QTest::keyClicks(form.Edit1, "Piloto");
+        QCOMPARE(form.TabControl1->tabText(4), QString("Piloto"));
+        form.Edit1->selectAll();
+        QTest::keyClick(form.Edit1, Qt::Key_Backspace);
+        QCOMPARE(form.TabControl1->tabText(4), QString("5"));
+        QCOMPARE(in.settings.config().Names[4], QString());
+    }
+
     // The count is typed as a whole: the tabs follow it once it is committed, and no digit
     // lands in a name.
     void countTypedKeyByKey_data() {

@@ -14,6 +14,16 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// An equipment not yet named is its address: a blank tab cannot be told from the next one,
+// nor be seen to be there at all.
+QString tabCaption(int address, const QString &name) {
+    return name.trimmed().isEmpty() ? QString::number(address) : name;
+}
+
+} // namespace
+
 TQtdeID::TQtdeID(ConsoleSettings &settings, MessageBoxes &boxes, QWidget *parent)
     : QDialog(parent), settings_(settings), boxes_(boxes) {
     setObjectName(QStringLiteral("TQtdeID"));
@@ -96,9 +106,9 @@ void TQtdeID::SpinEdit1Change() {
             TabControl1->removeTab(TabControl1->count() - 1);
         for (int i = 0; i < n; ++i) {
             if (i < TabControl1->count())
-                TabControl1->setTabText(i, names[std::size_t(i)]);
+                TabControl1->setTabText(i, tabCaption(i + 1, names[std::size_t(i)]));
             else
-                TabControl1->addTab(names[std::size_t(i)]);
+                TabControl1->addTab(tabCaption(i + 1, names[std::size_t(i)]));
         }
         TabControl1->setCurrentIndex(n - 1);
     }
@@ -117,7 +127,7 @@ void TQtdeID::Edit1Change() {
     const int address = selectedAddress();
     if (address < 1)
         return;
-    TabControl1->setTabText(address - 1, Edit1->text());
+    TabControl1->setTabText(address - 1, tabCaption(address, Edit1->text()));
     settings_.setEquipmentName(address, Edit1->text());
 }
 
