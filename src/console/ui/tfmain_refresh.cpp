@@ -157,7 +157,6 @@ void TFMain::GeralTimer() {
     }
     btnStart->setEnabled(!link_->engine().isBusy());
     btnGravacao->setEnabled(true);
-    setTextColor(col_.lbRede, Qt::yellow);
 
     if (e.Recording) {
         setText(col_.lbstatusgrava, t(lang::MSG_msgGrava1));
@@ -242,6 +241,7 @@ void TFMain::GeralTimer() {
                 readingsformat::FormatTenths(e.Products[std::size_t(n)].Temperature));
 
     applySeriesColors();
+    setTextColor(col_.lbRede, Qt::yellow);
 
     setText(col_.lbCond, readingsformat::FormatTenths(e.Condenser));
     setText(col_.lbRede, readingsformat::FormatZeroPadded(e.LineVoltage, 3));
