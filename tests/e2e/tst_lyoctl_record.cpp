@@ -110,7 +110,8 @@ private Q_SLOTS:
         const CtlRun altered = runLyoctl({"verify", run, "--work-dir", dir.path()});
         QCOMPARE(altered.exitCode, 1);
         QVERIFY2(altered.out.contains(": altered: the seal of "), altered.out.constData());
-        QCOMPARE(runLyoctl({"verify", run, "--journal", dir.filePath("none.txt")}).exitCode, 3);
+        // No journal proves nothing: not sealed.
+        QCOMPARE(runLyoctl({"verify", run, "--journal", dir.filePath("none.txt")}).exitCode, 2);
     }
 
     // lyosim killed mid-run and started again on the same path: the poll says so, the
@@ -209,8 +210,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("note");
         const QByteArray header = "Run KV2101 - 25/12/20_14:30:31 - *F-V1\r\n 1  0\r\n";
         const QByteArray record = "25/12/20 14:31:01 1250.0 -52.3 -20.4 -35.5 0 0 0 0 0 0 0 0 0";
+        // Until its line ends, its last number may still be growing.
         QTest::newRow("last line without its line end")
-            << header + record + "\r\n" + record << 2 << QByteArray();
+            << header + record + "\r\n" + record << 1
+            << QByteArray("the record of line 4 is not complete");
         QTest::newRow("torn last line") << header + record + "\r\n" + record.left(30) << 1
                                         << QByteArray("the record of line 4 is not complete");
         QTest::newRow("empty") << QByteArray() << 0 << QByteArray("the file is empty");
