@@ -61,10 +61,12 @@ BrokerLink::~BrokerLink() {
         mosquitto_destroy(client_);
 }
 
-bool BrokerLink::start(QString *error) {
-    const auto fail = [&](const QString &why) {
+bool BrokerLink::start(QString *error, PlantSetupFault *fault) {
+    const auto fail = [&](PlantSetupFault kind, const QString &why) {
         if (error)
             *error = why;
+        if (fault)
+            *fault = kind;
         return false;
     };
     if (client_)
@@ -72,7 +74,8 @@ bool BrokerLink::start(QString *error) {
     const QByteArray id = options_.clientId.toUtf8();
     client_ = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
     if (!client_)
-        return fail(QStringLiteral("the MQTT client could not be created"));
+        return fail(PlantSetupFault::ClientNotCreated,
+                    QStringLiteral("the MQTT client could not be created"));
     mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     mosquitto_connect_callback_set(client_, &BrokerLink::onConnectCallback);
     mosquitto_disconnect_callback_set(client_, &BrokerLink::onDisconnectCallback);
@@ -85,7 +88,8 @@ bool BrokerLink::start(QString *error) {
                                           int(options_.offlinePayload.size()),
                                           options_.offlinePayload.constData(), 1, true);
         if (rc != MOSQ_ERR_SUCCESS)
-            return fail(QStringLiteral("the status topic cannot be used: ") + brokerErrorText(rc));
+            return fail(PlantSetupFault::BadStatusTopic,
+                        QStringLiteral("the status topic cannot be used: ") + brokerErrorText(rc));
     }
     if (!options_.user.isEmpty()) {
         const QByteArray user = options_.user.toUtf8();
@@ -96,11 +100,13 @@ bool BrokerLink::start(QString *error) {
     if (options_.address.tls) {
         const QByteArray ca = QFileInfo(options_.caFile).absoluteFilePath().toLocal8Bit();
         if (options_.caFile.isEmpty() || !QFileInfo(options_.caFile).isReadable())
-            return fail(QStringLiteral("mqtts:// needs a readable CA file"));
+            return fail(PlantSetupFault::NoCaFile,
+                        QStringLiteral("mqtts:// needs a readable CA file"));
         const int rc =
             mosquitto_tls_set(client_, ca.constData(), nullptr, nullptr, nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS)
-            return fail(QStringLiteral("the CA file cannot be used: ") + brokerErrorText(rc));
+            return fail(PlantSetupFault::BadCaFile,
+                        QStringLiteral("the CA file cannot be used: ") + brokerErrorText(rc));
     }
     retryMs_ = options_.firstRetryMs;
     connectNow();

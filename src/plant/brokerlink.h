@@ -50,7 +50,7 @@ public:
 
     // Starts connecting; false with the reason when the client cannot even be set up (no
     // CA file, bad client id): then nothing is tried again.
-    bool start(QString *error = nullptr);
+    bool start(QString *error = nullptr, PlantSetupFault *fault = nullptr);
     // Publishes the offline status, waits at most timeoutMs for the broker to take it, and
     // disconnects (so the broker sends no will). For the end of the program.
     void finish(int timeoutMs = 2000);

@@ -10,12 +10,15 @@ QString effectivePrefix(const PlantSettings &settings) {
 }
 
 std::optional<BrokerLink::Options> brokerOptions(const PlantSettings &settings,
-                                                 const QString &program, QString *error) {
-    const std::optional<BrokerAddress> address = parseBrokerUrl(settings.url, error);
+                                                 const QString &program, QString *error,
+                                                 PlantSetupFault *fault) {
+    const std::optional<BrokerAddress> address = parseBrokerUrl(settings.url, error, fault);
     if (!address)
         return std::nullopt;
     const QString prefix = effectivePrefix(settings);
     if (!isValidTopicPrefix(prefix)) {
+        if (fault)
+            *fault = PlantSetupFault::BadPrefix;
         if (error)
             *error = QStringLiteral("the topic prefix may not be empty, hold + or #, start or "
                                     "end with /, or lie under $SYS/");

@@ -40,5 +40,6 @@ private:
 
 // The broker options of the settings, for the link and for a connection test.
 std::optional<BrokerLink::Options> brokerOptions(const PlantSettings &settings,
-                                                 const QString &program, QString *error);
+                                                 const QString &program, QString *error,
+                                                 PlantSetupFault *fault = nullptr);
 QString effectivePrefix(const PlantSettings &settings);

@@ -14,32 +14,40 @@ namespace {
 const QString Section = QStringLiteral("MQTT");
 } // namespace
 
-std::optional<BrokerAddress> parseBrokerUrl(const QString &text, QString *error) {
-    const auto fail = [error](const QString &why) {
+std::optional<BrokerAddress> parseBrokerUrl(const QString &text, QString *error,
+                                            PlantSetupFault *fault) {
+    const auto fail = [error, fault](PlantSetupFault kind, const QString &why) {
         if (error)
             *error = why;
+        if (fault)
+            *fault = kind;
         return std::nullopt;
     };
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return fail(QStringLiteral("not a broker address: give mqtt://host:port or "
+        return fail(PlantSetupFault::NotAnAddress,
+                    QStringLiteral("not a broker address: give mqtt://host:port or "
                                    "mqtts://host:port"));
     BrokerAddress address;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mqtts"))
         address.tls = true;
     else if (scheme != QLatin1String("mqtt"))
-        return fail(QStringLiteral("the broker address must start with mqtt:// or mqtts://"));
+        return fail(PlantSetupFault::WrongScheme,
+                    QStringLiteral("the broker address must start with mqtt:// or mqtts://"));
     // Credentials go in MQTT.INI or the environment, where they are not seen in a process
     // list or a shell history.
     if (!url.userInfo().isEmpty())
-        return fail(QStringLiteral("the broker address may not hold a user or password"));
+        return fail(PlantSetupFault::CredentialsInAddress,
+                    QStringLiteral("the broker address may not hold a user or password"));
     if (!url.path().isEmpty() && url.path() != QLatin1String("/"))
-        return fail(QStringLiteral("the broker address has no path"));
+        return fail(PlantSetupFault::PathInAddress,
+                    QStringLiteral("the broker address has no path"));
     address.host = url.host();
     address.port = url.port(address.tls ? 8883 : 1883);
     if (address.port < 1 || address.port > 65535)
-        return fail(QStringLiteral("the broker port must be 1..65535"));
+        return fail(PlantSetupFault::PortOutOfRange,
+                    QStringLiteral("the broker port must be 1..65535"));
     return address;
 }
 

@@ -27,8 +27,24 @@ struct BrokerAddress {
     int port = 1883;
 };
 
+// What keeps the plant link from being set up. The reason comes in English words too (for
+// lyoctl); the console words the kind in the operator's language.
+enum class PlantSetupFault {
+    NotAnAddress,
+    WrongScheme,
+    CredentialsInAddress,
+    PathInAddress,
+    PortOutOfRange,
+    BadPrefix,
+    NoCaFile,
+    BadCaFile,
+    BadStatusTopic,
+    ClientNotCreated,
+};
+
 // mqtt://host[:port] (1883) or mqtts://host[:port] (8883); nullopt with the reason otherwise.
-std::optional<BrokerAddress> parseBrokerUrl(const QString &url, QString *error = nullptr);
+std::optional<BrokerAddress> parseBrokerUrl(const QString &url, QString *error = nullptr,
+                                            PlantSetupFault *fault = nullptr);
 // A topic prefix must be a topic a client may publish under: no wildcard, no empty level at
 // either end, not empty, not among the broker's own topics ($SYS/).
 bool isValidTopicPrefix(const QString &prefix);

@@ -222,6 +222,48 @@ private Q_SLOTS:
         QVERIFY(w.plantNote()->toolTip().endsWith(result.section(": ", 1)));
         QVERIFY(!w.plantNote()->toolTip().contains("wrong"));
     }
+
+    // What keeps the settings from being used is said in the console's language too, on
+    // testing and on saving.
+    void setupFaultInTheConsolesLanguage_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("other scheme") << "http://h:1883"
+                                      << ""
+                                      << "o endereço do broker começa com mqtt:// ou mqtts://";
+        QTest::newRow("no CA file") << "mqtts://h:8883"
+                                    << ""
+                                    << "mqtts:// precisa de um certificado da CA legível";
+        QTest::newRow("prefix under $SYS/")
+            << "mqtt://h:1883"
+            << "$SYS/plant"
+            << "o prefixo dos tópicos não pode ser vazio, conter + ou #, começar ou terminar com "
+               "/ nem ficar sob $SYS/";
+    }
+    void setupFaultInTheConsolesLanguage() {
+        QFETCH(QString, url);
+        QFETCH(QString, prefix);
+        QFETCH(QString, said);
+        ConsoleFolders folders(config(), 1);
+        ConsoleSettings &settings = consoleSettings();
+        settings.setFolders(folders.settings.path(), folders.work.path());
+        settings.load();
+        ScriptedBoxes boxes;
+        TFormPlanta form(settings, boxes);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClicks(form.edUrl, url);
+        QTest::keyClicks(form.edPrefixo, prefix);
+        QTest::mouseClick(form.btnTestar, Qt::LeftButton);
+        QCOMPARE(form.lbResultado->text(), "Sem conexão com o broker: " + said);
+        QTest::mouseClick(form.btnConfirmar, Qt::LeftButton);
+        if (url.startsWith("mqtts"))
+            return; // the CA file is asked for when connecting: such settings may be saved
+        QCOMPARE(form.lbResultado->text(), said);
+        QVERIFY(form.isVisible());
+        QVERIFY(!QFile::exists(QDir(folders.settings.path()).filePath("MQTT.INI")));
+    }
 };
 
 QTEST_MAIN(TestPlantConsole)

@@ -33,3 +33,29 @@ QString brokerFailureText(const BrokerFailure &f, const WindowTexts &texts) {
     // The client library's own words: the one case without a text of ours.
     return texts.text(lang::Planta_falhaOutra).arg(f.detail);
 }
+
+QString plantSetupFaultText(PlantSetupFault fault, const WindowTexts &texts) {
+    switch (fault) {
+    case PlantSetupFault::NotAnAddress:
+        return texts.text(lang::Planta_erroEndereco);
+    case PlantSetupFault::WrongScheme:
+        return texts.text(lang::Planta_erroEsquema);
+    case PlantSetupFault::CredentialsInAddress:
+        return texts.text(lang::Planta_erroCredenciais);
+    case PlantSetupFault::PathInAddress:
+        return texts.text(lang::Planta_erroCaminho);
+    case PlantSetupFault::PortOutOfRange:
+        return texts.text(lang::Planta_erroPorta);
+    case PlantSetupFault::BadPrefix:
+        return texts.text(lang::Planta_erroPrefixo);
+    case PlantSetupFault::NoCaFile:
+        return texts.text(lang::Planta_erroCa);
+    case PlantSetupFault::BadCaFile:
+        return texts.text(lang::Planta_erroCaInvalido);
+    case PlantSetupFault::BadStatusTopic:
+        return texts.text(lang::Planta_erroStatus);
+    case PlantSetupFault::ClientNotCreated:
+        break;
+    }
+    return texts.text(lang::Planta_erroCliente);
+}

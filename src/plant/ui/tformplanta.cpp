@@ -140,11 +140,11 @@ void TFormPlanta::btnTestarClick() {
     // A client id of its own, so the test never takes the console's running link off the
     // broker; no status topic, so the plant sees nothing of it.
     s.clientId = defaultClientId(QStringLiteral("lyoconsole-test"));
-    QString error;
+    PlantSetupFault fault{};
     std::optional<BrokerLink::Options> options =
-        brokerOptions(s, QStringLiteral("lyoconsole"), &error);
+        brokerOptions(s, QStringLiteral("lyoconsole"), nullptr, &fault);
     if (!options) {
-        lbResultado->setText(failedText_ + ": " + error);
+        lbResultado->setText(failedText_ + ": " + plantSetupFaultText(fault, texts_));
         return;
     }
     options->statusTopic.clear();
@@ -157,8 +157,8 @@ void TFormPlanta::btnTestarClick() {
     });
     btnTestar->setEnabled(false);
     lbResultado->setText(testingText_);
-    if (!test_->start(&error))
-        endTest(failedText_ + ": " + error);
+    if (!test_->start(nullptr, &fault))
+        endTest(failedText_ + ": " + plantSetupFaultText(fault, texts_));
 }
 
 void TFormPlanta::endTest(const QString &text) {
@@ -174,9 +174,9 @@ void TFormPlanta::endTest(const QString &text) {
 void TFormPlanta::btnConfirmarClick() {
     const PlantSettings s = formSettings();
     if (s.enabled()) {
-        QString error;
-        if (!brokerOptions(s, QStringLiteral("lyoconsole"), &error)) {
-            lbResultado->setText(error);
+        PlantSetupFault fault{};
+        if (!brokerOptions(s, QStringLiteral("lyoconsole"), nullptr, &fault)) {
+            lbResultado->setText(plantSetupFaultText(fault, texts_));
             return;
         }
     }
