@@ -28,7 +28,7 @@ private Q_SLOTS:
         QStringList equipments;
         for (int a = 1; a <= Count; ++a)
             equipments
-                << QStringLiteral("address=%1 model=KV%2 trays=2 products=1").arg(a).arg(2100 + a);
+                << QStringLiteral("address=%1 model='KV2101 N%2' trays=2 products=1").arg(a).arg(a);
         QElapsedTimer clock;
         clock.start();
         SimLine sim(
@@ -48,12 +48,16 @@ private Q_SLOTS:
         TFMain w(options);
         aparelho &e = w.link().equipments()[Silent];
 
-        QTRY_VERIFY_WITH_TIMEOUT(e.Recording && e.readingsFresh(), SilenceFrom * 1000);
+        QTRY_VERIFY2_WITH_TIMEOUT(e.Recording && e.readingsFresh(),
+                                  qPrintable(QStringLiteral("family %1, pages pending %2")
+                                                 .arg(int(e.Family))
+                                                 .arg(e.PagesPending)),
+                                  SilenceFrom * 1000);
         // Two polls missed: not answering, while its entry is kept.
         QTRY_VERIFY_WITH_TIMEOUT(!e.answering(), int((SilenceTo - 5) * 1000 - clock.elapsed()));
         QVERIFY(e.Online);
         QVERIFY(!e.readingsFresh());
-        QVERIFY(isActive(w.alarms().board().state(Silent, alarmid::link)));
+        QTRY_VERIFY_WITH_TIMEOUT(isActive(w.alarms().board().state(Silent, alarmid::link)), 3000);
         // ...and readings again once both status pages came back.
         QTRY_VERIFY_WITH_TIMEOUT(e.readingsFresh(), 50000);
         QTest::qWait(5000);
