@@ -105,9 +105,10 @@ public:
     }
 
     // Text in lines of `width` from (x, y): broken at word boundaries, and inside a word too
-    // long for a line; left to right whatever it holds. Returns its height; paints only with a
-    // painter.
-    double wrapped(const QString &text, const QFont &font, double x, double y, double width) {
+    // long for a line; left to right whatever it holds. Returns its height; paints it when
+    // given a painter.
+    double wrapped(QPainter *painter, const QString &text, const QFont &font, double x, double y,
+                   double width) {
         QString lines = text;
         lines.replace(u'\n', QChar(QChar::LineSeparator));
         QTextLayout layout(lines, font, &writer_);
@@ -123,9 +124,9 @@ public:
             height += line.height();
         }
         layout.endLayout();
-        if (painter_) {
-            painter_->setFont(font);
-            layout.draw(painter_, QPointF(x, y));
+        if (painter) {
+            painter->setFont(font);
+            layout.draw(painter, QPointF(x, y));
         }
         return height;
     }
@@ -136,18 +137,16 @@ public:
         const double pad = (h - lineHeight(body_)) / 2;
         const double labelWidth = area_.width() * 0.32;
         const double valueWidth = area_.width() - labelWidth;
-        QPainter *const painter = painter_;
         for (const auto &[label, value] : rows) {
-            painter_ = nullptr; // measure first
-            const double rowHeight = std::max(h, wrapped(value, body_, 0, 0, valueWidth) + 2 * pad);
-            painter_ = painter;
+            const double rowHeight =
+                std::max(h, wrapped(nullptr, value, body_, 0, 0, valueWidth) + 2 * pad);
             need(rowHeight);
             if (painter_) {
                 painter_->setPen(Qt::black);
                 painter_->setFont(bold_);
                 painter_->drawText(QRectF(area_.left(), y_, labelWidth, h), Qt::AlignVCenter,
                                    label);
-                wrapped(value, body_, area_.left() + labelWidth, y_ + pad, valueWidth);
+                wrapped(painter_, value, body_, area_.left() + labelWidth, y_ + pad, valueWidth);
             }
             y_ += rowHeight;
         }
