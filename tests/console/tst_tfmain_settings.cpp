@@ -4,6 +4,8 @@
 #include "../support/onscreenbox.h"
 #include "../support/scriptedboxes.h"
 #include "../support/testpaths.h"
+#include "alarms/alarmjournal.h"
+#include "alarms/alarmrecorder.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/portcontrol.h"
 #include "console/ui/tfmain.h"
@@ -174,6 +176,52 @@ private Q_SLOTS:
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
         QVERIFY(w.findChild<QLabel *>("lbStatusPorta")->text().endsWith(line));
         QCOMPARE(boxes.size(), 1); // told once
+        w.closeWithoutAsking();
+    }
+
+    // A console that cannot open its port (another console holds it, or it is not there)
+    // raises one alarm for the port, whatever the journal says of the equipments from an
+    // earlier outage: it never saw them answer, so it never lost them.
+    void aPortThatCannotBeOpenedIsOneAlarm() {
+        QTemporaryDir lineDir;
+        const QString line = lineDir.filePath("line");
+        ConsoleFolders f("00\r\n3\r\nA\r\nB\r\nC\r\n", 1, line);
+        const QString journal = AlarmJournal::pathIn(f.work.path());
+        QList<AlarmRecord> outage;
+        for (int a = 1; a <= 3; ++a)
+            for (AlarmEventKind kind : {AlarmEventKind::Raised, AlarmEventKind::Cleared}) {
+                AlarmRecord r;
+                r.time = QDateTime::currentDateTime().addSecs(-600);
+                r.address = a;
+                r.alarm = QStringLiteral("link");
+                r.event = kind;
+                r.line = lineName(line);
+                outage << r;
+            }
+        QVERIFY(AlarmJournal(journal).append(outage));
+        ScriptedBoxes boxes;
+        TFMain::Options o = f.options(&boxes);
+        o.timings.reopenMs = 200;
+        TFMain w(o);
+        const auto eventsSinceStart = [&] {
+            QStringList events;
+            const QList<AlarmRecord> records = readAlarmJournal(journal).records;
+            for (const AlarmRecord &r : records.mid(outage.size()))
+                events << QStringLiteral("%1 %2 %3")
+                              .arg(r.address)
+                              .arg(r.alarm, alarmEventName(r.event));
+            return events;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(eventsSinceStart(), QStringList{"0 port raised"}, 3000);
+        QTest::qWait(2500); // a few more scans: nothing for the equipments
+        QCOMPARE(eventsSinceStart(), QStringList{"0 port raised"});
+
+        SimLine sim({"address=1 model=KV2101", "address=2 model=KV2101", "address=3 model=KV2101"},
+                    {"--link", line});
+        QVERIFY(!sim.path().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(w.link().equipments()[3].readingsFresh(), 10000);
+        QTest::qWait(1500);
+        QCOMPARE(eventsSinceStart(), (QStringList{"0 port raised", "0 port cleared"}));
         w.closeWithoutAsking();
     }
 
