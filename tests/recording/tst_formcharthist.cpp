@@ -120,8 +120,9 @@ private Q_SLOTS:
         }
     }
 
-    // The title of the example run: the header's text from its 11th character up to 14
-    // characters before its end, with the trays and products.
+    // The title of the example run: the header's text from its 11th character, without the
+    // seconds and the family mark of its end (the day and time to the minute stay), with the
+    // trays and products.
     void title() {
         Folders folders;
         const QString path = folders.file("KV2200-251220_1430.dat");
@@ -133,12 +134,13 @@ private Q_SLOTS:
         QVERIFY(load(w, path));
         QCOMPARE(w.titleText(),
                  QStringLiteral("Morvane Equipamentos Científicos\n"
-                                "Gráfico do   Liofilizador KV2200 - 25/12/20_14  -   [ N° de "
+                                "Gráfico do   Liofilizador KV2200 - 25/12/20_14:30  -   [ N° de "
                                 "Bandejas: 3  - N° de Produtos:  2 ]"));
         QVERIFY(w.titleVisible());
         // Drawn on two lines.
         QVERIFY(w.Chart1()->title().contains(QStringLiteral("<br>")));
-        QCOMPARE(w.timeAxis()->format(), TFormChartHist::TimeFormatLoaded);
+        // Thirty seconds of run: labels closer than a minute read to the second.
+        QCOMPARE(w.timeAxis()->format(), TFormChartHist::TimeFormatInitial);
     }
 
     void titleOfHeaderWithMarkup() {

@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QToolButton>
 #include <QValueAxis>
 
@@ -59,6 +60,52 @@ qint64 pdfSize(const QString &path, const std::function<void(QPrinter *)> &draw)
 class TestFormChartHistUi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The time labels as drawn under the plot never repeat: a run of minutes, a zoom into it
+    // and a long run alike; a run of hours reads to the minute.
+    void timeLabelsNeverRepeat_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("stepSecs");
+        QTest::addColumn<int>("zoomSecs"); // 0: the whole run
+        QTest::addColumn<bool>("toTheMinute");
+        QTest::newRow("three minutes") << 7 << 30 << 0 << false;
+        QTest::newRow("two seconds apart, one minute") << 31 << 2 << 0 << false;
+        QTest::newRow("two hours") << 241 << 30 << 0 << true;
+        QTest::newRow("two hours, zoomed to two minutes") << 241 << 30 << 120 << false;
+    }
+    void timeLabelsNeverRepeat() {
+        QFETCH(int, records);
+        QFETCH(int, stepSecs);
+        QFETCH(int, zoomSecs);
+        QFETCH(bool, toTheMinute);
+        Folders folders;
+        const QString path = folders.file("run.dat");
+        writeRun(path, equipment('F', 3, 2, 1), Start, records, stepSecs);
+        ScriptedBoxes boxes;
+        TFormChartHist w(nullptr, limits(-60, 60, 0, 2200), &boxes);
+        showSized(w, QSize(1366, 700));
+        QVERIFY(load(w, path));
+        if (zoomSecs > 0)
+            w.timeAxis()->setRange(Start.addSecs(1800), Start.addSecs(1800 + zoomSecs));
+        QTRY_VERIFY(w.timeAxis()->tickCount() >= 3);
+        QApplication::processEvents();
+        // The labels under the plot, as the chart drew them.
+        const QRectF plot = w.Chart1()->plotArea();
+        QStringList labels;
+        for (QGraphicsItem *item : w.Chart1()->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible() || text->topLevelItem() != w.Chart1())
+                continue;
+            const QPointF at = w.Chart1()->mapFromScene(text->sceneBoundingRect().center());
+            if (at.y() > plot.bottom() && at.x() >= plot.left() - 60 &&
+                at.x() <= plot.right() + 60 && text->toPlainText().contains(u':'))
+                labels << text->toPlainText();
+        }
+        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(" | ")));
+        QVERIFY2(QSet<QString>(labels.begin(), labels.end()).size() == labels.size(),
+                 qPrintable(labels.join(" | ")));
+        QCOMPARE(w.timeAxis()->format() == TFormChartHist::TimeFormatLoaded, toTheMinute);
+    }
+
     void readoutTexts_data() {
         QTest::addColumn<double>("temperature");
         QTest::addColumn<qint64>("afterStartSecs");

@@ -2,6 +2,8 @@
 
 #include "recording/seriestable.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,10 +11,14 @@
 
 QString historyChartTitle(const HistoryTitleTexts &t, const QString &headerLine1, int trays,
                           int products) {
-    // With the recorder's header this is the equipment and the date and hour the file was
-    // begun: the title's first word and the minutes onwards are left out.
-    const QString middle =
-        headerLine1.mid(10).chopped(qMin(14, qMax(0, int(headerLine1.size()) - 10)));
+    // With the recorder's header ("<title> <model> - dd/mm/yy_hh:nn:ss - *F-V1") this is the
+    // equipment and the day and time to the minute the file was begun: the title's first word,
+    // the seconds and the family mark are left out. Another header is shown as it is.
+    static const QRegularExpression recorderTail(QStringLiteral(":\\d\\d - \\*\\S*$"));
+    QString middle = headerLine1.mid(10);
+    const QRegularExpressionMatch tail = recorderTail.match(middle);
+    if (tail.hasMatch())
+        middle.truncate(tail.capturedStart());
     return t.line1 + u'\n' + t.chartOf + u' ' + middle + QStringLiteral("  -  ") + t.trays + u' ' +
            QString::number(trays) + u' ' + t.products + u' ' + QString::number(products) +
            QStringLiteral(" ]");

@@ -15,8 +15,9 @@ struct HistoryTitleTexts {
 };
 
 // Two lines joined by "\n": the first line of the texts; then the chart-of text, a blank,
-// header line 1 without its first 10 and its last 14 characters, "  -  ", the trays text, a
-// blank, T, a blank, the products text, a blank, P and " ]".
+// header line 1 without its first 10 characters (and, for the recorder's header, without the
+// seconds and the family mark at its end), "  -  ", the trays text, a blank, T, a blank, the
+// products text, a blank, P and " ]".
 QString historyChartTitle(const HistoryTitleTexts &texts, const QString &headerLine1, int trays,
                           int products);
 

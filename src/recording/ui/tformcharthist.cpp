@@ -245,6 +245,8 @@ void TFormChartHist::buildCharts() {
             if (axis->tickCount() != ticks)
                 axis->setTickCount(ticks);
         });
+        connect(axis, &QDateTimeAxis::tickCountChanged, this, &TFormChartHist::showTimeFormat);
+        connect(axis, &QDateTimeAxis::rangeChanged, this, &TFormChartHist::showTimeFormat);
     }
 }
 
@@ -363,6 +365,20 @@ void TFormChartHist::showReadout(const QString &text) {
     readout_->setText(text);
     readout_->adjustSize();
     placeReadout();
+}
+
+void TFormChartHist::showTimeFormat() {
+    for (QDateTimeAxis *axis : {c_.timeAxis, c_.powerTimeAxis}) {
+        QString format = TimeFormatInitial;
+        if (timeLoaded_) {
+            const qint64 step =
+                axis->min().msecsTo(axis->max()) / std::max(1, axis->tickCount() - 1);
+            if (step >= 60 * 1000)
+                format = TimeFormatLoaded;
+        }
+        if (axis->format() != format)
+            axis->setFormat(format);
+    }
 }
 
 bool TFormChartHist::titleVisible() const {

@@ -89,7 +89,9 @@ public:
     const QString &loadingPath() const { return loadingPath_; }
     QToolBar *toolBar() const { return ToolBar1; }
 
-    // The format of the time axis labels before a load and after a complete one.
+    // The format of the time axis labels before a load and after a complete one; a loaded run
+    // whose labels fall less than a minute apart (a short run, a close zoom) shows them to the
+    // second in the initial format, or they would repeat ("03:00 03:00 03:01").
     static const QString TimeFormatInitial;
     static const QString TimeFormatLoaded;
 
@@ -119,6 +121,7 @@ private:
     void showLoad(RunFileData data);
     void arrangeSeries(QChar family, int trays, int products, int level);
     void setTitle(const QString &title);
+    void showTimeFormat();
     QString errorMessage(const RunFileData &data) const;
 
     MessageBoxes *boxes_;
@@ -152,5 +155,6 @@ private:
     qint64 firstX_ = 0;                // the first reading: where the elapsed time counts from
     qint64 spanFrom_ = 0, spanTo_ = 0; // earliest and latest reading
     int versionLevel_ = 1;
+    bool timeLoaded_ = false; // a whole file is shown: its time labels are to the minute
     QString title_;
 };

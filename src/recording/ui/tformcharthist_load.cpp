@@ -75,8 +75,8 @@ void TFormChartHist::showLoad(RunFileData data) {
     powerFeed_->clear();
     records_ = SeriesTable();
     setTitle(QString());
-    c_.timeAxis->setFormat(TimeFormatInitial);
-    c_.powerTimeAxis->setFormat(TimeFormatInitial);
+    timeLoaded_ = false;
+    showTimeFormat();
     for (QLineSeries *s : c_.series)
         setOnChart(s, true);
     for (QLineSeries *s : c_.powerSeries)
@@ -135,8 +135,8 @@ void TFormChartHist::showLoad(RunFileData data) {
         Q_EMIT loadFinished(true);
         return;
     }
-    c_.timeAxis->setFormat(TimeFormatLoaded);
-    c_.powerTimeAxis->setFormat(TimeFormatLoaded);
+    timeLoaded_ = true;
+    showTimeFormat();
     setTitle(historyChartTitle(titleTexts_, h.line1, h.trays, h.products));
     if (data.incompleteLine > 0)
         boxes_->warning(
