@@ -389,7 +389,7 @@ void BrokerLink::finish(int timeoutMs) {
         QElapsedTimer clock;
         clock.start();
         while (!finishAcked_ && state_ == State::Connected && clock.elapsed() < timeoutMs) {
-            if (mosquitto_loop(client_, 50, 1) != MOSQ_ERR_SUCCESS)
+            if (receivedUnasked() || mosquitto_loop(client_, 50, 1) != MOSQ_ERR_SUCCESS)
                 break;
         }
     }

@@ -3,6 +3,10 @@
 #include "plant/brokerlink.h"
 
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -90,6 +94,7 @@ public:
     int clientCertificatePort() const { return clientCertificatePort_; }
     QString ca() const { return dir_.filePath("ca.crt"); }
     QString otherCa() const { return dir_.filePath("other.crt"); }
+    QString file(const char *name) const { return dir_.filePath(QLatin1String(name)); }
 
 private:
     QTemporaryDir dir_;
@@ -99,19 +104,35 @@ private:
 };
 
 // A broker that takes the connection and then publishes to the client, which subscribed to
-// nothing: one message of `payload` bytes, sent as fast as the client takes it.
+// nothing: one message of `payload` bytes, sent as fast as the client takes it. Over TLS
+// with the certificates of `tls` when given.
 class PublishingBroker : public QObject {
 public:
-    explicit PublishingBroker(qint64 payload) : payload_(payload) {
-        server_.listen(QHostAddress::LocalHost);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            peer_ = server_.nextPendingConnection();
+    explicit PublishingBroker(qint64 payload, const TlsBroker *tls = nullptr) : payload_(payload) {
+        if (tls) {
+            auto *server = new QSslServer(this);
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            QFile key(tls->file("broker.key"));
+            key.open(QIODevice::ReadOnly);
+            config.setPrivateKey(QSslKey(&key, QSsl::Ec));
+            config.setLocalCertificateChain(QSslCertificate::fromPath(tls->file("broker.crt")));
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server->setSslConfiguration(config);
+            server_ = server;
+        } else {
+            server_ = new QTcpServer(this);
+        }
+        server_->listen(QHostAddress::LocalHost);
+        connect(server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            peer_ = server_->nextPendingConnection();
             connect(peer_, &QTcpSocket::readyRead, this, &PublishingBroker::onConnect);
             connect(peer_, &QTcpSocket::bytesWritten, this, &PublishingBroker::pump);
+            if (auto *ssl = qobject_cast<QSslSocket *>(peer_))
+                connect(ssl, &QSslSocket::encryptedBytesWritten, this, &PublishingBroker::pump);
             connect(peer_, &QTcpSocket::disconnected, this, [this] { peerLeft_ = true; });
         });
     }
-    int port() const { return server_.serverPort(); }
+    int port() const { return server_->serverPort(); }
     bool peerLeft() const { return peerLeft_; }
     qint64 sent() const { return sent_; }
     qint64 total() const { return total_; }
@@ -138,12 +159,18 @@ private:
     }
     void pump() {
         static const QByteArray chunk(64 * 1024, 'z');
+        // What is written waits in the socket's buffers, encrypted or not, until the
+        // client takes it: never more than a few chunks of it.
+        const auto waiting = [this] {
+            const auto *ssl = qobject_cast<QSslSocket *>(peer_);
+            return peer_->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+        };
         while (peer_->state() == QAbstractSocket::ConnectedState && sent_ < total_ &&
-               peer_->bytesToWrite() < 4 * chunk.size())
+               waiting() < 4 * chunk.size())
             sent_ += peer_->write(chunk.left(int(std::min<qint64>(chunk.size(), total_ - sent_))));
     }
 
-    QTcpServer server_;
+    QTcpServer *server_ = nullptr;
     QTcpSocket *peer_ = nullptr;
     qint64 payload_;
     qint64 sent_ = 0;
@@ -351,17 +378,29 @@ private Q_SLOTS:
     // huge message is not taken whole first.
     void publishingBrokerIsLeft_data() {
         QTest::addColumn<qint64>("payload");
+        QTest::addColumn<bool>("tls");
         QTest::addColumn<QString>("said");
-        QTest::newRow("a short message") << qint64(10) << "a message, though nothing is subscribed";
+        const QString message = "a message, though nothing is subscribed";
+        const QString unasked = "more than this client asked for";
         // The largest a packet can be: 256 MB less its topic.
-        QTest::newRow("256 MB") << qint64(268435455 - 3) << "more than this client asked for";
+        const qint64 largest = 268435455 - 3;
+        QTest::newRow("a short message") << qint64(10) << false << message;
+        QTest::newRow("256 MB") << largest << false << unasked;
+        QTest::newRow("TLS, a short message") << qint64(10) << true << message;
+        QTest::newRow("TLS, 256 MB") << largest << true << unasked;
     }
     void publishingBrokerIsLeft() {
         QFETCH(qint64, payload);
+        QFETCH(bool, tls);
         QFETCH(QString, said);
-        PublishingBroker broker(payload);
+        TlsBroker certificates;
+        if (tls)
+            QVERIFY2(certificates.makeCertificates(), "openssl makes the certificates");
+        PublishingBroker broker(payload, tls ? &certificates : nullptr);
         BrokerLink::Options o = optionsFor(broker.port());
         o.statusTopic.clear();
+        o.address.tls = tls;
+        o.caFile = certificates.ca();
         BrokerLink link(o);
         QSignalSpy lost(&link, &BrokerLink::disconnected);
         QVERIFY(link.start());
