@@ -102,11 +102,13 @@ std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parse
                              broker->lastFailure().kind == BrokerFailure::Kind::CredentialsRefused;
                          QTextStream(stderr)
                              << "lyoctl: the broker " << url
-                             << (refused         ? " refused the user or password of MQTT.INI "
-                                                   "or LYOCTL_MQTT_PASSWORD"
-                                 : *wasConnected ? " was lost"
-                                                 : " cannot be reached")
-                             << " (" << reason << "); polling goes on, trying again from "
+                             << (refused
+                                     ? QStringLiteral(" refused the user or password (MQTT.INI "
+                                                      "or LYOCTL_MQTT_PASSWORD)")
+                                     : (*wasConnected ? QStringLiteral(" was lost (")
+                                                      : QStringLiteral(" cannot be reached (")) +
+                                           reason + ')')
+                             << "; polling goes on, trying again from "
                              << broker->retryMs() / 1000.0 << " s on" << Qt::endl;
                          *saidAway = true;
                          *wasConnected = false;
