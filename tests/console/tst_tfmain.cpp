@@ -6,6 +6,7 @@
 #include "console/ui/lampstrip.h"
 #include "console/ui/livecharts.h"
 #include "console/ui/tfmain.h"
+#include "link/poller.h"
 #include "programming/auditjournal.h"
 #include "report/runseal.h"
 #include "settings/consolesettings.h"
@@ -510,6 +511,31 @@ private Q_SLOTS:
                                        : silent          ? "\tno answer"
                                                          : "\trefused "));
         QVERIFY(!w->link().poller().PollingSuspended());
+    }
+
+    // A menu window's transfer that went unanswered leaves "O equipamento não respondeu." in
+    // the status bar: it goes once the equipment answers a poll again. A refusal (it did
+    // answer) stays until the next transfer says otherwise.
+    void noAnswerStatusGoesWhenTheEquipmentAnswers() {
+        SimLine sim({"address=1 model=KV2101 trays=1 products=1"});
+        Folders f(1, 1, sim.path());
+        ScriptedBoxes boxes;
+        auto w = make(f, boxes, true);
+        auto *status = child<QLabel>(w.get(), "stBarPanel");
+        const ProgrammingContext context = w->programmingContext();
+        const QString noAnswer = QStringLiteral("O equipamento não respondeu.");
+        context.setErrorStatus(noAnswer);
+        QCOMPARE(status->text(), noAnswer);
+        QSignalSpy answered(&w->link().poller(), &Poller::frameDecoded);
+        w->link().poller().ResumePolling();
+        QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
+        QCOMPARE(status->text(), QString());
+
+        const QString refused = QStringLiteral("Erro: 12");
+        context.setErrorStatus(refused);
+        answered.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(answered.size() >= 2, 5000);
+        QCOMPARE(status->text(), refused);
     }
 
     // The line is pulled mid-run (the simulator killed) and comes back on the same path:
