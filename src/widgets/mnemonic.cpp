@@ -118,6 +118,11 @@ bool typeable(QChar c) {
     return c.unicode() < 128 && c.isLetterOrNumber();
 }
 
+// The underline of these runs into the letter's own tail and cannot be seen ("A&juda").
+bool hidesUnderline(QChar c) {
+    return QStringLiteral("gjpqy").contains(c);
+}
+
 class MnemonicKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -171,16 +176,17 @@ void assignMnemonics(QWidget *window) {
         }
         return false;
     };
-    // Then the others take a free letter: a word's first letter before any other, a digit
-    // last.
+    // Then the others take a free letter: a word's first letter before any other, one whose
+    // underline shows before one whose tail hides it, a digit last.
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (chosen[i] >= 0)
             continue;
         const QString &text = plain[i];
-        auto take = [&](bool wordStartsOnly, bool digits) {
+        auto take = [&](bool wordStartsOnly, bool digits, bool underlineSeen = true) {
             for (qsizetype p = 0; p < text.size(); ++p) {
                 const QChar c = text.at(p);
-                if (!typeable(c) || owner.contains(keyOf(c)) || c.isDigit() != digits)
+                if (!typeable(c) || owner.contains(keyOf(c)) || c.isDigit() != digits ||
+                    (underlineSeen && hidesUnderline(c)))
                     continue;
                 if (wordStartsOnly && p > 0 && text.at(p - 1).isLetterOrNumber())
                     continue;
@@ -190,7 +196,7 @@ void assignMnemonics(QWidget *window) {
             }
             return false;
         };
-        if (take(true, false) || take(false, false))
+        if (take(true, false) || take(false, false) || take(false, false, false))
             continue;
         QSet<QChar> tried;
         if (!place(int(i), tried))

@@ -295,6 +295,34 @@ private slots:
         main.closeWithoutAsking();
     }
 
+    // Every toolbar button has a letter whose underline can be seen: not under a letter whose
+    // tail runs through it ("A&juda" showed none).
+    void toolbarLettersAreSeen_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+    void toolbarLettersAreSeen() {
+        QFETCH(int, language);
+        Folders f(language);
+        ScriptedBoxes boxes;
+        TFMain main(f.options(&boxes));
+        main.link().poller().SuspendPolling();
+        main.show();
+        QApplication::processEvents();
+        const auto buttons =
+            main.findChild<QWidget *>(QStringLiteral("Panel2"))->findChildren<QToolButton *>();
+        QVERIFY(buttons.size() >= 12);
+        for (const QToolButton *b : buttons) {
+            const QString caption = b->text();
+            const qsizetype at = caption.indexOf(u'&');
+            QVERIFY2(at >= 0 && at + 1 < caption.size(), qPrintable(caption));
+            QVERIFY2(!QStringLiteral("gjpqy").contains(caption.at(at + 1)), qPrintable(caption));
+        }
+        main.closeWithoutAsking();
+    }
+
     // Tabbing along the flat toolbar must show where Space or Enter will act.
     void toolbarFocusIsVisible() {
         Folders f(1);
