@@ -783,6 +783,13 @@ private Q_SLOTS:
         QCOMPARE(text(w.get(), "lbbVacuo"), QString("VACUUM"));
         QCOMPARE(child<QPushButton>(w.get(), "btnViewPower")->text().remove(u'&'),
                  QString("Powers"));
+        // With no line (nothing ever read) too: no Portuguese left from the built-in captions.
+        w->GeralTimer();
+        QCOMPARE(caption(w.get(), "btnGravacao"), QString("Record"));
+        QCOMPARE(text(w.get(), "lbbDecorrido"), QString("Elapsed:"));
+        for (QLabel *l : w->findChildren<QLabel *>())
+            for (const char *pt : {"Dias", "Decorrido", "Gravar"})
+                QVERIFY2(!l->text().contains(QLatin1String(pt)), qPrintable(l->text()));
     }
 };
 

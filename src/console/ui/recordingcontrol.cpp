@@ -23,6 +23,8 @@ RecordingControl::RecordingControl(Equipments &equipments, const WindowTexts &te
     timer_.setInterval(options.intervalMs);
     connect(&timer_, &QTimer::timeout, this, &RecordingControl::tick);
     timer_.start();
+    // In the language from the start, whether or not an equipment ever answers.
+    showButton(false);
 }
 
 RecordingControl::~RecordingControl() {
@@ -58,7 +60,9 @@ void RecordingControl::showButton(bool recording) {
 
 void RecordingControl::retranslate() {
     recorder_.setTitle(t(lang::MSG_msgArq));
+    const bool recording = buttonShows_ == 1;
     buttonShows_ = -1;
+    showButton(recording);
 }
 
 bool RecordingControl::switchRecording(int address) {

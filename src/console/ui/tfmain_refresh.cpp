@@ -97,6 +97,8 @@ void TFMain::offlineReset(const aparelho &e) {
     selectedShownOffline_ = true;
     setText(col_.lbStatusProc, QString());
     showReadingsUnknown();
+    // Never read (no line at start) the caption is still the built-in one: in the language.
+    setText(col_.lbbDecorrido, t(e.isFullSize() ? lang::MSG_msgDecorG : lang::MSG_msgDecorP));
     setText(LabAlm, QString());
     LabAlm->setStyleSheet(QString());
     btnStart->setEnabled(false);
