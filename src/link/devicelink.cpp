@@ -25,12 +25,7 @@ void DeviceLink::forgetIdentity(int address) {
 }
 
 void DeviceLink::applySettings() {
-    serial_.setBaudRate(settings_.baudRate());
-    serial_.setDataBits(settings_.DataBits);
-    serial_.setParity(settings_.Parity);
-    serial_.setStopBits(settings_.StopBits);
-    if (!settings_.CustomFlow)
-        serial_.setFlowControl(settings_.FlowControl);
+    ApplyLineSettings(serial_, settings_);
 }
 
 void DeviceLink::setModemLines() {
@@ -49,6 +44,7 @@ DeviceLink::OpenResult DeviceLink::OpenPort(const ComSettings &settings) {
         return {OpenResult::Outcome::AlreadyOpen, QSerialPort::NoError, {}};
     }
     ClosePort();
+    portWanted_ = true;
     return open();
 }
 
@@ -81,6 +77,7 @@ DeviceLink::OpenResult DeviceLink::open() {
 }
 
 void DeviceLink::ClosePort() {
+    portWanted_ = false;
     reopenTimer_.stop();
     port_.detach();
     if (serial_.isOpen())

@@ -59,6 +59,9 @@ public:
     QString portName() const { return settings_.Port; }
     // The line was lost and the port is being reopened.
     bool isReopening() const { return reopenTimer_.isActive(); }
+    // A port was asked to open and not closed since: while it is not open, the line is
+    // missing (it failed to open, or it was lost).
+    bool portWanted() const { return portWanted_; }
 
 Q_SIGNALS:
     // The line went away under us (adapter unplugged, far end gone): the port is closed,
@@ -83,7 +86,19 @@ private:
     TransferEngine engine_;
     ComSettings settings_;
     QTimer reopenTimer_;
+    bool portWanted_ = false;
 };
+
+// The line's speed and framing as COM.INI gives them, the same for the console's line and for
+// every port a search tries. "Custom" flow control keeps what the port has.
+template <typename Port> void ApplyLineSettings(Port &port, const ComSettings &settings) {
+    port.setBaudRate(settings.baudRate());
+    port.setDataBits(settings.DataBits);
+    port.setParity(settings.Parity);
+    port.setStopBits(settings.StopBits);
+    if (!settings.CustomFlow)
+        port.setFlowControl(settings.FlowControl);
+}
 
 // The modem lines after opening: flow control "None" and "Software" mean RTS and DTR off
 // (a converter that switches direction on RTS would otherwise block every answer);

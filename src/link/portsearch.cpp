@@ -56,12 +56,7 @@ void PortSearch::nextPort() {
     const QString device =
         SerialDeviceLocation(info.isSymLink() ? info.canonicalFilePath() : current_.port);
     serial_.setPortName(device);
-    serial_.setBaudRate(settings_.baudRate());
-    serial_.setDataBits(settings_.DataBits);
-    serial_.setParity(settings_.Parity);
-    serial_.setStopBits(settings_.StopBits);
-    if (!settings_.CustomFlow)
-        serial_.setFlowControl(settings_.FlowControl);
+    ApplyLineSettings(serial_, settings_);
     if (!serial_.open(QIODevice::ReadWrite)) {
         // Refused for exclusive use (a lock file or an exclusive terminal of another
         // program): in use, and left so.

@@ -28,6 +28,35 @@ struct ModemLines {
         return true;
     }
 };
+
+// A port that remembers the line settings it was given.
+struct LineSettings {
+    std::optional<qint32> baud;
+    std::optional<QSerialPort::DataBits> dataBits;
+    std::optional<QSerialPort::Parity> parity;
+    std::optional<QSerialPort::StopBits> stopBits;
+    std::optional<QSerialPort::FlowControl> flow;
+    bool setBaudRate(qint32 v) {
+        baud = v;
+        return true;
+    }
+    bool setDataBits(QSerialPort::DataBits v) {
+        dataBits = v;
+        return true;
+    }
+    bool setParity(QSerialPort::Parity v) {
+        parity = v;
+        return true;
+    }
+    bool setStopBits(QSerialPort::StopBits v) {
+        stopBits = v;
+        return true;
+    }
+    bool setFlowControl(QSerialPort::FlowControl v) {
+        flow = v;
+        return true;
+    }
+};
 } // namespace
 
 class TestDeviceLink : public QObject {
@@ -159,6 +188,30 @@ private Q_SLOTS:
         } else {
             QVERIFY(!port.dtr && !port.rts);
         }
+    }
+
+    // The console's line and the port search set a port up alike; "Custom" flow control
+    // leaves the port's own.
+    void lineSettingsFollowComIni() {
+        ComSettings settings;
+        applyComValue(settings, "BaudRate", "Custom");
+        applyComValue(settings, "CustomBaudRate", "250000");
+        applyComValue(settings, "DataBits", "7");
+        applyComValue(settings, "Parity", "Even");
+        applyComValue(settings, "StopBits", "2");
+        applyComValue(settings, "FlowControl", "Software");
+        LineSettings port;
+        ApplyLineSettings(port, settings);
+        QCOMPARE(port.baud, std::optional<qint32>(250000));
+        QCOMPARE(port.dataBits, std::optional(QSerialPort::Data7));
+        QCOMPARE(port.parity, std::optional(QSerialPort::EvenParity));
+        QCOMPARE(port.stopBits, std::optional(QSerialPort::TwoStop));
+        QCOMPARE(port.flow, std::optional(QSerialPort::SoftwareControl));
+
+        applyComValue(settings, "FlowControl", "Custom");
+        LineSettings custom;
+        ApplyLineSettings(custom, settings);
+        QVERIFY(custom.baud && !custom.flow);
     }
 };
 
