@@ -32,7 +32,6 @@ public:
     // The poll parser: one received burst.
     void OnPollAnswer(const QByteArray &burst);
 
-    int currentAddress() const { return currentAddress_; }
     QTimer &PollTimer() { return timer_; }
 
 Q_SIGNALS:

@@ -196,8 +196,6 @@ private:
     void composeBackground();
 
     void storeRange(float min, float max);
-    void applyLowZoneValue(float v);
-    void applyHighZoneValue(float v);
     bool fire(void (TAnalogMeter::*signal)());
 
     meter::Scale scale_;

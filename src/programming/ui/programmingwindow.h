@@ -43,7 +43,6 @@ public:
     bool isBusy() const { return busy_; }
     // "Enviar" works once the window holds the controller's values (a receive succeeded) or,
     // in a recipe window, a file's: a window never writes its empty defaults to a controller.
-    bool sendAllowed() const { return sendAllowed_; }
     // For windows whose "Enviar" writes no values of its own (the PC's clock), for a recipe
     // read from a file, and for an operator's own values in tests; a receive that succeeded
     // calls it itself.

@@ -22,9 +22,6 @@ public:
     RecipeFileDialogs(QWidget *window, RecipeKind kind, const WindowTexts &texts,
                       MessageBoxes &boxes);
 
-    // The working folder captured when the window was made.
-    const QString &RecipeBaseDir() const { return baseDir_; }
-
     // Empty when cancelled.
     QString askOpen();
     // Empty when cancelled. The recipe folders are made when missing, so the operator does
