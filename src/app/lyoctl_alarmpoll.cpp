@@ -2,32 +2,28 @@
 
 #include "alarms/alarmjournal.h"
 #include "alarms/alarmrecorder.h"
-#include "link/devicelink.h"
 #include "settings/language.h"
+#include "station/station.h"
 
 #include <QDateTime>
 #include <QTextStream>
-#include <QTimer>
 
 namespace {
-constexpr int ScanMs = 1000;
 constexpr int SummaryEvents = 5;
 } // namespace
 
+// What the station's alarm recorder does, said on stderr and kept for the live table.
 class AlarmPoll : public QObject {
 public:
-    AlarmPoll(DeviceLink &link, int count, const QString &path, const LanguageTexts &texts,
-              bool quiet)
-        : QObject(&link), count_(count), recorder_(link.equipments(), path, this), quiet_(quiet) {
-        recorder_.setTexts(texts);
-        recorder_.setLine(lineName(link.portName()));
-        // What the journal left unacknowledged or active is so again: an alarm still on is
-        // not raised twice, one that went away meanwhile is cleared.
-        if (!recorder_.restore())
+    AlarmPoll(Station &station, bool quiet) : QObject(&station), station_(station), quiet_(quiet) {
+        AlarmRecorder &recorder = *station.alarms();
+        const QString path = recorder.journalPath();
+        connect(&station, &Station::alarmJournalUnreadable, this, [path] {
             QTextStream(stderr) << "lyoctl: cannot read the alarm journal " << path
                                 << "; alarms start from nothing" << Qt::endl;
-        connect(&recorder_, &AlarmRecorder::recorded, this, &AlarmPoll::onRecorded);
-        connect(&recorder_, &AlarmRecorder::journalFailingChanged, this, [path](bool failing) {
+        });
+        connect(&recorder, &AlarmRecorder::recorded, this, &AlarmPoll::onRecorded);
+        connect(&recorder, &AlarmRecorder::journalFailingChanged, this, [path](bool failing) {
             QTextStream err(stderr);
             if (failing)
                 err << "lyoctl: cannot write the alarm journal " << path << "; polling goes on"
@@ -35,20 +31,16 @@ public:
             else
                 err << "lyoctl: the alarm journal " << path << " is written again" << Qt::endl;
         });
-        connect(&timer_, &QTimer::timeout, this, &AlarmPoll::scan);
-        timer_.start(ScanMs);
     }
 
-    AlarmRecorder &recorder() { return recorder_; }
-    void scan() { recorder_.scan(count_, QDateTime::currentDateTime()); }
-
     QString summary() const {
-        const AlarmBoard &board = recorder_.board();
+        const AlarmRecorder &recorder = *station_.alarms();
+        const AlarmBoard &board = recorder.board();
         QString text = QStringLiteral("Alarms: %1 active, %2 unacknowledged  (%3)\n")
                            .arg(board.activeCount())
                            .arg(board.unacknowledgedCount())
-                           .arg(recorder_.journalPath());
-        if (recorder_.journalFailing())
+                           .arg(recorder.journalPath());
+        if (recorder.journalFailing())
             text += QStringLiteral("  the journal cannot be written; polling goes on\n");
         for (const QString &line : recent_)
             text += QStringLiteral("  ") + line + u'\n';
@@ -65,16 +57,10 @@ private:
             QTextStream(stderr) << "lyoctl: " << line << Qt::endl;
     }
 
-    int count_;
-    AlarmRecorder recorder_;
-    QTimer timer_;
+    Station &station_;
     bool quiet_;
     QStringList recent_;
 };
-
-AlarmRecorder *alarmPollRecorder(AlarmPoll *poll) {
-    return poll ? &poll->recorder() : nullptr;
-}
 
 void addAlarmPollOptions(QCommandLineParser &parser) {
     parser.addOption({QStringLiteral("alarms"),
@@ -92,14 +78,8 @@ QString alarmJournalFromOptions(const QCommandLineParser &parser, const QString 
     return {};
 }
 
-AlarmPoll *startAlarmPoll(DeviceLink &link, int count, const QString &path,
-                          const LanguageTexts &texts, bool quiet) {
-    return new AlarmPoll(link, count, path, texts, quiet);
-}
-
-void finishAlarmPoll(AlarmPoll *poll) {
-    if (poll)
-        poll->scan();
+AlarmPoll *reportAlarms(Station &station, bool quiet) {
+    return station.alarms() ? new AlarmPoll(station, quiet) : nullptr;
 }
 
 QString alarmPollSummary(const AlarmPoll *poll) {

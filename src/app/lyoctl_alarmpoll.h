@@ -4,8 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class DeviceLink;
-class LanguageTexts;
+class Station;
 struct AlarmRecord;
 
 // poll --alarms FILE: the alarm journal written while polling.
@@ -15,17 +14,11 @@ void addAlarmPollOptions(QCommandLineParser &parser);
 // working folder, else none (empty).
 QString alarmJournalFromOptions(const QCommandLineParser &parser, const QString &workDir);
 
-// Starts recording the alarms of addresses 1..count into `path`, once a second. Events go to
-// stderr as one line each unless `quiet`; a journal that cannot be written is said once on
-// stderr (and again when it can be written), and polling goes on. Owned by the link.
+// What the station's alarm recorder does (when it keeps one), said on stderr: each event as
+// one line unless `quiet`, and once a journal that cannot be read or written (and again when
+// it can be written). Owned by the station; null when the station keeps no alarms.
 class AlarmPoll;
-AlarmPoll *startAlarmPoll(DeviceLink &link, int count, const QString &path,
-                          const LanguageTexts &texts, bool quiet);
-// The recorder behind the poll, for whoever else wants its events (the plant link).
-class AlarmRecorder;
-AlarmRecorder *alarmPollRecorder(AlarmPoll *poll);
-// Scans once more, so the journal ends with what the last poll showed.
-void finishAlarmPoll(AlarmPoll *poll);
+AlarmPoll *reportAlarms(Station &station, bool quiet);
 // A few lines for the live table: the counts and the latest events.
 QString alarmPollSummary(const AlarmPoll *poll);
 

@@ -46,6 +46,8 @@ QString printableBytes(const QByteArray &bytes);
 void quitOnSignals();
 
 class DeviceLink;
+class Station;
+struct StationOptions;
 struct TransferResult;
 // Every write on this link goes into the journal of the working folder, under the names
 // CONFIG.INI gives the equipments.
@@ -61,12 +63,13 @@ bool languageFromOptions(const QCommandLineParser &parser, const QString &settin
                          LanguageTexts *out, QString *error);
 // poll --record DIR [--record-interval SECONDS]
 void addRecordOptions(QCommandLineParser &parser);
-// Starts recording the polled equipments when --record was given, the files opening with the
-// words of `texts`; an exit status other than ExitOk when the options or the folder are bad.
-int startRecordingFromOptions(const QCommandLineParser &parser, DeviceLink &link, int count,
-                              const LineOptions &line, const LanguageTexts &texts);
-// Ends the recording started by the options: every file gets its last seal.
-void stopRecording(DeviceLink &link);
+// What --record asks of the station: every polled equipment recorded into DIR (made when
+// missing) once both its status pages are in; an exit status other than ExitOk when the
+// options or the folder are bad.
+int recordingFromOptions(const QCommandLineParser &parser, StationOptions *options);
+// What the station's recording does, said on stderr: each file started, and a file or a seal
+// that cannot be written (once per streak).
+void reportRecording(Station &station);
 
 int runPoll(const QStringList &arguments);
 int runExport(const QStringList &arguments);

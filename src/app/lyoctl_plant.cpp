@@ -2,7 +2,6 @@
 
 #include "lyoctl_common.h"
 
-#include "link/devicelink.h"
 #include "plant/plantlink.h"
 
 #include <QTextStream>
@@ -26,12 +25,11 @@ void addPlantOptions(QCommandLineParser &parser) {
                       QStringLiteral("S")});
 }
 
-std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parser, DeviceLink &link,
-                                                 int count, const QString &settingsDir,
-                                                 int *exitStatus) {
+std::optional<PlantSettings> plantSettingsFromOptions(const QCommandLineParser &parser,
+                                                      const QString &settingsDir, int *exitStatus) {
     *exitStatus = ExitOk;
     if (!parser.isSet("mqtt"))
-        return nullptr;
+        return std::nullopt;
     QTextStream err(stderr);
     const PlantSettingsRead read = loadPlantSettings(settingsDir);
     if (read.status == PlantSettingsRead::Status::Exposed) {
@@ -41,12 +39,12 @@ std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parse
                "Make it private (chmod 600) first."
             << Qt::endl;
         *exitStatus = ExitBadData;
-        return nullptr;
+        return std::nullopt;
     }
     if (read.status == PlantSettingsRead::Status::Unreadable) {
         err << "lyoctl: cannot read " << read.path << Qt::endl;
         *exitStatus = ExitBadData;
-        return nullptr;
+        return std::nullopt;
     }
     PlantSettings settings = read.settings;
     settings.url = parser.value("mqtt");
@@ -59,20 +57,18 @@ std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parse
             *exitStatus = usageError(QStringLiteral("--mqtt-interval takes %1..%2")
                                          .arg(MinReadingsInterval)
                                          .arg(MaxReadingsInterval));
-            return nullptr;
+            return std::nullopt;
         }
         settings.intervalSeconds = seconds;
     }
     if (const QByteArray password = qgetenv("LYOCTL_MQTT_PASSWORD"); !password.isEmpty())
         settings.password = QString::fromUtf8(password);
 
-    QString error;
-    std::unique_ptr<PlantLink> plant = PlantLink::create(
-        settings, QStringLiteral("lyoctl"), link.equipments(), link.poller(), count, &error);
-    if (!plant) {
-        *exitStatus = usageError(QStringLiteral("--mqtt: ") + error);
-        return nullptr;
-    }
+    return settings;
+}
+
+void reportPlant(PlantLink &link) {
+    PlantLink *plant = &link;
     const QString url = plant->url();
     const QString prefix = plant->prefix();
     // Said once per change, not at every failed attempt of a broker that stays away.
@@ -113,5 +109,4 @@ std::unique_ptr<PlantLink> startPlantFromOptions(const QCommandLineParser &parse
                          *saidAway = true;
                          *wasConnected = false;
                      });
-    return plant;
 }

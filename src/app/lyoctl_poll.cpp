@@ -3,12 +3,12 @@
 #include "lyoctl_format.h"
 #include "lyoctl_plant.h"
 
-#include "alarms/alarmrecorder.h"
 #include "link/devicelink.h"
 #include "link/portaccess.h"
 #include "plant/plantlink.h"
 #include "settings/configfile.h"
 #include "settings/paths.h"
+#include "station/station.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +29,9 @@ QString openFailure(const DeviceLink::OpenResult &result, const QString &port) {
         return QStringLiteral("cannot open the port %1: permission denied (%2). Add the user %3 "
                               "to the group %4 (sudo adduser %3 %4), then log out and in again")
             .arg(port, result.systemText, CurrentUserName(), QLatin1String(SerialDeviceGroup));
+    if (result.inUse)
+        return QStringLiteral("cannot open the port %1: it is in use by another program (%2)")
+            .arg(port, result.systemText);
     if (result.error == QSerialPort::PermissionError)
         return QStringLiteral("cannot open the port %1: it is in use by another program or "
                               "access is denied (%2)")
@@ -116,30 +119,33 @@ int runPoll(const QStringList &arguments) {
     if (!languageFromOptions(parser, line.settingsDir, &texts, &error))
         return usageError(error);
 
-    DeviceLink link;
-    link.equipments().setNames(config.Names);
-    link.poller().setEquipmentCount(count);
-    if (const int recording = startRecordingFromOptions(parser, link, count, line, texts);
-        recording != ExitOk)
+    StationOptions options;
+    options.program = QStringLiteral("lyoctl");
+    options.workDir = line.workDir;
+    options.equipmentCount = count;
+    options.texts = texts;
+    options.alarmJournal = alarmJournalFromOptions(parser, line.workDir);
+    if (const int recording = recordingFromOptions(parser, &options); recording != ExitOk)
         return recording;
     // MQTT.INI and the broker options are checked before the line is taken.
     int plantStatus = ExitOk;
-    std::unique_ptr<PlantLink> plant =
-        startPlantFromOptions(parser, link, count, line.settingsDir, &plantStatus);
-    if (plantStatus != ExitOk) {
-        stopRecording(link);
+    const std::optional<PlantSettings> plantSettings =
+        plantSettingsFromOptions(parser, line.settingsDir, &plantStatus);
+    if (plantStatus != ExitOk)
         return plantStatus;
+
+    Station station(options);
+    DeviceLink &link = station.link();
+    link.equipments().setNames(config.Names);
+    if (plantSettings) {
+        if (!station.startPlant(*plantSettings, &error))
+            return usageError(QStringLiteral("--mqtt: ") + error);
+        reportPlant(*station.plant());
     }
-    if (!openLine(link, line)) {
-        stopRecording(link);
+    if (!openLine(link, line))
         return ExitPort;
-    }
-    AlarmPoll *alarms = nullptr;
-    if (const QString journal = alarmJournalFromOptions(parser, line.workDir); !journal.isEmpty())
-        alarms = startAlarmPoll(link, count, journal, texts, json);
-    if (plant && alarms)
-        QObject::connect(alarmPollRecorder(alarms), &AlarmRecorder::recorded, &plant->publisher(),
-                         &PlantPublisher::publishAlarm);
+    reportRecording(station);
+    AlarmPoll *alarms = reportAlarms(station, json);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -188,15 +194,12 @@ int runPoll(const QStringList &arguments) {
         QTimer::singleShot(int(seconds * 1000), QCoreApplication::instance(),
                            &QCoreApplication::quit);
     quitOnSignals();
-    link.poller().ResumePolling();
+    station.start();
     QCoreApplication::exec();
     link.poller().SuspendPolling();
-    stopRecording(link);
-    finishAlarmPoll(alarms);
-    if (plant) {
-        plant->publisher().scan();
-        plant->finish();
-    }
+    // The journal ends with what the last poll showed.
+    station.scanAlarms();
+    station.finishPlant();
 
     if (json) {
         QJsonArray all;

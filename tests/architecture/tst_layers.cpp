@@ -27,7 +27,8 @@ const QHash<QString, QSet<QString>> &allowed() {
         const QSet<QString> alarms = link + QSet<QString>{"journal", "alarms"};
         const QSet<QString> report = recording + programming + alarms + QSet<QString>{"report"};
         const QSet<QString> plant = recording + programming + alarms + QSet<QString>{"plant"};
-        const QSet<QString> console = report + plant + QSet<QString>{"console"};
+        const QSet<QString> station = report + plant + QSet<QString>{"station"};
+        const QSet<QString> console = station + QSet<QString>{"console"};
         const QSet<QString> windows{"widgets", "settings/ui"};
         QHash<QString, QSet<QString>> t;
         t["widgets"] = {};
@@ -46,6 +47,7 @@ const QHash<QString, QSet<QString>> &allowed() {
         t["report/ui"] = report + windows + QSet<QString>{"link/ui", "recording/ui"};
         t["plant"] = recording + programming + alarms;
         t["plant/ui"] = plant + windows + QSet<QString>{"link/ui"};
+        t["station"] = report + plant;
         t["console"] = console;
         t["console/ui"] =
             console + windows + QSet<QString>{"link/ui",   "recording/ui", "programming/ui",
