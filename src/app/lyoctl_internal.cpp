@@ -62,7 +62,7 @@ int runInternal(const QStringList &arguments) {
         if (!input)
             return usageError(error);
     }
-    if (const int status = checkMenuPassword(target.line); status != ExitOk)
+    if (const int status = askMenuPassword(target.line); status != ExitOk)
         return status;
 
     DeviceLink link;

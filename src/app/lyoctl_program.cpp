@@ -93,7 +93,7 @@ void tellWait(const QString &secret) {
 }
 } // namespace
 
-int checkMenuPassword(const LineOptions &line) {
+int askMenuPassword(const LineOptions &line) {
     const QString path = findFileNoCase(line.settingsDir, QStringLiteral("password.ini"));
     const QString stored = readMenuPassword(path);
     if (!hasMenuPassword(stored))

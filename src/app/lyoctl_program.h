@@ -34,7 +34,7 @@ std::optional<int> parseGetSet(QCommandLineParser &parser, const QStringList &ar
 
 // The menu password from LYOCTL_PASSWORD or asked on the terminal without echo, checked
 // against password.ini of the settings folder. ExitOk, or ExitAccess already reported.
-int checkMenuPassword(const LineOptions &line);
+int askMenuPassword(const LineOptions &line);
 
 // The factory access code from LYOCTL_ACCESS_CODE or asked on the terminal without echo,
 // checked against the hashes of password.ini (or the built-in ones). The technician code
