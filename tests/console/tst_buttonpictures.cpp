@@ -29,18 +29,22 @@ private slots:
         TFMain::Options o = f.options(&boxes);
         o.shareDir = shipped ? LYO_SHARE_DIR : QString();
         TFMain w(o);
-        // The first refresh tick shows the offline buttons with their pictures.
-        QTest::qWait(1300);
         auto *start = w.findChild<QToolButton *>("btnStart");
         QVERIFY(start);
         const QPixmap picture(QDir(LYO_SHARE_DIR).filePath("start.bmp"));
         QVERIFY(!picture.isNull());
+        // The first refresh tick shows the offline buttons with their pictures, or reports the
+        // missing one (the record button's is reported when the window is made).
+        const auto naming = [&boxes](const char *file) {
+            return boxes.errors.filter(QLatin1String(file)).size();
+        };
         if (shipped) {
+            QTRY_COMPARE(start->icon().availableSizes(), QList<QSize>{picture.size()});
             QCOMPARE(boxes.errors, QStringList());
-            QCOMPARE(start->icon().availableSizes(), QList<QSize>{picture.size()});
         } else {
-            QCOMPARE(boxes.errors.size(), 1);
-            QVERIFY2(boxes.errors.first().contains("start.bmp"), qPrintable(boxes.errors.first()));
+            QTRY_COMPARE(naming("start.bmp"), 1);
+            QCOMPARE(naming("btnGravar.bmp"), 1);
+            QCOMPARE(boxes.errors.size(), 2);
             QVERIFY(start->icon().availableSizes() != QList<QSize>{picture.size()});
         }
     }
@@ -56,11 +60,10 @@ private slots:
         TFMain::Options o = f.options(&boxes);
         o.shareDir = LYO_SHARE_DIR;
         TFMain w(o);
-        QTest::qWait(1300);
         auto *start = w.findChild<QToolButton *>("btnStart");
         QVERIFY(start);
+        QTRY_COMPARE(start->icon().availableSizes(), QList<QSize>{QSize(7, 5)});
         QCOMPARE(boxes.errors, QStringList());
-        QCOMPARE(start->icon().availableSizes(), QList<QSize>{QSize(7, 5)});
     }
 };
 
