@@ -390,8 +390,11 @@ private Q_SLOTS:
             e.ProcessState = 3; // the longest state text in every language
             e.Vacuum = 2500;
             e.Condenser = -62.5;
+            // "-45.5 .. +35.5 °C", and the wider "+25.5 .. +45.5 °C" (a plus is wider than a
+            // minus: it was cut).
             for (int n = 0; n < 10; ++n)
-                e.Trays[std::size_t(n)].Temperature = n % 2 ? -45.5 : 35.5;
+                e.Trays[std::size_t(n)].Temperature =
+                    a % 2 ? (n % 2 ? 45.5 : 25.5) : (n % 2 ? -45.5 : 35.5);
             e.Recording = true;
             e.Alarms[0] = e.Alarms[1] = e.Alarms[10] = e.Alarms[11] = true;
         }

@@ -133,21 +133,22 @@ OverviewTile::OverviewTile(int address, QWidget *parent) : QFrame(parent), addre
     second->addWidget(lbGravando);
     grid->addLayout(second, 1, 0, 1, 2);
     grid->addWidget(lbStatus, 2, 0, 1, 2);
+    // Each reading is a line of its own: a caption on the left, its value on the right. No
+    // column is shared, so a long caption ("Condensador") takes no room from a long value (a
+    // tray range) of another line.
     const std::pair<QLabel *, QLabel *> rows[] = {
-        {lbbVacuo, lbVacuo}, {lbbCond, lbCond}, {lbbBand, lbBand}};
+        {lbbVacuo, lbVacuo}, {lbbCond, lbCond}, {lbbBand, lbBand}, {lbbDecorrido, lbDecorrido}};
     int row = 3;
     for (const auto &[caption, value] : rows) {
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(value, row, 1);
-        ++row;
+        auto *line = new QHBoxLayout;
+        line->setSpacing(6);
+        // The elapsed time is longer than the other readings: its caption takes what is left.
+        line->addWidget(caption, caption == lbbDecorrido ? 1 : 0);
+        if (caption != lbbDecorrido)
+            line->addStretch(1);
+        line->addWidget(value);
+        grid->addLayout(line, row++, 0, 1, 2);
     }
-    // The elapsed time is longer than the other readings: it takes the room it needs and its
-    // caption what is left.
-    auto *elapsed = new QHBoxLayout;
-    elapsed->setSpacing(6);
-    elapsed->addWidget(lbbDecorrido, 1);
-    elapsed->addWidget(lbDecorrido);
-    grid->addLayout(elapsed, row, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     showLook();
 }
@@ -161,7 +162,7 @@ void OverviewTile::setCaptions(const Captions &captions) {
     // The range takes the room the widest usual one needs, so a tile keeps its width as the
     // readings change.
     lbBand->setMinimumWidth(
-        lbBand->fontMetrics().horizontalAdvance(QStringLiteral("-00.0 .. +00.0 °C")));
+        lbBand->fontMetrics().horizontalAdvance(QStringLiteral("+00.0 .. +00.0 °C")));
     setText(lbGravando, view_.recording ? QStringLiteral("● ") + captions_.recording : QString());
     showAlarms();
 }
