@@ -12,6 +12,7 @@
 #include "settings/consolesettings.h"
 #include "settings/passwordini.h"
 #include "settings/ui/tformescala.h"
+#include "station/station.h"
 #include "widgets/analogmeter.h"
 #include "widgets/messageboxes.h"
 
@@ -26,10 +27,29 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The console's station: it records what the options name (and what the operator switches
+// on), keeps the working folder's alarm journal and journals every write as "console".
+StationOptions stationOptions(const TFMain::Options &options) {
+    StationOptions o;
+    o.program = QStringLiteral("console");
+    o.plantProgram = QStringLiteral("lyoconsole");
+    o.workDir = options.workDir;
+    o.timings = options.timings;
+    o.record = true;
+    o.recordIntervalMs = options.recordIntervalMs;
+    o.recordAddresses = options.recordAddresses;
+    o.alarmJournal = AlarmJournal::pathIn(options.workDir);
+    return o;
+}
+
+} // namespace
+
 TFMain::TFMain(const Options &options, QWidget *parent)
     : QMainWindow(parent), options_(options),
       boxes_(options.boxes ? options.boxes : &MessageBoxes::standard()),
-      link_(new DeviceLink(options.timings, this)),
+      station_(new Station(stationOptions(options), this)), link_(&station_->link()),
       pictures_(options.workDir, options.shareDir, *boxes_, this) {
     setObjectName(QStringLiteral("TFMain"));
     // Every settings file is read once, here or by the program before; windows opened later
@@ -69,14 +89,9 @@ TFMain::TFMain(const Options &options, QWidget *parent)
     Geral.setInterval(1000);
     connect(&Geral, &QTimer::timeout, this, &TFMain::GeralTimer);
     Geral.start();
-    RecordingControl::Options recordOptions;
-    recordOptions.workDir = options_.workDir;
-    recordOptions.intervalMs = options_.recordIntervalMs;
-    recordOptions.recordAddresses = options_.recordAddresses;
-    recording_ =
-        std::make_unique<RecordingControl>(link_->equipments(), texts_, *boxes_, this, btnGravacao,
-                                           pictures_, statusBar(), recordOptions);
-    // An equipment that is not answering keeps its curves; the tick drew its gap.
+    station_->setTexts(texts_.texts());
+    recording_ = std::make_unique<RecordingControl>(*station_, texts_, *boxes_, this, btnGravacao,
+                                                    pictures_, statusBar());
     connect(recording_.get(), &RecordingControl::pointsAdded, this, [this] {
         if (link_->equipments()[selectedAddress_].Recording)
             showSelectedSeries();
@@ -85,24 +100,12 @@ TFMain::TFMain(const Options &options, QWidget *parent)
         stBarPanel->setText(t(lang::MSG_msgNumErro) + ' ' + QString::number(code));
     });
     connect(&link_->engine(), &TransferEngine::statusCleared, stBarPanel, &QLabel::clear);
-    // Every write to a controller, from any window, goes into the working folder's journal.
-    link_->engine().setWriteRecorder(JournalRecorder(
-        std::make_shared<AuditJournal>(AuditJournal::pathIn(options_.workDir)), link_->equipments(),
-        QStringLiteral("console"), [this](const JournalEntry &entry) {
-            if (plant_)
-                plant_->publisher().publishJournal(entry);
-        }));
-    connect(&link_->engine(), &TransferEngine::finished, this, [this](const TransferResult &r) {
-        if (r.journalFailed)
-            statusBar()->showMessage(t(lang::MSG_msgJournal) + ": " +
-                                     AuditJournal::pathIn(options_.workDir));
+    connect(station_, &Station::journalFailed, this, [this](const QString &journal) {
+        statusBar()->showMessage(t(lang::MSG_msgJournal) + ": " + journal);
     });
-    // Every alarm of every equipment goes into the working folder's alarm journal; what was
-    // still unacknowledged when the console last closed is so again.
-    alarms_ = new AlarmRecorder(link_->equipments(), AlarmJournal::pathIn(options_.workDir), this);
-    alarms_->setTexts(texts_.texts());
-    alarms_->setLine(lineName(consoleSettings().com().Port));
-    alarms_->restore();
+    // The station keeps every alarm of every equipment in the working folder's alarm journal;
+    // what was still unacknowledged when the console last closed is so again once it starts.
+    alarms_ = station_->alarms();
     alarmJournalNote_ = new QLabel(this);
     alarmJournalNote_->setObjectName(QStringLiteral("alarmJournalNote"));
     alarmJournalNote_->hide();
@@ -113,17 +116,13 @@ TFMain::TFMain(const Options &options, QWidget *parent)
                 failing ? t(lang::MSG_msgAlarmJournal) + ": " + alarms_->journalPath() : QString());
             alarmJournalNote_->setVisible(failing);
         });
-    connect(&Geral, &QTimer::timeout, this, &TFMain::scanAlarms);
     connectAlarms();
-    connect(alarms_, &AlarmRecorder::recorded, this, [this](const AlarmRecord &record) {
-        if (plant_)
-            plant_->publisher().publishAlarm(record);
-    });
     plantNote_ = new QLabel(this);
     plantNote_->setObjectName(QStringLiteral("plantNote"));
     plantNote_->hide();
     statusBar()->addPermanentWidget(plantNote_);
     startPlantLink();
+    station_->start();
     // The window follows the settings dialogs: a new scale shows at once, new port settings
     // reopen the port.
     connect(&settings, &ConsoleSettings::configChanged, this, &TFMain::applyChartScales);
@@ -291,10 +290,17 @@ void TFMain::FormCreate() {
     TAnalogMeter *gauge = col_.VacuoMeter; // its scale: setUpVacuumGauge
     gauge->setShowTicksScale(true);
 
-    link_->poller().setEquipmentCount(config.EquipmentCount);
+    station_->setEquipmentCount(config.EquipmentCount);
     if (options_.openPort)
         port_->openAtStart();
-    link_->poller().ResumePolling();
+}
+
+PlantLink *TFMain::plantLink() const {
+    return station_->plant();
+}
+
+void TFMain::TimerGravaTimer() {
+    station_->recordTick();
 }
 
 void TFMain::applyChartScales() {

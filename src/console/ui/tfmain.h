@@ -21,6 +21,7 @@ class AlarmRecorder;
 class AlarmSound;
 class AlarmWindow;
 class PlantLink;
+class Station;
 class LiveCharts;
 class PortControl;
 class Lamp;
@@ -63,6 +64,8 @@ public:
     explicit TFMain(const Options &options, QWidget *parent = nullptr);
     ~TFMain() override;
 
+    // What polls, records, seals, alarms and publishes; this window only shows it.
+    Station &station() { return *station_; }
     DeviceLink &link() { return *link_; }
     AlarmRecorder &alarms() { return *alarms_; }
     int SelectedAddress() const { return selectedAddress_; }
@@ -76,6 +79,7 @@ public:
     void TabControl1Change();
     // The live refresh, once a second.
     void GeralTimer();
+    // One alarm scan now (the station scans every second on its own).
     void scanAlarms();
     // Opens the alarm window, or brings it to the front.
     void btnAlarmesClick();
@@ -98,13 +102,13 @@ public:
     // The one progress window of the programming transfers.
     TFormProgress *progress() { return progress_; }
     // The recorder's tick: one line per recorded equipment, then the chart points.
-    void TimerGravaTimer() { recording_->tick(); }
+    void TimerGravaTimer();
     RunRecorder &recorder() { return recording_->recorder(); }
     // The serial line: opening, new settings, port search, status texts.
     PortControl &port() { return *port_; }
     // The plant link as MQTT.INI now says (none when off or not usable); its status-bar note.
     void startPlantLink();
-    PlantLink *plantLink() const { return plant_.get(); }
+    PlantLink *plantLink() const;
     QLabel *plantNote() const { return plantNote_; }
     // Opens the settings hub; the help window.
     void btnConfigClick();
@@ -156,6 +160,7 @@ private:
     Options options_;
     MessageBoxes *boxes_;
     WindowTexts texts_;
+    Station *station_;
     DeviceLink *link_;
     int selectedAddress_ = 1;
     bool closing_ = false;
@@ -171,7 +176,6 @@ private:
     AlarmWindow *alarmWindow_ = nullptr;
     int alarmCountShown_ = -1; // the unacknowledged count btnAlarmes shows; -1 none yet
     OverviewWindow *overview_ = nullptr;
-    std::unique_ptr<PlantLink> plant_;
     QLabel *plantNote_ = nullptr;
     // Why there is no plant link although MQTT.INI is there: its status-bar text.
     const LangKey *plantProblem_ = nullptr;
@@ -203,7 +207,6 @@ private:
     QToolButton *btnSair = nullptr;
 
     ButtonPictures pictures_;
-    // Last, so it goes first, while the link's equipment table its recorder refers to is
-    // still there.
+    // Last, so it goes first, while the station it shows is still there.
     std::unique_ptr<RecordingControl> recording_;
 };

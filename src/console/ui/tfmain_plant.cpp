@@ -2,16 +2,14 @@
 #include "plant/plantlink.h"
 #include "plant/ui/brokerfailuretext.h"
 #include "settings/consolesettings.h"
+#include "station/station.h"
 
 #include <QLabel>
 #include <QStatusBar>
 #include <QTextStream>
 
 void TFMain::startPlantLink() {
-    if (plant_) {
-        plant_->finish();
-        plant_.reset();
-    }
+    station_->stopPlant();
     plantProblem_ = nullptr;
     const PlantSettingsRead read = loadPlantSettings(consoleSettings().settingsDir());
     if (read.status == PlantSettingsRead::Status::Exposed) {
@@ -25,18 +23,17 @@ void TFMain::startPlantLink() {
         plantProblem_ = &lang::MSG_msgPlantaInvalida;
     } else if (read.settings.enabled()) {
         QString error;
-        plant_ = PlantLink::create(read.settings, QStringLiteral("lyoconsole"), link_->equipments(),
-                                   link_->poller(), EquipmentCount(), &error);
-        if (!plant_) {
+        if (!station_->startPlant(read.settings, &error)) {
             plantProblem_ = &lang::MSG_msgPlantaInvalida;
             QTextStream(stderr) << "lyoconsole: the plant link is off: " << error << Qt::endl;
         } else {
-            connect(&plant_->broker(), &BrokerLink::connected, plantNote_,
+            PlantLink *plant = station_->plant();
+            connect(&plant->broker(), &BrokerLink::connected, plantNote_,
                     [this] { showPlantLink(); });
-            connect(&plant_->broker(), &BrokerLink::disconnected, plantNote_,
+            connect(&plant->broker(), &BrokerLink::disconnected, plantNote_,
                     [this] { showPlantLink(); });
-            connect(&consoleSettings(), &ConsoleSettings::configChanged, &plant_->publisher(),
-                    [this] { plant_->publisher().setEquipmentCount(EquipmentCount()); });
+            connect(&consoleSettings(), &ConsoleSettings::configChanged, &plant->publisher(),
+                    [this, plant] { plant->publisher().setEquipmentCount(EquipmentCount()); });
         }
     }
     showPlantLink();
@@ -45,8 +42,8 @@ void TFMain::startPlantLink() {
 void TFMain::showPlantLink() {
     if (!plantNote_)
         return;
-    if (plant_) {
-        const BrokerLink &broker = plant_->broker();
+    if (PlantLink *plant = station_->plant()) {
+        const BrokerLink &broker = plant->broker();
         const bool up = broker.isConnected();
         const bool away = broker.state() == BrokerLink::State::Waiting;
         // A refused password is mended at the console, not at the broker: said apart.
@@ -55,7 +52,7 @@ void TFMain::showPlantLink() {
         plantNote_->setText(t(up        ? lang::MSG_msgPlantaConectada
                               : refused ? lang::MSG_msgPlantaSenha
                                         : lang::MSG_msgPlantaAusente));
-        QString tip = plant_->url() + QStringLiteral("  ") + plant_->prefix();
+        QString tip = plant->url() + QStringLiteral("  ") + plant->prefix();
         if (away)
             tip += '\n' + brokerFailureText(broker.lastFailure(), texts_);
         plantNote_->setToolTip(tip);
@@ -65,5 +62,5 @@ void TFMain::showPlantLink() {
         plantNote_->setToolTip(QString());
         plantNote_->setStyleSheet(QStringLiteral("color: #b00000"));
     }
-    plantNote_->setVisible(plant_ || plantProblem_);
+    plantNote_->setVisible(station_->plant() || plantProblem_);
 }

@@ -4,6 +4,7 @@
 #include "console/ui/tfmain.h"
 #include "link/startstop.h"
 #include "plant/plantlink.h"
+#include "station/station.h"
 #include "widgets/messageboxes.h"
 
 #include <QCloseEvent>
@@ -103,8 +104,7 @@ void TFMain::closeEvent(QCloseEvent *event) {
     port_->stopTrying();
     link_->poller().SuspendPolling();
     // The plant hears of a clean end (no will after it).
-    if (plant_)
-        plant_->finish();
+    station_->stopPlant();
     link_->ClosePort();
     // Nothing of the console stays on screen once it is gone.
     if (overview_)

@@ -7,6 +7,7 @@
 #include "console/ui/tfmain.h"
 #include "settings/consolesettings.h"
 #include "settings/ui/qcolor.h"
+#include "station/station.h"
 #include "widgets/analogmeter.h"
 #include "widgets/mnemonic.h"
 
@@ -132,9 +133,7 @@ void TFMain::offlineReset(const aparelho &e) {
 }
 
 void TFMain::scanAlarms() {
-    // A console that was asked to open no port has no port to miss.
-    alarms_->setPortOpen(!options_.openPort || link_->isOpen());
-    alarms_->scan(link_->poller().equipmentCount(), QDateTime::currentDateTime());
+    station_->scanAlarms();
 }
 
 void TFMain::GeralTimer() {

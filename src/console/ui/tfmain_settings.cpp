@@ -8,6 +8,7 @@
 #include "settings/consolesettings.h"
 #include "settings/ui/tformescala.h"
 #include "settings/ui/tformsobre.h"
+#include "station/station.h"
 #include "widgets/messageboxes.h"
 #include "widgets/mnemonic.h"
 #include "widgets/qttranslations.h"
@@ -46,7 +47,7 @@ void TFMain::onEquipmentNameChanged(int address) {
 void TFMain::retranslate() {
     installQtTranslations(consoleSettings().languageIndex());
     loadLanguageTexts();
-    alarms_->setTexts(texts_.texts());
+    station_->setTexts(texts_.texts());
     recording_->retranslate();
     if (overview_)
         overview_->retranslate();
