@@ -14,6 +14,23 @@
 class LinkPort;
 class Poller;
 
+// What one request of a transfer addresses. The texts that name a request (where a transfer
+// stopped, how far a send got) are made from this; nothing reads it back out of the frame or
+// out of the journal's words.
+struct RequestTarget {
+    enum class Kind {
+        Request,        // known by its place in the transfer only
+        MenuBlock,      // one block of a menu that travels in several
+        RecipeSettings, // the process settings of a recipe
+        RecipeTray,     // one tray of a recipe, or one block of it
+        CompactRecipe,  // the compact controllers' three recipe values
+    };
+    Kind kind = Kind::Request;
+    int type = 0;   // the request's message type
+    int tray = 0;   // from 1; 0: none
+    int block = -1; // -1: none
+};
+
 // One request of a transfer and what counts as its answer.
 struct Exchange {
     QByteArray request;          // complete frame, trailer included
@@ -34,6 +51,7 @@ struct Exchange {
     // What a write does, in the audit journal's words ("start", "internal menu"); a write
     // with an action gets one journal line once it has been sent.
     QString action;
+    RequestTarget target;
 };
 
 struct TransferPlan {

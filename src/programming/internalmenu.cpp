@@ -12,6 +12,12 @@ QString column() {
     return QStringLiteral("Column");
 }
 
+// A request for one block of a menu that travels in several.
+void inBlock(Exchange *x, int block) {
+    x->target.kind = RequestTarget::Kind::MenuBlock;
+    x->target.block = block;
+}
+
 bool isBlockDigit(char c, int block) {
     return c == char('0' + block);
 }
@@ -154,10 +160,13 @@ TransferPlan FullInternalReceivePlan(int address, char family, int version,
     for (int block = 0; block < blocks; ++block) {
         const QByteArray selector =
             FullInternalMenu::carriesParamTable(version) ? QByteArray::number(block) : QByteArray();
-        plan.exchanges << readExchange(address, InternalMenuType, selector, 16,
-                                       [rx, version, block](const QByteArray &b) {
-                                           return OnInternalAnswer(b, version, block, rx);
-                                       });
+        Exchange x = readExchange(address, InternalMenuType, selector, 16,
+                                  [rx, version, block](const QByteArray &b) {
+                                      return OnInternalAnswer(b, version, block, rx);
+                                  });
+        if (blocks > 1)
+            inBlock(&x, block);
+        plan.exchanges << x;
     }
     return plan;
 }
@@ -167,11 +176,13 @@ TransferPlan FullInternalSendPlan(int address, char family, int version,
     TransferPlan plan = sendPlan();
     const int blocks = FullInternalMenu::carriesParamTable(version) ? InternalBlocks : 1;
     for (int block = 0; block < blocks; ++block) {
-        const QString action = FullInternalMenu::carriesParamTable(version)
-                                   ? QStringLiteral("internal menu block %1").arg(block)
-                                   : QStringLiteral("internal menu");
-        plan.exchanges << writeExchange(address, InternalMenuType,
-                                        FullInternalBody(menu, family, version, block), action);
+        const QString action = blocks > 1 ? QStringLiteral("internal menu block %1").arg(block)
+                                          : QStringLiteral("internal menu");
+        Exchange x = writeExchange(address, InternalMenuType,
+                                   FullInternalBody(menu, family, version, block), action);
+        if (blocks > 1)
+            inBlock(&x, block);
+        plan.exchanges << x;
     }
     return plan;
 }

@@ -9,6 +9,7 @@ Exchange readExchange(int address, int type, const QByteArray &selector, int min
     x.expectedType = QByteArray::number(type).rightJustified(2, '0');
     x.minLength = minLength;
     x.decode = std::move(decode);
+    x.target.type = type;
     return x;
 }
 
@@ -19,6 +20,7 @@ Exchange writeExchange(int address, int type, const QByteArray &body, const QStr
     x.minLength = 11;
     x.takesErrorCode = true;
     x.action = action;
+    x.target.type = type;
     return x;
 }
 

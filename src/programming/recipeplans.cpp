@@ -1,6 +1,5 @@
 #include "programming/recipeplans.h"
 
-#include "link/frame.h"
 #include "programming/planparts.h"
 #include "programming/recipeshape.h"
 
@@ -21,6 +20,24 @@ QByteArray traySelector(int version, int tray, int block) {
         s += QByteArray::number(block);
     return s;
 }
+
+// A request for tray t (from 0) and its block; version 1 has one frame per tray.
+void forTray(Exchange *x, int version, int t, int block) {
+    x->target.kind = RequestTarget::Kind::RecipeTray;
+    x->target.tray = t + 1;
+    x->target.block = version == 1 ? -1 : block;
+}
+
+QString trayName(const RequestTarget &target) {
+    QString name = QStringLiteral("recipe tray %1").arg(target.tray);
+    if (target.block >= 0)
+        name += QStringLiteral(" block %1").arg(target.block);
+    return name;
+}
+
+QString typeText(int type) {
+    return QString::number(type).rightJustified(2, u'0');
+}
 } // namespace
 
 TransferPlan RecipeReceivePlan(int address, int version, int trays, const LinkTimings &timings,
@@ -40,6 +57,7 @@ TransferPlan RecipeReceivePlan(int address, int version, int trays, const LinkTi
                                           return b.startsWith(selector) &&
                                                  OnRecipeBlockAnswer(b, version, rx);
                                       });
+            forTray(&x, version, t, blocks[i]);
             x.takesErrorCode = true;
             x.sharedSendCount = true;
             if (t > 0 && i == 0)
@@ -52,6 +70,7 @@ TransferPlan RecipeReceivePlan(int address, int version, int trays, const LinkTi
     Exchange settings = readExchange(
         address, RecipeSettingsType, {}, SettingsAnswerMinLength,
         [rx, version](const QByteArray &b) { return OnRecipeSettingsAnswer(b, version, rx); });
+    settings.target.kind = RequestTarget::Kind::RecipeSettings;
     settings.takesErrorCode = true;
     settings.progressBase = ProgressPerTray * trays;
     if (trays > 0)
@@ -75,15 +94,15 @@ TransferPlan RecipeSendPlan(int address, int version, int trays, const Recipe &r
     Exchange settings =
         writeExchange(address, RecipeSettingsType, RecipeSettingsBody(recipe, version, trays),
                       QStringLiteral("recipe settings"));
+    settings.target.kind = RequestTarget::Kind::RecipeSettings;
     plan.exchanges << settings;
     const QList<int> blocks = RecipeBlocksOf(version);
     for (int t = 0; t < trays; ++t) {
         for (int b : blocks) {
-            const QString action =
-                version == 1 ? QStringLiteral("recipe tray %1").arg(t + 1)
-                             : QStringLiteral("recipe tray %1 block %2").arg(t + 1).arg(b);
             Exchange x = writeExchange(address, RecipeBlockType,
-                                       RecipeBlockBody(recipe, version, t, b), action);
+                                       RecipeBlockBody(recipe, version, t, b), QString());
+            forTray(&x, version, t, b);
+            x.action = trayName(x.target);
             x.progressBase = t + 1;
             plan.exchanges << x;
         }
@@ -95,9 +114,10 @@ TransferPlan RecipeSendPlan(int address, int version, int trays, const Recipe &r
 
 TransferPlan CompactRecipeReceivePlan(int address, const LinkTimings &timings, CompactRecipe *rx) {
     TransferPlan plan = receivePlan(timings);
-    plan.exchanges << readExchange(
-        address, RecipeBlockType, {}, CompactAnswerMinLength,
-        [rx](const QByteArray &b) { return OnCompactExternalAnswer(b, rx); });
+    Exchange x = readExchange(address, RecipeBlockType, {}, CompactAnswerMinLength,
+                              [rx](const QByteArray &b) { return OnCompactExternalAnswer(b, rx); });
+    x.target.kind = RequestTarget::Kind::CompactRecipe;
+    plan.exchanges << x;
     return plan;
 }
 
@@ -106,6 +126,7 @@ TransferPlan CompactRecipeSendPlan(int address, const CompactRecipe &recipe,
     TransferPlan plan = sendPlan();
     Exchange x = writeExchange(address, RecipeBlockType, CompactRecipeBody(recipe),
                                QStringLiteral("external menu"));
+    x.target.kind = RequestTarget::Kind::CompactRecipe;
     x.progressAfterAnswer = plan.progressMaximum;
     plan.exchanges << x << RecipeEndExchange(address, timings);
     return plan;
@@ -115,17 +136,19 @@ QString RecipeExchangeName(const TransferPlan &plan, int index) {
     if (index < 0 || index >= plan.exchanges.size())
         return {};
     const Exchange &x = plan.exchanges.at(index);
-    const QString type = QString::fromLatin1(x.request.mid(3, 2));
+    const QString type = typeText(x.target.type);
     if (!x.action.isEmpty())
         return QStringLiteral("%1 (%2)").arg(x.action, type);
-    // A read: SOH, address, type, "1", the selector, the trailer.
-    const QByteArray selector = x.request.mid(6, x.request.size() - 6 - TrailerLength);
-    if (type == QLatin1String("17"))
-        return QStringLiteral("recipe settings read (17)");
-    if (selector.isEmpty())
-        return QStringLiteral("external menu read (16)");
-    QString name = QStringLiteral("recipe tray %1").arg(selector.at(0) - '0' + 1);
-    if (selector.size() > 1)
-        name += QStringLiteral(" block %1").arg(selector.at(1) - '0');
-    return name + QStringLiteral(" read (16)");
+    switch (x.target.kind) {
+    case RequestTarget::Kind::RecipeSettings:
+        return QStringLiteral("recipe settings read (%1)").arg(type);
+    case RequestTarget::Kind::RecipeTray:
+        return QStringLiteral("%1 read (%2)").arg(trayName(x.target), type);
+    case RequestTarget::Kind::CompactRecipe:
+        return QStringLiteral("external menu read (%1)").arg(type);
+    case RequestTarget::Kind::MenuBlock:
+    case RequestTarget::Kind::Request:
+        break;
+    }
+    return QStringLiteral("request %1 read (%2)").arg(index + 1).arg(type);
 }

@@ -257,6 +257,57 @@ private Q_SLOTS:
                               "recipe tray 2 block 2", "recipe tray 2 block 3", "recipe end"}));
     }
 
+    // Every request says what it addresses, and that is what its frame carries: a read's
+    // selector and a write's body start with the tray (from 0) and, from version 2, the block.
+    void requestsSayWhatTheyAddress_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("send");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("v1 receive")
+            << 1 << false
+            << QStringList{"recipe tray 1 read (16)", "recipe tray 2 read (16)",
+                           "recipe settings read (17)"};
+        QTest::newRow("v1 send") << 1 << true
+                                 << QStringList{"recipe settings (17)", "recipe tray 1 (16)",
+                                                "recipe tray 2 (16)", "recipe end (18)"};
+        QTest::newRow("v3 receive")
+            << 3 << false
+            << QStringList{"recipe tray 1 block 0 read (16)", "recipe tray 1 block 2 read (16)",
+                           "recipe tray 1 block 3 read (16)", "recipe tray 2 block 0 read (16)",
+                           "recipe tray 2 block 2 read (16)", "recipe tray 2 block 3 read (16)",
+                           "recipe settings read (17)"};
+        QTest::newRow("v2 send") << 2 << true
+                                 << QStringList{
+                                        "recipe settings (17)",       "recipe tray 1 block 0 (16)",
+                                        "recipe tray 1 block 1 (16)", "recipe tray 1 block 2 (16)",
+                                        "recipe tray 1 block 3 (16)", "recipe tray 2 block 0 (16)",
+                                        "recipe tray 2 block 1 (16)", "recipe tray 2 block 2 (16)",
+                                        "recipe tray 2 block 3 (16)", "recipe end (18)"};
+    }
+    void requestsSayWhatTheyAddress() {
+        QFETCH(int, version);
+        QFETCH(bool, send);
+        QFETCH(QStringList, names);
+        Recipe rx;
+        const TransferPlan plan = send ? RecipeSendPlan(7, version, 2, Recipe{}, LinkTimings{})
+                                       : RecipeReceivePlan(7, version, 2, LinkTimings{}, &rx);
+        QStringList got;
+        for (int i = 0; i < plan.exchanges.size(); ++i) {
+            got << RecipeExchangeName(plan, i);
+            const Exchange &x = plan.exchanges.at(i);
+            QCOMPARE(x.target.type, EngineRig::typeAndBody(x.request).left(2).toInt());
+            if (x.target.kind != RequestTarget::Kind::RecipeTray)
+                continue;
+            QByteArray place = QByteArray::number(x.target.tray - 1);
+            if (x.target.block >= 0)
+                place += QByteArray::number(x.target.block);
+            QVERIFY2(EngineRig::typeAndBody(x.request).mid(3).startsWith(place),
+                     x.request.constData());
+        }
+        QCOMPARE(got, names);
+        QCOMPARE(RecipeExchangeName(plan, int(plan.exchanges.size())), QString());
+    }
+
     // Version 1: the settings and one 26-character segment body per tray, ending in
     // "00001"; version 2 sends the mode and ramp type first and four blocks per tray.
     void version1And2SendBodies() {

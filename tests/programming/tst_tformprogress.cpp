@@ -2,6 +2,7 @@
 
 #include "programming/ui/tforminternopq.h"
 #include "programming/ui/tformprogress.h"
+#include "programming/ui/transferreport.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -45,11 +46,54 @@ struct ModalStack {
     bool ready() { return QTest::qWaitForWindowExposed(menu); }
 };
 
+// A write whose target says what it addresses; its frame says nothing of it.
+Exchange write(const char *action, int tray, int block) {
+    Exchange x;
+    x.request = "frame";
+    x.action = QString::fromLatin1(action);
+    x.target.tray = tray;
+    x.target.block = block;
+    return x;
+}
+
 } // namespace
 
 class TestTFormProgress : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Where a transfer stopped and how far a send got are named from what each request
+    // addresses, in the built-in texts here.
+    void failureNamesWhatTheRequestAddresses_data() {
+        QTest::addColumn<int>("tray");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("tray and block") << 4 << 2 << "bandeja 4, bloco 2";
+        QTest::newRow("tray") << 10 << -1 << "bandeja 10";
+        QTest::newRow("block") << 0 << 3 << "bloco 3";
+        QTest::newRow("place only") << 0 << -1 << "pedido 2 de 3";
+    }
+    void failureNamesWhatTheRequestAddresses() {
+        QFETCH(int, tray);
+        QFETCH(int, block);
+        QFETCH(QString, name);
+        const WindowTexts texts;
+        TransferPlan plan;
+        plan.exchanges << write("first", 0, -1) << write("second", tray, block)
+                       << write("third", 0, -1);
+        QCOMPARE(TransferReport::requestName(plan, 1, texts), name);
+        TransferResult result;
+        result.failedExchange = 2;
+        result.exchangesDone = 2;
+        result.lastErrorCode = 7;
+        QCOMPARE(TransferReport::failureDetails(plan, result, texts),
+                 (QStringList{"Erro: 7", "Falhou em: pedido 3 de 3",
+                              "O equipamento confirmou 2 de 3 partes (até " + name +
+                                  "): a programação dele ficou incompleta. Repita o envio."}));
+        // A transfer of one request names none.
+        plan.exchanges = {write("only", tray, block)};
+        QCOMPARE(TransferReport::requestName(plan, 0, texts), QString());
+    }
+
     void compactWhileRunningDetailsAfterFailure() {
         TFormProgress p;
         QVERIFY(p.windowFlags().testFlag(Qt::FramelessWindowHint));

@@ -16,8 +16,8 @@ namespace TransferReport {
 bool isSend(const TransferPlan &plan);
 // "Erro: 12" for a refusal, the "did not answer" text for silence.
 QString cause(const TransferResult &result, const WindowTexts &texts);
-// The request at index, as the operator knows it: a recipe's tray and block, a menu's block,
-// or its place in the transfer. Empty for a transfer of one request.
+// The request at index, as the operator knows it from what it addresses: a recipe's tray and
+// block, a menu's block, or its place in the transfer. Empty for a transfer of one request.
 QString requestName(const TransferPlan &plan, int index, const WindowTexts &texts);
 // The lines under the window's failure line.
 QStringList failureDetails(const TransferPlan &plan, const TransferResult &result,
