@@ -7,16 +7,10 @@
 namespace {
 const QString traysKey = QStringLiteral("TrayMaxTemp");
 
-// The five option boxes, by their names in TFactoryValues and the JSON.
-struct Option {
-    const char *name;
-    int bit;
-};
-const Option options[] = {
-    {"FreezingEnabled", OptionFreezing},      {"IsolationValve", OptionIsolationValve},
-    {"VialClosing", OptionVialClosing},       {"DoorClosing", OptionDoorClosing},
-    {"TwoVacuumPumps", OptionTwoVacuumPumps},
-};
+// The option boxes, under the names the menu's table gives them.
+const std::vector<MenuFlag<TFactoryValues>> &options() {
+    return TFactoryValues::fields().flags();
+}
 
 bool isOptionField(const QString &name) {
     return name == QLatin1String("OptionsHigh") || name == QLatin1String("OptionsLow");
@@ -108,7 +102,7 @@ wire::Values internalFromJson(const QJsonObject &o, const wire::Layout &layout, 
 }
 
 bool paramTableFromJson(const QJsonValue &value, ParamTableArray *table, QStringList *problems) {
-    const wire::Limits limits = wire::limitsOf(FullInternalMenu::columnLayout(), "Column");
+    const wire::Limits limits = wire::limitsOf(FullInternalMenu::columnLayout().first());
     const QJsonArray rows = value.toArray();
     if (!value.isArray() || rows.size() != ParamRows) {
         *problems << QStringLiteral("%1: %2 rows of %3 integers expected")
@@ -151,8 +145,8 @@ QJsonObject factoryToJson(const TFactoryValues &v, int version) {
             continue;
         o.insert(f.name, values.value(f.name));
     }
-    for (const Option &opt : options)
-        o.insert(QLatin1String(opt.name), (v.optionBits() & opt.bit) != 0);
+    for (const MenuFlag<TFactoryValues> &opt : options())
+        o.insert(QLatin1String(opt.name), v.*opt.member);
     o.insert(QStringLiteral("AlarmMinVacuum"), v.AlarmMinVacuum);
     o.insert(QStringLiteral("AlarmCondenserTemp"), v.AlarmCondenserTemp);
     QJsonArray trays;
@@ -179,7 +173,7 @@ std::optional<TFactoryValues> factoryFromJson(const QJsonObject &o, int version,
     takeIntegers(o, menu, &values, &known, problems);
     takeIntegers(o, alarms, &values, &known, problems);
     int bits = 0;
-    for (const Option &opt : options) {
+    for (const MenuFlag<TFactoryValues> &opt : options()) {
         const QString name = QLatin1String(opt.name);
         known << name;
         const QJsonValue v = o.value(name);

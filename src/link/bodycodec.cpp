@@ -13,6 +13,15 @@ std::optional<int> readField(FieldReader &reader, Format format) {
         return std::nullopt;
     return c.at(0) - '0';
 }
+
+// The first field of that name. An editor without a range would take nothing but 0, so a
+// misspelt name is a fault of the program, not of its input, and stops it.
+const Field &fieldNamed(const Layout &layout, const QString &name) {
+    for (const Field &f : layout)
+        if (f.name == name)
+            return f;
+    qFatal("wire: the layout has no field named \"%s\"", qPrintable(name));
+}
 } // namespace
 
 int width(Format format) {
@@ -82,26 +91,20 @@ Layout applying(const Layout &layout, char family, int version) {
     return out;
 }
 
-bool carries(const Layout &layout, const QString &name, char family, int version) {
-    for (const Field &f : layout)
-        if (f.name == name && f.when.holds(family, version))
-            return true;
-    return false;
-}
-
 Limits limitsOf(const Field &field) {
     return {qMax(field.min, lowest(field.format)), qMin(field.max, highest(field.format))};
 }
 
 Limits limitsOf(const Layout &layout, const QString &name, char family, int version) {
-    return limitsOf(applying(layout, family, version), name);
-}
-
-Limits limitsOf(const Layout &layout, const QString &name) {
-    for (const Field &f : layout)
+    fieldNamed(layout, name);
+    for (const Field &f : applying(layout, family, version))
         if (f.name == name)
             return limitsOf(f);
     return {};
+}
+
+Limits limitsOf(const Layout &layout, const QString &name) {
+    return limitsOf(fieldNamed(layout, name));
 }
 
 QByteArray encodeBody(const Layout &layout, const Values &values, char family, int version) {

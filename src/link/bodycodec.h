@@ -87,16 +87,14 @@ struct Limits {
 // The fields that exist for this family and version, in wire order.
 Layout applying(const Layout &layout, char family, int version);
 
-// Whether the body of this family and version has the field.
-bool carries(const Layout &layout, const QString &name, char family, int version);
-
-// The limits of one field's editor: its own, within what its format holds.
+// The limits of one field's editor: its own, within what its format holds. A menu's fields
+// are looked up by member in its MenuFieldTable; the look-ups by name below are for layouts
+// without one, and a name the layout does not have stops the program.
 Limits limitsOf(const Field &field);
 // The limits of a field's editor for this family and version: a field whose limits differ by
-// family or version gives the variant that exists for them. {0, 0} when there is none.
+// family or version gives the variant that exists for them. {0, 0} when none does.
 Limits limitsOf(const Layout &layout, const QString &name, char family, int version);
-// The limits of a field that has a single variant in the layout (the first one otherwise);
-// {0, 0} for a name the layout does not have.
+// The limits of a field that has a single variant in the layout (the first one otherwise).
 Limits limitsOf(const Layout &layout, const QString &name);
 
 // The write body (direction character not included). A value missing from values is

@@ -14,18 +14,6 @@ const QString high = QStringLiteral("OptionsHigh");
 const QString low = QStringLiteral("OptionsLow");
 const QString trays = QStringLiteral("TrayMaxTemp");
 
-struct Flag {
-    bool TFactoryValues::*member;
-    int bit;
-};
-const Flag flags[] = {
-    {&TFactoryValues::FreezingEnabled, OptionFreezing},
-    {&TFactoryValues::IsolationValve, OptionIsolationValve},
-    {&TFactoryValues::VialClosing, OptionVialClosing},
-    {&TFactoryValues::DoorClosing, OptionDoorClosing},
-    {&TFactoryValues::TwoVacuumPumps, OptionTwoVacuumPumps},
-};
-
 QString factoryAction(const char *what) {
     return QStringLiteral("%1, factory mode").arg(QLatin1String(what));
 }
@@ -34,19 +22,28 @@ QString factoryAction(const char *what) {
 const MenuFieldTable<TFactoryValues> &TFactoryValues::fields() {
     using M = TFactoryValues;
     const auto vacuum = wire::Condition::below(VacuumFieldsBelow);
-    static const MenuFieldTable<M> table = {
-        {&M::ModelIndex, {"ModelIndex", Format::Digits2, 0, 11}},
-        {&M::NumTrays, {"NumTrays", Format::Digits2, 0, 10}},
-        {&M::NumProducts, {"NumProducts", Format::Digits2, 0, 10}},
-        {nullptr, {high, Format::Nibble, 0, 15}},
-        {nullptr, {low, Format::Nibble, 0, 15}},
-        {&M::SecondPumpTime, {"SecondPumpTime", Format::Digits4, 0, 9999}},
-        {&M::VacuumStartTemp, {"VacuumStartTemp", Format::Signed3, -999, 999}},
-        {&M::RampStartVacuum, {"RampStartVacuum", Format::Digits4, 0, 9999, vacuum}},
-        {&M::VacuumHysteresis, {"VacuumHysteresis", Format::Digits4, 0, 9999, vacuum}},
-        {&M::MaxVacuum, {"MaxVacuum", Format::Digits3, 0, 999, vacuum}},
-        {&M::CondenserDelay, {"CondenserDelay", Format::Digits3, 0, 999}},
-    };
+    static const MenuFieldTable<M> table(
+        {
+            {&M::ModelIndex, {"ModelIndex", Format::Digits2, 0, 11}},
+            {&M::NumTrays, {"NumTrays", Format::Digits2, 0, 10}},
+            {&M::NumProducts, {"NumProducts", Format::Digits2, 0, 10}},
+            {nullptr, {high, Format::Nibble, 0, 15}},
+            {nullptr, {low, Format::Nibble, 0, 15}},
+            {&M::SecondPumpTime, {"SecondPumpTime", Format::Digits4, 0, 9999}},
+            {&M::VacuumStartTemp, {"VacuumStartTemp", Format::Signed3, -999, 999}},
+            {&M::RampStartVacuum, {"RampStartVacuum", Format::Digits4, 0, 9999, vacuum}},
+            {&M::VacuumHysteresis, {"VacuumHysteresis", Format::Digits4, 0, 9999, vacuum}},
+            {&M::MaxVacuum, {"MaxVacuum", Format::Digits3, 0, 999, vacuum}},
+            {&M::CondenserDelay, {"CondenserDelay", Format::Digits3, 0, 999}},
+        },
+        {
+            // The window's option boxes, in its order.
+            {&M::FreezingEnabled, "FreezingEnabled", OptionFreezing},
+            {&M::IsolationValve, "IsolationValve", OptionIsolationValve},
+            {&M::VialClosing, "VialClosing", OptionVialClosing},
+            {&M::DoorClosing, "DoorClosing", OptionDoorClosing},
+            {&M::TwoVacuumPumps, "TwoVacuumPumps", OptionTwoVacuumPumps},
+        });
     return table;
 }
 
@@ -67,16 +64,11 @@ wire::Layout TFactoryValues::alarmLayout(int trayFields) {
 }
 
 int TFactoryValues::optionBits() const {
-    int bits = 0;
-    for (const Flag &f : flags)
-        if (this->*f.member)
-            bits |= f.bit;
-    return bits;
+    return fields().flagBits(*this);
 }
 
 void TFactoryValues::setOptionBits(int bits) {
-    for (const Flag &f : flags)
-        this->*f.member = (bits & f.bit) != 0;
+    fields().setFlagBits(this, bits);
 }
 
 wire::Values TFactoryValues::toValues() const {

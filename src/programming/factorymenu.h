@@ -53,7 +53,8 @@ struct TFactoryValues {
     std::array<int, FactoryTrays> TrayMaxTemp{};
 
     // Body "48"; the three vacuum fields only below version 3. Its option characters are the
-    // fields "OptionsHigh" and "OptionsLow", composed from the option flags.
+    // fields "OptionsHigh" and "OptionsLow", composed from the option flags the table declares
+    // with their bits (FactoryOption).
     static const MenuFieldTable<TFactoryValues> &fields();
     static const wire::Layout &layout() { return fields().layout(); }
     // Body "49" before its tray fields.

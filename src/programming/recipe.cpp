@@ -7,12 +7,8 @@
 namespace {
 using wire::Format;
 
-wire::Field segmentField(int block) {
-    const QString name = QString::fromLatin1(RecipeColumnOf(RecipeBlock(block)).name);
-    for (const wire::Field &f : Recipe::segmentLayout())
-        if (f.name == name)
-            return f;
-    return Recipe::segmentLayout().first();
+const wire::Field &segmentField(int block) {
+    return Recipe::segmentFields().field(RecipeColumnOf(RecipeBlock(block)).field);
 }
 
 int &segmentValue(RecipeSegment &s, int block) {
@@ -23,11 +19,8 @@ int segmentValue(const RecipeSegment &s, int block) {
     return s.*RecipeColumnOf(RecipeBlock(block)).field;
 }
 
-QByteArray encodeField(const wire::Layout &layout, const QString &name, int value) {
-    for (const wire::Field &f : layout)
-        if (f.name == name)
-            return wire::encode(f.format, value);
-    return {};
+QByteArray encodeSetting(int Recipe::*member, int value) {
+    return wire::encode(Recipe::settingsFields().field(member).format, value);
 }
 
 QByteArray digit(int n) {
@@ -42,23 +35,27 @@ const QList<RecipeCell> &v1Frame() {
 }
 } // namespace
 
-const wire::Layout &Recipe::segmentLayout() {
-    static const wire::Layout fields = {
-        {"Setpoint", Format::Signed3, -100, 100},
-        {"Ramp", Format::Digits4, 0, 100},
-        {"Time", Format::Digits5, 0, 5999},
-        {"Power", Format::Digits3, 0, 100},
+const MenuFieldTable<RecipeSegment> &Recipe::segmentFields() {
+    using S = RecipeSegment;
+    static const MenuFieldTable<S> table = {
+        {&S::Setpoint, {"Setpoint", Format::Signed3, -100, 100}},
+        {&S::Ramp, {"Ramp", Format::Digits4, 0, 100}},
+        {&S::Time, {"Time", Format::Digits5, 0, 5999}},
+        {&S::Power, {"Power", Format::Digits3, 0, 100}},
     };
-    return fields;
+    return table;
 }
 
-const wire::Layout &Recipe::settingsLayout() {
-    static const wire::Layout fields = {
-        {"ControlMode", Format::Digit, 0, 1, {{}, 2}}, {"RampType", Format::Digit, 0, 1, {{}, 2}},
-        {"FreezeEnabled", Format::Digit, 0, 1},        {"FreezeHours", Format::Digits3, 1, 96},
-        {"DefrostTemp", Format::Signed3, -100, 100},
+const MenuFieldTable<Recipe> &Recipe::settingsFields() {
+    using R = Recipe;
+    static const MenuFieldTable<R> table = {
+        {&R::ControlMode, {"ControlMode", Format::Digit, 0, 1, {{}, 2}}},
+        {&R::RampType, {"RampType", Format::Digit, 0, 1, {{}, 2}}},
+        {&R::FreezeEnabled, {"FreezeEnabled", Format::Digit, 0, 1}},
+        {&R::FreezeHours, {"FreezeHours", Format::Digits3, 1, 96}},
+        {&R::DefrostTemp, {"DefrostTemp", Format::Signed3, -100, 100}},
     };
-    return fields;
+    return table;
 }
 
 QList<int> RecipeBlocksOf(int version) {
@@ -194,11 +191,10 @@ QByteArray OperatorNameField(const QString &name) {
 }
 
 QByteArray RecipeSettingsBody(const Recipe &recipe, int version, int trays) {
-    const wire::Layout &layout = Recipe::settingsLayout();
     QByteArray body;
     if (version == 2) {
-        body += encodeField(layout, "ControlMode", recipe.ControlMode);
-        body += encodeField(layout, "RampType", recipe.RampType);
+        body += encodeSetting(&Recipe::ControlMode, recipe.ControlMode);
+        body += encodeSetting(&Recipe::RampType, recipe.RampType);
     }
     if (version == 3) {
         body += OperatorNameField(recipe.OperatorName);
@@ -209,9 +205,9 @@ QByteArray RecipeSettingsBody(const Recipe &recipe, int version, int trays) {
         body += char(word >> 8);
         body += char(word & 0xFF);
     }
-    body += encodeField(layout, "FreezeEnabled", recipe.FreezeEnabled == 1 ? 1 : 0);
-    body += encodeField(layout, "FreezeHours", recipe.FreezeHours);
-    body += encodeField(layout, "DefrostTemp", recipe.DefrostTemp);
+    body += encodeSetting(&Recipe::FreezeEnabled, recipe.FreezeEnabled == 1 ? 1 : 0);
+    body += encodeSetting(&Recipe::FreezeHours, recipe.FreezeHours);
+    body += encodeSetting(&Recipe::DefrostTemp, recipe.DefrostTemp);
     return body;
 }
 
@@ -250,20 +246,15 @@ QStringList CheckRecipe(const Recipe &recipe, int version, int trays) {
                 if (!RecipeKeeps(layout, s, c.block))
                     continue;
                 const QString name = QString::fromLatin1(c.name);
-                const wire::Limits l = wire::limitsOf(Recipe::segmentLayout(), name);
+                const wire::Limits l = Recipe::segmentFields().limits(c.field);
                 const int v = recipe.Trays[t][s].*c.field;
                 if (v < l.min || v > l.max)
                     problems << outside(
                         QStringLiteral("tray %1 segment %2 %3").arg(t + 1).arg(s + 1).arg(name), v,
                         l);
             }
-    wire::Values settings;
-    settings.set("ControlMode", recipe.ControlMode);
-    settings.set("RampType", recipe.RampType);
-    settings.set("FreezeEnabled", recipe.FreezeEnabled);
-    settings.set("FreezeHours", recipe.FreezeHours);
-    settings.set("DefrostTemp", recipe.DefrostTemp);
-    problems << wire::checkValues(Recipe::settingsLayout(), settings, 'F', version);
+    problems << wire::checkValues(Recipe::settingsLayout(), Recipe::settingsFields().values(recipe),
+                                  'F', version);
     if (version == 3 && recipe.OperatorName.size() > OperatorNameLength)
         problems
             << QStringLiteral("OperatorName: longer than %1 characters").arg(OperatorNameLength);

@@ -56,10 +56,12 @@ struct Recipe {
 
     // Segment fields "Setpoint" -100..100, "Ramp" 0..100, "Time" 0..5999 (minutes, shown
     // hh:mm up to 99:59), "Power" 0..100: the editors' limits and each field's wire format.
-    static const wire::Layout &segmentLayout();
+    static const MenuFieldTable<RecipeSegment> &segmentFields();
+    static const wire::Layout &segmentLayout() { return segmentFields().layout(); }
     // Process settings: "ControlMode" 0..1 and "RampType" 0..1 (version 2 only),
     // "FreezeEnabled" 0..1, "FreezeHours" 1..96, "DefrostTemp" -100..100.
-    static const wire::Layout &settingsLayout();
+    static const MenuFieldTable<Recipe> &settingsFields();
+    static const wire::Layout &settingsLayout() { return settingsFields().layout(); }
 };
 
 // The blocks a version reads and writes per tray; version 1 has one segment frame instead.

@@ -67,12 +67,15 @@ public:
     }
 
     // A value against an editor's limit, reported on the line just read.
-    bool within(const wire::Layout &layout, const QString &name, int value) {
-        const wire::Limits l = wire::limitsOf(layout, name);
+    bool within(const wire::Field &field, int value) {
+        const wire::Limits l = wire::limitsOf(field);
         if (value >= l.min && value <= l.max)
             return true;
-        fail(next_,
-             QStringLiteral("%1 %2 is outside %3..%4").arg(name).arg(value).arg(l.min).arg(l.max));
+        fail(next_, QStringLiteral("%1 %2 is outside %3..%4")
+                        .arg(field.name)
+                        .arg(value)
+                        .arg(l.min)
+                        .arg(l.max));
         return false;
     }
 
@@ -108,7 +111,7 @@ QStringList splitLines(const QByteArray &bytes) {
 // A line of numbers, each in its place of the recipe and within its editor's limits.
 struct Place {
     int *value;
-    const char *name;
+    int RecipeSegment::*field;
 };
 bool readLine(LineReader &in, const QList<Place> &places) {
     const auto n = in.numbers(int(places.size()));
@@ -117,7 +120,7 @@ bool readLine(LineReader &in, const QList<Place> &places) {
     for (qsizetype i = 0; i < places.size(); ++i)
         *places[i].value = n->at(i);
     for (const Place &p : places)
-        if (!in.within(Recipe::segmentLayout(), QString::fromLatin1(p.name), *p.value))
+        if (!in.within(Recipe::segmentFields().field(p.field), *p.value))
             return false;
     return true;
 }
@@ -126,7 +129,7 @@ bool readSegment(LineReader &in, int version, RecipeSegment *s) {
     *s = {};
     QList<Place> places;
     for (const RecipeColumn &c : RecipeColumnsOf(version))
-        places << Place{&(s->*c.field), c.name};
+        places << Place{&(s->*c.field), c.field};
     return readLine(in, places);
 }
 
@@ -137,7 +140,7 @@ bool readTray(LineReader &in, int version, RecipeFile *file, int t) {
         QList<Place> places;
         for (const RecipeCell &c : Version1TrayCells()) {
             const RecipeColumn &column = RecipeColumnOf(c.block);
-            places << Place{&(tray[c.segment].*column.field), column.name};
+            places << Place{&(tray[c.segment].*column.field), column.field};
         }
         return readLine(in, places);
     }
@@ -154,7 +157,7 @@ bool readTray(LineReader &in, int version, RecipeFile *file, int t) {
 }
 
 bool readTail(LineReader &in, Recipe *r) {
-    const wire::Layout &layout = Recipe::settingsLayout();
+    const MenuFieldTable<Recipe> &settings = Recipe::settingsFields();
     const auto flag = in.numbers(1);
     if (!flag)
         return false;
@@ -164,13 +167,13 @@ bool readTail(LineReader &in, Recipe *r) {
         return false;
     // Files keep 0 for "no time given"; the controller's least is one hour.
     r->FreezeHours = hours->at(0) == 0 ? 1 : hours->at(0);
-    if (!in.within(layout, "FreezeHours", r->FreezeHours))
+    if (!in.within(settings.field(&Recipe::FreezeHours), r->FreezeHours))
         return false;
     const auto defrost = in.numbers(1);
     if (!defrost)
         return false;
     r->DefrostTemp = defrost->at(0);
-    return in.within(layout, "DefrostTemp", r->DefrostTemp);
+    return in.within(settings.field(&Recipe::DefrostTemp), r->DefrostTemp);
 }
 
 int linesPerTray(int version) {
@@ -229,7 +232,7 @@ std::optional<RecipeFile> ParseRecipeFile(const QByteArray &bytes, int equipment
         // The file says 1 for PID, the wire 0.
         r.ControlMode = control->at(0) == 1 ? ControlPid : ControlPower;
         r.RampType = control->at(1);
-        if (!in.within(Recipe::settingsLayout(), "RampType", r.RampType))
+        if (!in.within(Recipe::settingsFields().field(&Recipe::RampType), r.RampType))
             return std::nullopt;
     }
     if (file.version == 3) {

@@ -41,7 +41,7 @@ bool RecipeKeeps(int layout, int segment, RecipeBlock block) {
 }
 
 bool recipeHasControlMode(int layout) {
-    return wire::carries(Recipe::settingsLayout(), QStringLiteral("ControlMode"), 0, layout);
+    return Recipe::settingsFields().carries(&Recipe::ControlMode, 0, layout);
 }
 
 bool recipeHasOperator(int layout) {

@@ -10,18 +10,25 @@ namespace {
 using wire::Format;
 
 // A menu of the usual shape: a field every version carries, one of version 3 only, and an
-// option character the struct composes itself.
+// option character the struct composes itself from two flags.
 struct Menu {
     int Setpoint = 0;
     int Vacuum = 0;
     int Unlisted = 0; // a member no table declares
+    bool Heater = false;
+    bool Fan = false;
 
     static const MenuFieldTable<Menu> &fields() {
-        static const MenuFieldTable<Menu> table = {
-            {&Menu::Setpoint, {"Setpoint", Format::Signed3, -100, 100}},
-            {nullptr, {"Options", Format::Nibble, 0, 15}},
-            {&Menu::Vacuum, {"Vacuum", Format::Digits4, 0, 2000, {{}, 3}}},
-        };
+        static const MenuFieldTable<Menu> table(
+            {
+                {&Menu::Setpoint, {"Setpoint", Format::Signed3, -100, 100}},
+                {nullptr, {"Options", Format::Nibble, 0, 15}},
+                {&Menu::Vacuum, {"Vacuum", Format::Digits4, 0, 2000, {{}, 3}}},
+            },
+            {
+                {&Menu::Heater, "Heater", 1},
+                {&Menu::Fan, "Fan", 4},
+            });
         return table;
     }
     bool operator==(const Menu &) const = default;
@@ -33,17 +40,20 @@ struct Window {
     FormattedSpinBox *edtSetpoint = nullptr;
     QLabel *lbVacuum = nullptr;
     FormattedSpinBox *edtVacuum = nullptr;
+    QCheckBox *chkFan = nullptr;
     MenuForm<Menu> form;
 
     Window() {
         auto *v = new QVBoxLayout(&widget);
-        form = MenuForm<Menu>(Menu::fields(), addFieldGrid(v),
+        QGridLayout *grid = addFieldGrid(v);
+        form = MenuForm<Menu>(Menu::fields(), grid,
                               {
                                   {&Menu::Setpoint, &lbSetpoint, "lbSetpoint", &edtSetpoint,
-                                   "edtSetpoint", "Setpoint (°C)", lang::MenuInterno_temperaBand},
+                                   "edtSetpoint", lang::MenuInterno_temperaBand},
                                   {&Menu::Vacuum, &lbVacuum, "lbVacuum", &edtVacuum, "edtVacuum",
-                                   "Vácuo (uHg)", lang::MenuInterno_VacMaximo},
+                                   lang::MenuInterno_VacMaximo},
                               });
+        form.addFlags(grid, {{&Menu::Fan, &chkFan, "chkFan", lang::Fabrica_habCongela}});
     }
 };
 
@@ -66,9 +76,8 @@ private Q_SLOTS:
         const wire::Layout &layout = Menu::fields().layout();
         QCOMPARE(layout.size(), 3);
         QCOMPARE(layout.at(1).name, QString("Options"));
-        QVERIFY(wire::carries(layout, "Vacuum", 'F', 3));
-        QVERIFY(!wire::carries(layout, "Vacuum", 'F', 2));
-        QVERIFY(!wire::carries(layout, "Nothing", 'F', 3));
+        QVERIFY(Menu::fields().carries(&Menu::Vacuum, 'F', 3));
+        QVERIFY(!Menu::fields().carries(&Menu::Vacuum, 'F', 2));
 
         const Menu m{-40, 1200, 7};
         const wire::Values values = Menu::fields().values(m);
@@ -77,6 +86,20 @@ private Q_SLOTS:
         QCOMPARE(values.value("Vacuum"), 1200);
         QCOMPARE(Menu::fields().find(&Menu::Unlisted), nullptr);
         QCOMPARE(Menu::fields().find(&Menu::Vacuum)->max, 2000);
+        QCOMPARE(Menu::fields().limits(&Menu::Vacuum).max, 2000);
+        QCOMPARE(Menu::fields().limits(&Menu::Setpoint).min, -100);
+    }
+
+    // The flags add up to their declared bits and are set back from them, each on its own.
+    void flagsFollowTheirBits() {
+        const MenuFieldTable<Menu> &t = Menu::fields();
+        QCOMPARE(t.flagBits(Menu{}), 0);
+        QCOMPARE(t.flagBits(Menu{0, 0, 0, true, false}), 1);
+        QCOMPARE(t.flagBits(Menu{0, 0, 0, true, true}), 5);
+        Menu m{0, 0, 0, true, true};
+        t.setFlagBits(&m, 4 | 2);
+        QVERIFY(!m.Heater && m.Fan);
+        QCOMPARE(t.findFlag(&Menu::Fan)->name, "Fan");
     }
 
     // Members whose names the values lack keep what they had: an answer of an older version
@@ -95,7 +118,10 @@ private Q_SLOTS:
         Window w;
         QCOMPARE(w.edtSetpoint->objectName(), QString("edtSetpoint"));
         QCOMPARE(w.lbVacuum->objectName(), QString("lbVacuum"));
-        QCOMPARE(w.lbSetpoint->text(), QString("Setpoint (°C)"));
+        // The caption is made with its language key's built-in text.
+        QCOMPARE(w.lbSetpoint->text(), QString::fromUtf8(lang::MenuInterno_temperaBand.def));
+        QCOMPARE(w.chkFan->objectName(), QString("chkFan"));
+        QCOMPARE(w.chkFan->text(), QString::fromUtf8(lang::Fabrica_habCongela.def));
         QCOMPARE(w.lbSetpoint->buddy(), w.edtSetpoint);
         QCOMPARE(w.edtSetpoint->minimum(), -100);
         QCOMPARE(w.edtSetpoint->maximum(), 100);
@@ -110,10 +136,12 @@ private Q_SLOTS:
     // field's condition, and hiding says when it changed anything.
     void showReadAndVersions() {
         Window w;
-        w.form.show(Menu{-40, 1500, 0});
-        Menu read{0, 0, 9};
+        w.form.show(Menu{-40, 1500, 0, false, true});
+        QVERIFY(w.chkFan->isChecked());
+        Menu read{0, 0, 9, true, false};
         w.form.read(&read);
-        QCOMPARE(read, (Menu{-40, 1500, 9}));
+        // The flag without a box keeps its value.
+        QCOMPARE(read, (Menu{-40, 1500, 9, true, true}));
 
         w.form.showCarried(Menu{25, 100, 0}, 'F', 2);
         QCOMPARE(w.edtSetpoint->value(), 25);

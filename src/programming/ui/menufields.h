@@ -1,7 +1,10 @@
 #pragma once
 
 #include "link/bodycodec.h"
+#include "settings/languagekeys.h"
 #include "widgets/formattedspinbox.h"
+
+#include <QString>
 
 class QBoxLayout;
 class QComboBox;
@@ -13,8 +16,17 @@ class QWidget;
 
 // The pieces every menu window is built of.
 
+// A caption's built-in text. A window's controls are made with it, so a caption is written
+// once, in the language keys; it is what they keep when no language file is in use.
+inline QString builtInText(const LangKey &key) {
+    return QString::fromUtf8(key.def);
+}
+
 // The bold heading at the top of a menu window.
 QLabel *menuHeading(QWidget *parent, const char *caption);
+inline QLabel *menuHeading(QWidget *parent, const LangKey &caption) {
+    return menuHeading(parent, caption.def);
+}
 
 // The grid the fields are laid on, below what layout holds so far. It is added to layout at
 // once, as the fields take the window the grid lies in as their parent. The column given

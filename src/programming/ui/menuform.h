@@ -6,6 +6,8 @@
 #include "settings/ui/windowtexts.h"
 #include "widgets/formattedspinbox.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 
 #include <array>
@@ -13,17 +15,24 @@
 #include <initializer_list>
 #include <vector>
 
-class QGridLayout;
-
 // One editor of a menu window: the member it shows, the window's members and object names of
-// its caption and editor, the caption as designed and its language key.
+// its caption and editor, and its caption's language key, whose built-in text the caption is
+// made with (the text a window keeps when no language file is in use).
 template <typename Menu, typename Edit = FormattedSpinBox> struct FormRow {
     int Menu::*member;
     QLabel **label;
     const char *labelName;
     Edit **edit;
     const char *editName;
-    const char *caption;
+    LangKey captionKey;
+};
+
+// One check box of a menu window: the flag member it shows, the window's member and object
+// name of the box, and its caption's language key (whose built-in text it is made with).
+template <typename Menu> struct FlagRow {
+    bool Menu::*member;
+    QCheckBox **box;
+    const char *boxName;
     LangKey captionKey;
 };
 
@@ -46,7 +55,7 @@ public:
     void addFields(QGridLayout *grid, std::initializer_list<FormRow<Menu>> rows) {
         for (const FormRow<Menu> &r : rows) {
             const wire::Field &field = find(r.member);
-            *r.edit = addMenuField(grid, r.label, r.labelName, r.caption, r.editName,
+            *r.edit = addMenuField(grid, r.label, r.labelName, r.captionKey.def, r.editName,
                                    editStyle(field.format), wire::limitsOf(field));
             rows_.push_back({r.member, *r.label, *r.edit, r.captionKey, field.when});
         }
@@ -55,9 +64,21 @@ public:
     void addCounts(QGridLayout *grid, std::initializer_list<FormRow<Menu, QSpinBox>> rows) {
         for (const FormRow<Menu, QSpinBox> &r : rows) {
             const wire::Field &field = find(r.member);
-            *r.edit = addCountField(grid, r.label, r.labelName, r.caption, r.editName,
+            *r.edit = addCountField(grid, r.label, r.labelName, r.captionKey.def, r.editName,
                                     wire::limitsOf(field));
             rows_.push_back({r.member, *r.label, *r.edit, r.captionKey, field.when});
+        }
+    }
+
+    // Check boxes of flags the tables declare, each on a row of its own across both columns.
+    void addFlags(QGridLayout *grid, std::initializer_list<FlagRow<Menu>> rows) {
+        for (const FlagRow<Menu> &r : rows) {
+            findFlag(r.member);
+            auto *box = new QCheckBox(QString::fromUtf8(r.captionKey.def), grid->parentWidget());
+            box->setObjectName(QLatin1String(r.boxName));
+            grid->addWidget(box, grid->rowCount(), 0, 1, 2);
+            *r.box = box;
+            flags_.push_back({r.member, box, r.captionKey});
         }
     }
 
@@ -65,12 +86,16 @@ public:
     void applyTexts(const WindowTexts &texts) const {
         for (const Row &r : rows_)
             texts.apply(r.label, r.key);
+        for (const Flag &f : flags_)
+            texts.apply(f.box, f.key);
     }
 
-    // Every editor shows its member, shown or hidden.
+    // Every editor shows its member, shown or hidden, and every box its flag.
     void show(const Menu &menu) const {
         for (const Row &r : rows_)
             r.edit->setValue(menu.*r.member);
+        for (const Flag &f : flags_)
+            f.box->setChecked(menu.*f.member);
     }
     // The editors of the fields the body of this family and version carries show their
     // members; the others keep what they show.
@@ -79,10 +104,12 @@ public:
             if (r.when.holds(family, version))
                 r.edit->setValue(menu.*r.member);
     }
-    // Every member that has an editor takes its value.
+    // Every member that has an editor or a box takes its value.
     void read(Menu *menu) const {
         for (const Row &r : rows_)
             menu->*r.member = r.edit->value();
+        for (const Flag &f : flags_)
+            menu->*f.member = f.box->isChecked();
     }
 
     // The rows of the fields the body of this family and version does not carry are hidden,
@@ -108,6 +135,11 @@ private:
         LangKey key;
         wire::Condition when;
     };
+    struct Flag {
+        bool Menu::*member;
+        QCheckBox *box;
+        LangKey key;
+    };
 
     const wire::Field &find(int Menu::*member) const {
         for (const Table *t : tables_)
@@ -115,9 +147,16 @@ private:
                 return *f;
         qFatal("MenuForm: a row names a member that no field table declares");
     }
+    const MenuFlag<Menu> &findFlag(bool Menu::*member) const {
+        for (const Table *t : tables_)
+            if (const MenuFlag<Menu> *f = t->findFlag(member))
+                return *f;
+        qFatal("MenuForm: a box names a flag that no field table declares");
+    }
 
     std::vector<const Table *> tables_;
     std::vector<Row> rows_;
+    std::vector<Flag> flags_;
 };
 
 // The editors of an array member, one caption and editor per entry: entry k (from 0) is

@@ -1,6 +1,7 @@
 #include "programming/ui/recipesegmenttable.h"
 
 #include "programming/recipeshape.h"
+#include "programming/ui/menufields.h"
 #include "widgets/formattedspinbox.h"
 
 #include <QCheckBox>
@@ -52,12 +53,11 @@ RecipeSegmentTable::RecipeSegmentTable(QWidget *parent) : QWidget(parent) {
     TabControlBandeja->setExpanding(false);
     TabControlBandeja->setUsesScrollButtons(true);
     TabControlBandeja->setDrawBase(false);
-    ckbEnableTray = new QCheckBox(QStringLiteral("Habilita"), this);
+    ckbEnableTray = new QCheckBox(builtInText(lang::MenuExterno_tray_enable), this);
     ckbEnableTray->setObjectName(QStringLiteral("ckbEnableTray"));
-    btCopy =
-        iconButton(this, "btCopy", "edit-copy", "Copiar", "Copia os dados das bandejas atuais");
-    btpaste =
-        iconButton(this, "btpaste", "edit-paste", "Colar", "Cola os dados das bandejas copiadas");
+    btCopy = iconButton(this, "btCopy", "edit-copy", lang::MenuExterno_btCopy.def,
+                        lang::MenuExterno_btCopyHint.def);
+    btpaste = iconButton(this, "btpaste", "edit-paste", "Colar", lang::MenuExterno_btpasteHint.def);
     // The tabs get the table's whole width: four or five trays show without scrolling.
     v->addWidget(TabControlBandeja);
     top->addWidget(ckbEnableTray);
@@ -68,9 +68,9 @@ RecipeSegmentTable::RecipeSegmentTable(QWidget *parent) : QWidget(parent) {
 
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
-    lbSetP1 = header(this, "lbSetP1", "Setpoint (°C)");
+    lbSetP1 = header(this, "lbSetP1", lang::MenuExterno_graficoSetpoint.def);
     lbPot1 = header(this, "lbPot1", "Rampa (°C/min)");
-    lbTempo1 = header(this, "lbTempo1", "Tempo (hh:mm)");
+    lbTempo1 = header(this, "lbTempo1", lang::MenuExterno_tempoColuna.def);
     grid->addWidget(lbSetP1, 0, 1);
     grid->addWidget(lbPot1, 0, 2);
     grid->addWidget(lbTempo1, 0, 3);

@@ -1,5 +1,6 @@
 #include "programming/ui/recipesettingspanel.h"
 
+#include "programming/ui/menufields.h"
 #include "widgets/formattedspinbox.h"
 
 #include <QButtonGroup>
@@ -52,7 +53,7 @@ RecipeSettingsPanel::RecipeSettingsPanel(QWidget *parent) : QWidget(parent) {
     r->addWidget(rdbRampaTempo);
     v->addWidget(RadioGroupRampa);
 
-    lbOperador = named(new QLabel(QStringLiteral("Nome Operador"), this), "lbOperador");
+    lbOperador = named(new QLabel(builtInText(lang::MenuExterno_Operador), this), "lbOperador");
     edtOperador = named(new QLineEdit(this), "edtOperador");
     edtOperador->setMaxLength(20);
     // The controller's display has letters and blanks only.
@@ -63,15 +64,16 @@ RecipeSettingsPanel::RecipeSettingsPanel(QWidget *parent) : QWidget(parent) {
     v->addWidget(edtOperador);
 
     v->addSpacing(8);
-    ckbEnCongela = named(new QCheckBox(QStringLiteral("Fazer congelamento"), this), "ckbEnCongela");
+    ckbEnCongela =
+        named(new QCheckBox(builtInText(lang::MenuExterno_Congela), this), "ckbEnCongela");
     v->addWidget(ckbEnCongela);
     auto *grid = new QGridLayout;
     lbTempoCongelam =
-        named(new QLabel(QStringLiteral("Tempo Congelam. (Hrs.)"), this), "lbTempoCongelam");
+        named(new QLabel(builtInText(lang::MenuExterno_TempoCongela), this), "lbTempoCongelam");
     edtcongela =
         named(new FormattedSpinBox(FormattedSpinBox::Style::ZeroPadded3, this), "edtcongela");
     lbTempDescongelam =
-        named(new QLabel(QStringLiteral("Temp. Descong. (°C)"), this), "lbTempDescongelam");
+        named(new QLabel(builtInText(lang::MenuExterno_TempDescongela), this), "lbTempDescongelam");
     edtDescongela =
         named(new FormattedSpinBox(FormattedSpinBox::Style::Signed3, this), "edtDescongela");
     lbTempoCongelam->setBuddy(edtcongela);

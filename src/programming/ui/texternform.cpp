@@ -26,8 +26,8 @@
 
 namespace {
 
-wire::Limits segmentLimits(const char *field) {
-    return wire::limitsOf(Recipe::segmentLayout(), QLatin1String(field));
+wire::Limits segmentLimits(int RecipeSegment::*field) {
+    return Recipe::segmentFields().limits(field);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ TExternForm::TExternForm(const ProgrammingContext &context, QWidget *parent)
       version_(RecipeLayoutOf(equipment().VersionLevel)),
       trays_(std::clamp(int(equipment().TrayCount), 0, RecipeTrays)) {
     setObjectName(QStringLiteral("TExternForm"));
-    setWindowTitle(QStringLiteral("Menu Externo"));
+    setWindowTitle(builtInText(lang::MenuExterno_titulo));
     loadTexts();
     buildLayout();
     applyTexts();
@@ -57,7 +57,7 @@ TExternForm::TExternForm(const ProgrammingContext &context, QWidget *parent)
 
 void TExternForm::buildLayout() {
     auto *v = new QVBoxLayout(this);
-    lbCap = menuHeading(this, "Programação Menu Externo");
+    lbCap = menuHeading(this, lang::MenuExterno_capitulo);
     v->addWidget(lbCap);
 
     auto *middle = new QHBoxLayout;
@@ -114,12 +114,12 @@ void TExternForm::applyTexts() {
 }
 
 void TExternForm::applyLimits() {
-    const wire::Limits setpoint = segmentLimits("Setpoint");
+    const wire::Limits setpoint = segmentLimits(&RecipeSegment::Setpoint);
     for (FormattedSpinBox *e : table->edtSetp)
         e->setRange(setpoint.min, setpoint.max);
-    const wire::Layout &process = Recipe::settingsLayout();
-    const wire::Limits hours = wire::limitsOf(process, QStringLiteral("FreezeHours"));
-    const wire::Limits defrost = wire::limitsOf(process, QStringLiteral("DefrostTemp"));
+    const MenuFieldTable<Recipe> &process = Recipe::settingsFields();
+    const wire::Limits hours = process.limits(&Recipe::FreezeHours);
+    const wire::Limits defrost = process.limits(&Recipe::DefrostTemp);
     settings->edtcongela->setRange(hours.min, hours.max);
     settings->edtDescongela->setRange(defrost.min, defrost.max);
 }
@@ -207,7 +207,7 @@ void TExternForm::ShowTray() {
     if (v3)
         table->ckbEnableTray->setChecked(t >= 0 && recipe_.TrayEnabled[std::size_t(t)]);
     const bool ramp = secondColumnIsRamp();
-    const wire::Limits second = segmentLimits(ramp ? "Ramp" : "Power");
+    const wire::Limits second = segmentLimits(ramp ? &RecipeSegment::Ramp : &RecipeSegment::Power);
     for (int r = 0; r < RecipeSegmentTable::Rows; ++r) {
         const std::size_t i = std::size_t(r);
         const bool kept = r < RecipeSegmentsOf(version_);
@@ -266,7 +266,7 @@ bool TExternForm::durationExit(int row) {
         return false;
     }
     int total = *typed;
-    const int longest = segmentLimits("Time").max;
+    const int longest = segmentLimits(&RecipeSegment::Time).max;
     if (total > longest) {
         context().boxes->warning(this, texts().text(lang::MenuExterno_msgTempoGrande) +
                                            QStringLiteral("\n") +

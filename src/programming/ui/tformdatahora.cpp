@@ -20,10 +20,9 @@ TFormDataHora::TFormDataHora(const ProgrammingContext &context, QWidget *parent)
     lbCap = menuHeading(this, "Configuração de Data / Hora");
     v->addWidget(lbCap);
     QGridLayout *grid = addFieldGrid(v, 1);
-    edtData = addShownField(grid, &lbData, "lbData", "Data", "edtData");
-    edtHora = addShownField(grid, &lbHora, "lbHora", "Hora", "edtHora");
-    lbObs =
-        new QLabel(QStringLiteral("obs.: será enviado data/hora do sistema ao equipamento."), this);
+    edtData = addShownField(grid, &lbData, "lbData", lang::DataHora_data.def, "edtData");
+    edtHora = addShownField(grid, &lbHora, "lbHora", lang::DataHora_hora.def, "edtHora");
+    lbObs = new QLabel(builtInText(lang::DataHora_obs), this);
     lbObs->setObjectName(QStringLiteral("lbObs"));
     lbObs->setStyleSheet(QStringLiteral("color: #c00000;"));
     lbObs->setWordWrap(true);

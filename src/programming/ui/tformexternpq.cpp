@@ -8,25 +8,24 @@
 TFormExternPq::TFormExternPq(const ProgrammingContext &context, QWidget *parent)
     : RecipeWindow(context, RecipeKind::Compact, parent) {
     setObjectName(QStringLiteral("TFormExternPq"));
-    setWindowTitle(QStringLiteral("Menu Externo"));
+    setWindowTitle(builtInText(lang::MenuExternoPQ_titulo));
     setMinimumSize(335, 304);
     loadTexts();
 
     auto *v = new QVBoxLayout(this);
-    lbCap = menuHeading(this, "Programação Menu Externo");
+    lbCap = menuHeading(this, lang::MenuExternoPQ_capitulo);
     v->addWidget(lbCap);
 
     using R = CompactRecipe;
-    form_ =
-        MenuForm<R>(R::fields(), addFieldGrid(v),
-                    {
-                        {&R::TraySetpoint, &lbSetPBand, "lbSetPBand", &edtsetpbandeja,
-                         "edtsetpbandeja", "Setpoint Bandeja (°C)", lang::MenuExternoPQ_setpBand},
-                        {&R::StartSetpoint, &lbSetPIni, "lbSetPIni", &edtsetpinicio,
-                         "edtsetpinicio", "Setpoint Início (°C)", lang::MenuExternoPQ_setPini},
-                        {&R::Power, &lbPot, "lbPot", &edtpotencia, "edtpotencia", "Potência (%)",
-                         lang::MenuExternoPQ_pot},
-                    });
+    form_ = MenuForm<R>(
+        R::fields(), addFieldGrid(v),
+        {
+            {&R::TraySetpoint, &lbSetPBand, "lbSetPBand", &edtsetpbandeja, "edtsetpbandeja",
+             lang::MenuExternoPQ_setpBand},
+            {&R::StartSetpoint, &lbSetPIni, "lbSetPIni", &edtsetpinicio, "edtsetpinicio",
+             lang::MenuExternoPQ_setPini},
+            {&R::Power, &lbPot, "lbPot", &edtpotencia, "edtpotencia", lang::MenuExternoPQ_pot},
+        });
 
     v->addSpacing(8);
     v->addLayout(addFileButtons(

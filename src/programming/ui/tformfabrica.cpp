@@ -14,40 +14,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-// The option boxes, in the window's order, with the flags they show.
-struct OptionBox {
-    bool TFactoryValues::*flag;
-    QCheckBox *Tformfabrica::*box;
-    const char *name;
-    const char *caption;
-    LangKey captionKey;
-};
-const OptionBox optionBoxes[] = {
-    {&TFactoryValues::FreezingEnabled, &Tformfabrica::chkhabcongela, "chkhabcongela",
-     "Habilita Congelamento", lang::Fabrica_habCongela},
-    {&TFactoryValues::IsolationValve, &Tformfabrica::chkValvIsolam, "chkValvIsolam",
-     "Valvula de Isolamento", lang::Fabrica_valvIsola},
-    {&TFactoryValues::VialClosing, &Tformfabrica::chkFechaFrascos, "chkFechaFrascos",
-     "Fechamento dos Frascos", lang::Fabrica_fechaFrasco},
-    {&TFactoryValues::DoorClosing, &Tformfabrica::chkFechaPorta, "chkFechaPorta",
-     "Fechamento da Porta", lang::Fabrica_fechaPorta},
-    {&TFactoryValues::TwoVacuumPumps, &Tformfabrica::chk2BombaVacuo, "chk2BombaVacuo",
-     "Usar 2 bombas de vácuo", lang::Fabrica_bombasVacuo},
-};
-
-} // namespace
-
 Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &settings,
                            QWidget *parent)
     : ProgrammingWindow(context, parent) {
     setObjectName(QStringLiteral("Tformfabrica"));
-    setWindowTitle(QStringLiteral("Menu Fábrica"));
+    setWindowTitle(builtInText(lang::Fabrica_titulo));
     loadTexts();
 
     auto *v = new QVBoxLayout(this);
-    lbCap = menuHeading(this, "Programação Menu Fábrica");
+    lbCap = menuHeading(this, lang::Fabrica_capitulo);
     v->addWidget(lbCap);
     auto *columns = new QHBoxLayout;
     v->addLayout(columns);
@@ -60,11 +35,11 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     auto *right = new QVBoxLayout;
     columns->addSpacing(12);
     columns->addLayout(right, 1);
-    lbAlarmes = new QGroupBox(QStringLiteral("Alarmes"), this);
+    lbAlarmes = new QGroupBox(builtInText(lang::Fabrica_alarmes), this);
     lbAlarmes->setObjectName(QStringLiteral("lbAlarmes"));
     right->addWidget(lbAlarmes);
     buildAlarms(lbAlarmes);
-    zones = new ZoneLimitsBox(settings, *context.boxes, "Salva Limites", this);
+    zones = new ZoneLimitsBox(settings, *context.boxes, lang::Fabrica_btnSalvaManoHint.def, this);
     right->addWidget(zones);
     right->addStretch();
 
@@ -78,8 +53,6 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
         {lbTemperaMaxBand, lang::Fabrica_temperaMaxBand},
     });
     form_.applyTexts(texts());
-    for (const OptionBox &o : optionBoxes)
-        texts().apply(this->*o.box, o.captionKey);
     for (int k = 0; k < Trays; ++k)
         texts().apply(lbBand[size_t(k)], lang::FabricaTrays[size_t(k)]);
     zones->applyTexts(texts(),
@@ -106,43 +79,41 @@ void Tformfabrica::fitToContents() {
 void Tformfabrica::buildMachine(QGridLayout *grid) {
     using M = TFactoryValues;
     grid->setColumnStretch(0, 1);
-    edtmodelo =
-        addChoiceField(grid, &lbModelo, "lbModelo", "Modelo", "edtmodelo", FactoryModelNames());
+    edtmodelo = addChoiceField(grid, &lbModelo, "lbModelo", lang::Fabrica_modelo.def, "edtmodelo",
+                               FactoryModelNames());
     form_.addCounts(grid, {
                               {&M::NumTrays, &lbNumBand, "lbNumBand", &edtnumband, "edtnumband",
-                               "Num. Bandejas", lang::Fabrica_numBand},
+                               lang::Fabrica_numBand},
                               {&M::NumProducts, &lbNumProd, "lbNumProd", &edtnumprod, "edtnumprod",
-                               "Num. Produtos", lang::Fabrica_numProd},
+                               lang::Fabrica_numProd},
                           });
 
     grid->setRowMinimumHeight(grid->rowCount(), 6);
-    for (const OptionBox &o : optionBoxes) {
-        auto *box = new QCheckBox(QString::fromUtf8(o.caption), this);
-        box->setObjectName(QLatin1String(o.name));
-        grid->addWidget(box, grid->rowCount(), 0, 1, 2);
-        this->*o.box = box;
-    }
-    grid->setRowMinimumHeight(grid->rowCount(), 6);
-
-    form_.addFields(
+    form_.addFlags(
         grid,
         {
-            {&M::SecondPumpTime, &lbTempoFunciona, "lbTempoFunciona", &edttempobomba,
-             "edttempobomba", "Tempo de funcionamento da 2ª bomba de vácuo",
-             lang::Fabrica_tempoFuncionaBVacuo},
-            {&M::VacuumStartTemp, &lbTemperaAcionaVacuo, "lbTemperaAcionaVacuo", &edttempmin,
-             "edttempmin", "Temperatura mínima para acionamento do vácuo (°C)",
-             lang::Fabrica_temperaMinAcionaVacuo},
-            {&M::RampStartVacuum, &lbVacuoMinRampa, "lbVacuoMinRampa", &edtvacmin, "edtvacmin",
-             "Vácuo mínimo para iniciar a rampa (uHg)", lang::Fabrica_vacuoMinRampa},
-            {&M::VacuumHysteresis, &lbHistereseVacuo, "lbHistereseVacuo", &edthistvacuo,
-             "edthistvacuo", "Histerese de Vácuo (uHg)", lang::Fabrica_histereseVacuo},
-            {&M::MaxVacuum, &lbVacuoMax, "lbVacuoMax", &edtvacmax, "edtvacmax",
-             "Vácuo máximo (uHg)", lang::Fabrica_vacuoMax},
-            {&M::CondenserDelay, &lbTempoAcionaCond, "lbTempoAcionaCond", &edttempocond,
-             "edttempocond", "Tempo para acionamento do condensador (min)",
-             lang::Fabrica_tempoAcionaCond},
+            {&M::FreezingEnabled, &chkhabcongela, "chkhabcongela", lang::Fabrica_habCongela},
+            {&M::IsolationValve, &chkValvIsolam, "chkValvIsolam", lang::Fabrica_valvIsola},
+            {&M::VialClosing, &chkFechaFrascos, "chkFechaFrascos", lang::Fabrica_fechaFrasco},
+            {&M::DoorClosing, &chkFechaPorta, "chkFechaPorta", lang::Fabrica_fechaPorta},
+            {&M::TwoVacuumPumps, &chk2BombaVacuo, "chk2BombaVacuo", lang::Fabrica_bombasVacuo},
         });
+    grid->setRowMinimumHeight(grid->rowCount(), 6);
+
+    form_.addFields(grid, {
+                              {&M::SecondPumpTime, &lbTempoFunciona, "lbTempoFunciona",
+                               &edttempobomba, "edttempobomba", lang::Fabrica_tempoFuncionaBVacuo},
+                              {&M::VacuumStartTemp, &lbTemperaAcionaVacuo, "lbTemperaAcionaVacuo",
+                               &edttempmin, "edttempmin", lang::Fabrica_temperaMinAcionaVacuo},
+                              {&M::RampStartVacuum, &lbVacuoMinRampa, "lbVacuoMinRampa", &edtvacmin,
+                               "edtvacmin", lang::Fabrica_vacuoMinRampa},
+                              {&M::VacuumHysteresis, &lbHistereseVacuo, "lbHistereseVacuo",
+                               &edthistvacuo, "edthistvacuo", lang::Fabrica_histereseVacuo},
+                              {&M::MaxVacuum, &lbVacuoMax, "lbVacuoMax", &edtvacmax, "edtvacmax",
+                               lang::Fabrica_vacuoMax},
+                              {&M::CondenserDelay, &lbTempoAcionaCond, "lbTempoAcionaCond",
+                               &edttempocond, "edttempocond", lang::Fabrica_tempoAcionaCond},
+                          });
     grid->setRowStretch(grid->rowCount(), 1);
 }
 
@@ -152,16 +123,14 @@ void Tformfabrica::buildAlarms(QGroupBox *box) {
     auto *grid = new QGridLayout;
     v->addLayout(grid);
     grid->setColumnStretch(0, 1);
-    form_.addFields(
-        grid,
-        {
-            {&M::AlarmMinVacuum, &lbVacuoMinOperacao, "lbVacuoMinOperacao", &edtalmvac, "edtalmvac",
-             "Vácuo mínimo para operação (uHg)", lang::Fabrica_vacuoMinOpera},
-            {&M::AlarmCondenserTemp, &lbTemperaMaxCond, "lbTemperaMaxCond", &edtalmcond,
-             "edtalmcond", "Temperatura máxima do Condensador (°C)", lang::Fabrica_temperaMaxCond},
-        });
+    form_.addFields(grid, {
+                              {&M::AlarmMinVacuum, &lbVacuoMinOperacao, "lbVacuoMinOperacao",
+                               &edtalmvac, "edtalmvac", lang::Fabrica_vacuoMinOpera},
+                              {&M::AlarmCondenserTemp, &lbTemperaMaxCond, "lbTemperaMaxCond",
+                               &edtalmcond, "edtalmcond", lang::Fabrica_temperaMaxCond},
+                          });
 
-    lbTemperaMaxBand = new QLabel(QStringLiteral("Temperatura máxima das bandejas (°C)"), box);
+    lbTemperaMaxBand = new QLabel(builtInText(lang::Fabrica_temperaMaxBand), box);
     lbTemperaMaxBand->setObjectName(QStringLiteral("lbTemperaMaxBand"));
     lbTemperaMaxBand->setWordWrap(true);
     v->addSpacing(6);
@@ -191,8 +160,6 @@ TFactoryValues Tformfabrica::fromControls() const {
     TFactoryValues values;
     values.ModelIndex = edtmodelo->currentIndex();
     form_.read(&values);
-    for (const OptionBox &o : optionBoxes)
-        values.*o.flag = (this->*o.box)->isChecked();
     trays_.read(&values);
     return values;
 }
@@ -221,8 +188,6 @@ std::optional<ProgrammingWindow::MenuTransfer> Tformfabrica::sendTransfer() {
 void Tformfabrica::showReceived() {
     edtmodelo->setCurrentIndex(rx_.ModelIndex);
     form_.show(rx_);
-    for (const OptionBox &o : optionBoxes)
-        (this->*o.box)->setChecked(rx_.*o.flag);
     // The answer carries one field per tray the controller has; the other editors keep theirs.
     trays_.show(rx_, rx_.NumTrays);
 }

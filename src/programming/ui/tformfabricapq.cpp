@@ -14,29 +14,29 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
                                QWidget *parent)
     : ProgrammingWindow(context, parent) {
     setObjectName(QStringLiteral("TFormFabricapq"));
-    setWindowTitle(QStringLiteral("Menu Fábrica"));
+    setWindowTitle(builtInText(lang::FabricaPQ_titulo));
     loadTexts();
 
     auto *v = new QVBoxLayout(this);
-    lbCap = menuHeading(this, "Programação Menu Fábrica");
+    lbCap = menuHeading(this, lang::FabricaPQ_capitulo);
     v->addWidget(lbCap);
     QGridLayout *grid = addFieldGrid(v);
-    edtmodelo =
-        addChoiceField(grid, &lbModelo, "lbModelo", "Modelo", "edtmodelo", CompactModelNames());
-    edtTipo = addChoiceField(grid, &lbTipo, "lbTipo", "Tipo", "edtTipo", CompactTypeNames());
+    edtmodelo = addChoiceField(grid, &lbModelo, "lbModelo", lang::FabricaPQ_modelo.def, "edtmodelo",
+                               CompactModelNames());
+    edtTipo = addChoiceField(grid, &lbTipo, "lbTipo", lang::FabricaPQ_tipo.def, "edtTipo",
+                             CompactTypeNames());
     using M = CompactFactoryValues;
-    form_ =
-        MenuForm<M>(M::fields(), grid,
-                    {
-                        {&M::VacuumAlarm, &lbAlmVacuo, "lbAlmVacuo", &edtalmvacuo, "edtalmvacuo",
-                         "Alarme Vacuo (uHg)", lang::FabricaPQ_alarmeVacuo},
-                        {&M::TrayAlarm, &lbAlmBand, "lbAlmBand", &edtalmbandeja, "edtalmbandeja",
-                         "Alarme bandeja (°C)", lang::FabricaPQ_alarmeBand},
-                        {&M::CondenserOffset, &lbOffsetCond, "lbOffsetCond", &edtOffsetCond,
-                         "edtOffsetCond", "Offset Condensador (°C)", lang::FabricaPQ_offsetCond},
-                    });
+    form_ = MenuForm<M>(M::fields(), grid,
+                        {
+                            {&M::VacuumAlarm, &lbAlmVacuo, "lbAlmVacuo", &edtalmvacuo,
+                             "edtalmvacuo", lang::FabricaPQ_alarmeVacuo},
+                            {&M::TrayAlarm, &lbAlmBand, "lbAlmBand", &edtalmbandeja,
+                             "edtalmbandeja", lang::FabricaPQ_alarmeBand},
+                            {&M::CondenserOffset, &lbOffsetCond, "lbOffsetCond", &edtOffsetCond,
+                             "edtOffsetCond", lang::FabricaPQ_offsetCond},
+                        });
     v->addSpacing(8);
-    zones = new ZoneLimitsBox(settings, *context.boxes, "Salva Limites", this);
+    zones = new ZoneLimitsBox(settings, *context.boxes, lang::FabricaPQ_btnSalvaManoHint.def, this);
     v->addWidget(zones);
     addFoot(v, Foot::Buttons);
 

@@ -40,35 +40,34 @@ TFormInternal::TFormInternal(const ProgrammingContext &context, QWidget *parent)
     : ProgrammingWindow(context, parent), family_(equipment().Family),
       version_(equipment().VersionLevel) {
     setObjectName(QStringLiteral("TFormInternal"));
-    setWindowTitle(QStringLiteral("Menu Interno"));
+    setWindowTitle(builtInText(lang::MenuInterno_titulo));
     setMinimumSize(476, 481);
     loadTexts();
 
     auto *v = new QVBoxLayout(this);
-    lbCap = menuHeading(this, "Programação Menu Interno");
+    lbCap = menuHeading(this, lang::MenuInterno_capitulo);
     v->addWidget(lbCap);
 
     using M = FullInternalMenu;
     form_ = MenuForm<M>({&M::fields()});
-    lbTemperatura = group(this, "lbTemperatura", "Temperatura (°C)");
+    lbTemperatura = group(this, "lbTemperatura", lang::MenuInterno_temperatura.def);
     v->addWidget(lbTemperatura);
     form_.addFields(groupGrid(lbTemperatura),
                     {
                         {&M::StartTemperature, &lbTemperaBand, "lbTemperaBand", &edttemp, "edttemp",
-                         "Valor para início do processo", lang::MenuInterno_temperaBand},
+                         lang::MenuInterno_temperaBand},
                     });
-    lbVacuo = group(this, "lbVacuo", "Vácuo (uHg)");
+    lbVacuo = group(this, "lbVacuo", lang::MenuInterno_vacuo.def);
     v->addWidget(lbVacuo);
-    form_.addFields(
-        groupGrid(lbVacuo),
-        {
-            {&M::VacuumMinRamp, &lbVacMinimo, "lbVacMinimo", &edtVacMinimo, "edtVacMinimo",
-             "Mínimo para início de rampa", lang::MenuInterno_vacMinimoRampa},
-            {&M::VacuumMax, &lbVacMaximo, "lbVacMaximo", &edtVacMaximo, "edtVacMaximo",
-             "Valor máximo para processo", lang::MenuInterno_VacMaximo},
-            {&M::VacuumHysteresis, &lbVacHisterese, "lbVacHisterese", &edtVacHisterese,
-             "edtVacHisterese", "Histerese", lang::MenuInterno_VacHisterese},
-        });
+    form_.addFields(groupGrid(lbVacuo),
+                    {
+                        {&M::VacuumMinRamp, &lbVacMinimo, "lbVacMinimo", &edtVacMinimo,
+                         "edtVacMinimo", lang::MenuInterno_vacMinimoRampa},
+                        {&M::VacuumMax, &lbVacMaximo, "lbVacMaximo", &edtVacMaximo, "edtVacMaximo",
+                         lang::MenuInterno_VacMaximo},
+                        {&M::VacuumHysteresis, &lbVacHisterese, "lbVacHisterese", &edtVacHisterese,
+                         "edtVacHisterese", lang::MenuInterno_VacHisterese},
+                    });
     for (QWidget *w : std::initializer_list<QWidget *>{lbTemperaBand, edttemp, lbVacMinimo,
                                                        edtVacMinimo, lbVacMaximo, edtVacMaximo,
                                                        lbVacHisterese, edtVacHisterese})
@@ -118,6 +117,5 @@ void TFormInternal::showReceived() {
 }
 
 bool TFormInternal::carriesVacuum() const {
-    return wire::carries(FullInternalMenu::layout(), QStringLiteral("VacuumMinRamp"), family_,
-                         version_);
+    return FullInternalMenu::fields().carries(&FullInternalMenu::VacuumMinRamp, family_, version_);
 }

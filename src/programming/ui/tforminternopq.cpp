@@ -7,26 +7,25 @@
 TFormInternoPq::TFormInternoPq(const ProgrammingContext &context, QWidget *parent)
     : ProgrammingWindow(context, parent) {
     setObjectName(QStringLiteral("TFormInternoPq"));
-    setWindowTitle(QStringLiteral("Menu Interno"));
+    setWindowTitle(builtInText(lang::MenuInternoPQ_titulo));
     setMinimumSize(377, 399);
     loadTexts();
 
     auto *v = new QVBoxLayout(this);
-    lbCap = menuHeading(this, "Programação Menu Interno");
+    lbCap = menuHeading(this, lang::MenuInternoPQ_capitulo);
     v->addWidget(lbCap);
     using M = CompactInternalMenu;
-    form_ = MenuForm<M>(
-        M::fields(), addFieldGrid(v),
-        {
-            {&M::CondenserSetpoint, &lbSetpCond, "lbSetpCond", &edtsetpcond, "edtsetpcond",
-             "Setpoint Condensador (°C)", lang::MenuInternoPQ_setpCond},
-            {&M::VacuumMinRamp, &lbVacuoMinRampa, "lbVacuoMinRampa", &edtvacminrampa,
-             "edtvacminrampa", "Vácuo Mínimo Rampa (uHg)", lang::MenuInternoPQ_vacuoMinRampa},
-            {&M::VacuumMax, &lbVacuoMax, "lbVacuoMax", &edtvacuomax, "edtvacuomax",
-             "Vácuo Máximo (uHg)", lang::MenuInternoPQ_vacuoMax},
-            {&M::VacuumHysteresis, &lbHistVacuo, "lbHistVacuo", &edthistvacuo, "edthistvacuo",
-             "Histerese Vácuo (uHg)", lang::MenuInternoPQ_histVacuo},
-        });
+    form_ = MenuForm<M>(M::fields(), addFieldGrid(v),
+                        {
+                            {&M::CondenserSetpoint, &lbSetpCond, "lbSetpCond", &edtsetpcond,
+                             "edtsetpcond", lang::MenuInternoPQ_setpCond},
+                            {&M::VacuumMinRamp, &lbVacuoMinRampa, "lbVacuoMinRampa",
+                             &edtvacminrampa, "edtvacminrampa", lang::MenuInternoPQ_vacuoMinRampa},
+                            {&M::VacuumMax, &lbVacuoMax, "lbVacuoMax", &edtvacuomax, "edtvacuomax",
+                             lang::MenuInternoPQ_vacuoMax},
+                            {&M::VacuumHysteresis, &lbHistVacuo, "lbHistVacuo", &edthistvacuo,
+                             "edthistvacuo", lang::MenuInternoPQ_histVacuo},
+                        });
     language = addLanguageChoice(
         v, {lang::MenuInternoPQ_rdbport, lang::MenuInternoPQ_rdbspan, lang::MenuInternoPQ_rdbeng});
     addFoot(v, Foot::ButtonsAndStatusBar);

@@ -58,14 +58,14 @@ TFormTechnical::TFormTechnical(const ProgrammingContext &context, const QStringL
     loadTexts();
 
     auto *v = new QVBoxLayout(this);
-    lbCap = menuHeading(this, "Menu Técnico");
+    lbCap = menuHeading(this, lang::MenuTechnical_capitulo);
     v->addWidget(lbCap);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setColumnMinimumWidth(2, 24); // between the two columns
-    lbRelay = columnHeading(this, "lbRelay", "Relês");
-    lbPower = columnHeading(this, "lbPower", "Potência");
+    lbRelay = columnHeading(this, "lbRelay", lang::MenuTechnical_relay.def);
+    lbPower = columnHeading(this, "lbPower", lang::MenuTechnical_power.def);
     grid->addWidget(lbRelay, 0, 0, 1, 2);
     grid->addWidget(lbPower, 0, 3, 1, 2);
     const char *const designed[] = {"Condensador",

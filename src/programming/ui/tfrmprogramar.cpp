@@ -2,6 +2,7 @@
 
 #include "link/devicelink.h"
 #include "programming/internalmenu.h"
+#include "programming/ui/menufields.h"
 #include "programming/ui/texternform.h"
 #include "programming/ui/tformdatahora.h"
 #include "programming/ui/tformexternpq.h"
@@ -37,7 +38,7 @@ TfrmProgramar::TfrmProgramar(const ProgrammingContext &context, const ConsoleSet
                              QWidget *parent)
     : QDialog(parent), context_(context), settings_(settings) {
     setObjectName(QStringLiteral("TfrmProgramar"));
-    setWindowTitle(QStringLiteral("Programar"));
+    setWindowTitle(builtInText(lang::Programar_titulo));
     setMinimumSize(354, 159);
 
     btnMenuExterno = pictureButton(this, "btnMenuExterno", "Menu &Externo",
