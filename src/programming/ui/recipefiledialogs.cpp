@@ -86,7 +86,8 @@ QToolButton *recipeFileButton(QWidget *parent, bool save) {
     b->setObjectName(save ? QStringLiteral("btnSalvaReceita")
                           : QStringLiteral("btnCarregaReceita"));
     b->setText(save ? QStringLiteral("Salvar") : QStringLiteral("Abrir"));
-    b->setToolTip(save ? QStringLiteral("Salvar Receita") : QStringLiteral("Carregar Receita"));
+    b->setToolTip(QString::fromUtf8(save ? lang::ArquivoReceita_salvar.def
+                                         : lang::ArquivoReceita_carregar.def));
     b->setIcon(parent->style()->standardIcon(save ? QStyle::SP_DialogSaveButton
                                                   : QStyle::SP_DialogOpenButton));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -39,7 +39,11 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     lbAlarmes->setObjectName(QStringLiteral("lbAlarmes"));
     right->addWidget(lbAlarmes);
     buildAlarms(lbAlarmes);
-    zones = new ZoneLimitsBox(settings, *context.boxes, lang::Fabrica_btnSalvaManoHint.def, this);
+    zones = new ZoneLimitsBox(settings, *context.boxes,
+                              {lang::Fabrica_lbManoVacuo, lang::Fabrica_lbLowZone,
+                               lang::Fabrica_lbHighZone, lang::Fabrica_btnSalvaManoHint,
+                               lang::Fabrica_msgSalvaMano},
+                              this);
     right->addWidget(zones);
     right->addStretch();
 
@@ -55,9 +59,7 @@ Tformfabrica::Tformfabrica(const ProgrammingContext &context, ConsoleSettings &s
     form_.applyTexts(texts());
     for (int k = 0; k < Trays; ++k)
         texts().apply(lbBand[size_t(k)], lang::FabricaTrays[size_t(k)]);
-    zones->applyTexts(texts(),
-                      {lang::Fabrica_lbManoVacuo, lang::Fabrica_lbLowZone, lang::Fabrica_lbHighZone,
-                       lang::Fabrica_btnSalvaManoHint, lang::Fabrica_msgSalvaMano});
+    zones->applyTexts(texts());
     // One line per caption: word-wrapped captions in two columns of a fixed window get
     // squeezed, and the longest one still leaves the window well inside a small screen.
     for (QLabel *label : findChildren<QLabel *>())

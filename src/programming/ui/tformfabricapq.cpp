@@ -36,7 +36,11 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
                              "edtOffsetCond", lang::FabricaPQ_offsetCond},
                         });
     v->addSpacing(8);
-    zones = new ZoneLimitsBox(settings, *context.boxes, lang::FabricaPQ_btnSalvaManoHint.def, this);
+    zones = new ZoneLimitsBox(settings, *context.boxes,
+                              {lang::FabricaPQ_lbManoVacuo, lang::FabricaPQ_lbLowZone,
+                               lang::FabricaPQ_lbHighZone, lang::FabricaPQ_btnSalvaManoHint,
+                               lang::FabricaPQ_msgSalvaMano},
+                              this);
     v->addWidget(zones);
     addFoot(v, Foot::Buttons);
 
@@ -47,9 +51,7 @@ TFormFabricapq::TFormFabricapq(const ProgrammingContext &context, ConsoleSetting
         {lbTipo, lang::FabricaPQ_tipo},
     });
     form_.applyTexts(texts());
-    zones->applyTexts(texts(), {lang::FabricaPQ_lbManoVacuo, lang::FabricaPQ_lbLowZone,
-                                lang::FabricaPQ_lbHighZone, lang::FabricaPQ_btnSalvaManoHint,
-                                lang::FabricaPQ_msgSalvaMano});
+    zones->applyTexts(texts());
     adjustSize();
     setFixedSize(size());
 }

@@ -1,5 +1,7 @@
 #include "programming/ui/tformprogress.h"
 
+#include "settings/languagekeys.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +16,7 @@ TFormProgress::TFormProgress(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TFormProgress"));
     // Never seen (no title bar), but it names the window to the desktop's task list.
-    setWindowTitle(QStringLiteral("Status de gravação"));
+    setWindowTitle(QString::fromUtf8(lang::Progresso_titulo.def));
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     auto *frame = new QFrame(this);

@@ -22,24 +22,24 @@ QSpinBox *percentEdit(QWidget *parent, const char *name, int value) {
 
 } // namespace
 
-ZoneLimitsBox::ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, const char *hint,
+ZoneLimitsBox::ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, const Keys &keys,
                              QWidget *parent)
-    : QGroupBox(QStringLiteral("Vacuômetro"), parent), settings_(settings), boxes_(boxes),
-      saveFailed_(QString::fromUtf8(lang::Fabrica_msgSalvaMano.def)) {
+    : QGroupBox(QString::fromUtf8(keys.heading.def), parent), settings_(settings), boxes_(boxes),
+      keys_(keys), saveFailed_(QString::fromUtf8(keys.saveFailed.def)) {
     setObjectName(QStringLiteral("lbManoVacuo"));
     const ZoneLimits zones = settings_.zones();
-    lbLowZone = new QLabel(QStringLiteral("Limite Baixo (%)"), this);
+    lbLowZone = new QLabel(QString::fromUtf8(keys.low.def), this);
     lbLowZone->setObjectName(QStringLiteral("lbLowZone"));
     edtLowZone = percentEdit(this, "edtLowZone", zones.low);
     lbLowZone->setBuddy(edtLowZone);
-    lbHighZone = new QLabel(QStringLiteral("Limite Alto (%)"), this);
+    lbHighZone = new QLabel(QString::fromUtf8(keys.high.def), this);
     lbHighZone->setObjectName(QStringLiteral("lbHighZone"));
     edtHighZone = percentEdit(this, "edtHighZone", zones.high);
     lbHighZone->setBuddy(edtHighZone);
     btnSalvaMano = new QToolButton(this);
     btnSalvaMano->setObjectName(QStringLiteral("btnSalvaMano"));
     btnSalvaMano->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    btnSalvaMano->setToolTip(QString::fromUtf8(hint));
+    btnSalvaMano->setToolTip(QString::fromUtf8(keys.hint.def));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(lbLowZone, 0, 0);
@@ -51,14 +51,14 @@ ZoneLimitsBox::ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, con
     connect(btnSalvaMano, &QToolButton::clicked, this, &ZoneLimitsBox::btnSalvaManoClick);
 }
 
-void ZoneLimitsBox::applyTexts(const WindowTexts &texts, const Keys &keys) {
+void ZoneLimitsBox::applyTexts(const WindowTexts &texts) {
     texts.apply({
-        {this, keys.heading},
-        {lbLowZone, keys.low},
-        {lbHighZone, keys.high},
-        {btnSalvaMano, keys.hint, WindowTexts::Use::Hint},
+        {this, keys_.heading},
+        {lbLowZone, keys_.low},
+        {lbHighZone, keys_.high},
+        {btnSalvaMano, keys_.hint, WindowTexts::Use::Hint},
     });
-    saveFailed_ = texts.text(keys.saveFailed);
+    saveFailed_ = texts.text(keys_.saveFailed);
 }
 
 void ZoneLimitsBox::btnSalvaManoClick() {

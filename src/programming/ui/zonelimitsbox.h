@@ -17,15 +17,16 @@ class WindowTexts;
 class ZoneLimitsBox : public QGroupBox {
     Q_OBJECT
 public:
-    // The window's own language keys for the box.
+    // The window's own language keys for the box; its captions are made with their built-in
+    // texts.
     struct Keys {
         LangKey heading, low, high, hint, saveFailed;
     };
 
-    ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, const char *hint,
+    ZoneLimitsBox(ConsoleSettings &settings, MessageBoxes &boxes, const Keys &keys,
                   QWidget *parent);
 
-    void applyTexts(const WindowTexts &texts, const Keys &keys);
+    void applyTexts(const WindowTexts &texts);
     // Writes both limits; there is no rule that the low one lies below the high one.
     void btnSalvaManoClick();
 
@@ -38,5 +39,6 @@ public:
 private:
     ConsoleSettings &settings_;
     MessageBoxes &boxes_;
+    Keys keys_;
     QString saveFailed_;
 };
