@@ -361,6 +361,44 @@ private Q_SLOTS:
             QStringLiteral("Overview"));
     }
 
+    // Opened at start, before anything is read, at the size it asks for (the toolbar bounds
+    // it by the screen): six columns within a 1366 × 768 screen, and still six once the
+    // readings, the recording marks and the alarms arrive.
+    void openedAtItsOwnSize_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << 1;
+        QTest::newRow("en") << 3;
+    }
+    void openedAtItsOwnSize() {
+        QFETCH(int, language);
+        Console c(30, language);
+        OverviewWindow *w = c.open();
+        const QSize asked = w->sizeHint();
+        QVERIFY2(asked.width() <= 1366 && asked.height() <= 728,
+                 qPrintable(QStringLiteral("%1 x %2").arg(asked.width()).arg(asked.height())));
+        w->resize(asked);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (int a = 1; a <= 30; ++a) {
+            aparelho &e = fullSize(c.at(a), 10);
+            e.Name = QStringLiteral("Liofilizador %1").arg(a, 2, 10, QLatin1Char('0'));
+            e.Recording = true;
+            e.Alarms[10] = true;
+            for (int n = 0; n < 10; ++n)
+                e.Trays[std::size_t(n)].Temperature = n % 2 ? 45.5 : 25.5;
+        }
+        c.tick();
+        QApplication::processEvents();
+        auto *scroll = w->findChild<QScrollArea *>();
+        QCOMPARE(w->columns(), OverviewWindow::MaxColumns);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        for (int a = 1; a <= 30; ++a)
+            for (const char *name : {"lbModel", "lbGravando", "lbBand", "lbAlarmes"}) {
+                const auto *l = w->tile(a)->findChild<QLabel *>(QLatin1String(name));
+                QVERIFY2(shownWhole(l), qPrintable(QStringLiteral("%1 %2").arg(a).arg(name)));
+            }
+    }
+
     // Thirty tiles with the widest usual readings, named as a plant names them (alike but for
     // their number): each tile can be told from the others by its name and its address, the
     // model and the readings are whole. Six columns without scrolling at 1366 × 768 (less a

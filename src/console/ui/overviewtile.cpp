@@ -87,13 +87,16 @@ OverviewTile::OverviewTile(int address, QWidget *parent) : QFrame(parent), addre
     QPalette blue = lbEndereco->palette();
     blue.setColor(QPalette::WindowText, AddressBlue);
     lbEndereco->setPalette(blue);
-    // A model is a short text of the controller's: shown whole, never cut.
+    // A model is a short text of the controller's: shown whole, never cut. Room for one of
+    // thirteen digits is kept from the start, so the window that opens before any
+    // equipment has answered is wide enough once the models come.
     lbModel = label(this, "lbModel");
+    lbModel->setMinimumWidth(lbModel->fontMetrics().horizontalAdvance(QString(13, u'0')));
     lbAlarmes = label(this, "lbAlarmes", Qt::AlignHCenter);
     lbAlarmes->setFont(bold);
     lbAlarmes->setContentsMargins(5, 0, 5, 0);
+    // Red says enough: in bold it would take the width a fifth column needs at 1024 pixels.
     lbGravando = label(this, "lbGravando", Qt::AlignRight);
-    lbGravando->setFont(bold);
     QPalette red = lbGravando->palette();
     red.setColor(QPalette::WindowText, AlarmRed);
     lbGravando->setPalette(red);
@@ -163,6 +166,10 @@ void OverviewTile::setCaptions(const Captions &captions) {
     // readings change.
     lbBand->setMinimumWidth(
         lbBand->fontMetrics().horizontalAdvance(QStringLiteral("+00.0 .. +00.0 °C")));
+    // The recording mark keeps its room while there is none: a tile must not grow wider than
+    // its column when a recording starts.
+    lbGravando->setMinimumWidth(
+        lbGravando->fontMetrics().horizontalAdvance(QStringLiteral("● ") + captions.recording));
     setText(lbGravando, view_.recording ? QStringLiteral("● ") + captions_.recording : QString());
     showAlarms();
 }

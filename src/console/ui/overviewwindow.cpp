@@ -106,6 +106,9 @@ void OverviewWindow::refreshTiles() {
         const int a = tile->address();
         tile->showView(TileViewFor(table_[a], alarms_ ? alarms_(a) : 0, texts_));
     }
+    // A longer model than the room kept for one makes its tile wider: fewer columns then,
+    // rather than cut texts.
+    reflow();
 }
 
 void OverviewWindow::retranslate() {
@@ -165,7 +168,11 @@ void OverviewWindow::reflow() {
 QSize OverviewWindow::sizeHint() const {
     if (tiles_.empty())
         return QWidget::sizeHint();
-    const QSize tile = tiles_.front()->sizeHint();
+    // Room for every tile as it would like to be, and never less than the least it takes:
+    // a name's label asks for no width of its own (it elides), the readings do.
+    QSize tile;
+    for (const OverviewTile *t : tiles_)
+        tile = tile.expandedTo(t->sizeHint()).expandedTo(t->minimumSizeHint());
     const int columns = std::min(MaxColumns, count());
     const int rows = (count() + columns - 1) / columns;
     const QMargins m = layout_->contentsMargins();
