@@ -13,6 +13,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -128,6 +130,22 @@ QStringList controlStates(const QWidget &w) {
         states << s;
     }
     return states;
+}
+
+// Every caption, heading, title and hint of a window, by object name.
+QStringList captions(const QWidget &w) {
+    QStringList texts{w.windowTitle()};
+    for (const QWidget *c : w.findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<const QLabel *>(c))
+            text = label->text();
+        else if (auto *button = qobject_cast<const QAbstractButton *>(c))
+            text = button->text();
+        else if (auto *box = qobject_cast<const QGroupBox *>(c))
+            text = box->title();
+        texts << c->objectName() + u'=' + text + u'|' + c->toolTip();
+    }
+    return texts;
 }
 
 // Values no window starts with, so that a control overwritten by a failure shows.
@@ -268,6 +286,35 @@ private Q_SLOTS:
 
     // While a transfer runs its buttons rest, nothing starts a second one and the window
     // stays open; once it ended, the window closes.
+    // A caption is written once, as its language key's built-in text: a window made without
+    // a language file (it keeps the captions it was made with) reads as one whose language
+    // file holds none of its keys (every text is the built-in one).
+    void captionsAreTheKeysBuiltInTexts_data() { windowRows(); }
+    void captionsAreTheKeysBuiltInTexts() {
+        QFETCH(int, window);
+        const auto made = [window](bool emptyLanguageFile) {
+            const MenuWindow &row = menuWindows[window];
+            Rig rig(row.family, row.version);
+            OwnSettings own;
+            if (emptyLanguageFile) {
+                QFile file(own.dir.filePath("ptbr.ini"));
+                if (!file.open(QIODevice::WriteOnly))
+                    return QStringList{"no language file"};
+            }
+            consoleSettings().setFolders(own.dir.path(), QString());
+            consoleSettings().loadLanguageIndex();
+            const std::unique_ptr<ProgrammingWindow> w = row.make(rig, own.settings);
+            // Only the window without a language file is told it has none.
+            if (rig.boxes.errors.size() + rig.boxes.warnings.size() != (emptyLanguageFile ? 0 : 1))
+                return QStringList{"boxes: " + (rig.boxes.errors + rig.boxes.warnings).join(u',')};
+            return captions(*w);
+        };
+        const QStringList asMade = made(false);
+        const QStringList builtIn = made(true);
+        QVERIFY(asMade.size() > 5);
+        QCOMPARE(asMade, builtIn);
+    }
+
     void busyWindowCannotClose_data() { windowRows(); }
     void busyWindowCannotClose() {
         QFETCH(int, window);
