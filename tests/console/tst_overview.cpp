@@ -362,8 +362,8 @@ private Q_SLOTS:
     }
 
     // Opened at start, before anything is read, at the size it asks for (the toolbar bounds
-    // it by the screen): six columns within a 1366 × 768 screen, and still six once the
-    // readings, the recording marks and the alarms arrive.
+    // it by the screen): six columns within a 1366 × 768 screen, the names whole, and still
+    // so once the readings, the recording marks and the alarms arrive.
     void openedAtItsOwnSize_data() {
         QTest::addColumn<int>("language");
         QTest::newRow("pt") << 1;
@@ -372,6 +372,8 @@ private Q_SLOTS:
     void openedAtItsOwnSize() {
         QFETCH(int, language);
         Console c(30, language);
+        for (int a = 1; a <= 30; ++a) // the names come from the settings, there from the start
+            c.at(a).Name = QStringLiteral("Liofilizador %1").arg(a, 2, 10, QLatin1Char('0'));
         OverviewWindow *w = c.open();
         const QSize asked = w->sizeHint();
         QVERIFY2(asked.width() <= 1366 && asked.height() <= 728,
@@ -393,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(!scroll->verticalScrollBar()->isVisible());
         QVERIFY(!scroll->horizontalScrollBar()->isVisible());
         for (int a = 1; a <= 30; ++a)
-            for (const char *name : {"lbModel", "lbGravando", "lbBand", "lbAlarmes"}) {
+            for (const char *name : {"lbName", "lbModel", "lbGravando", "lbBand", "lbAlarmes"}) {
                 const auto *l = w->tile(a)->findChild<QLabel *>(QLatin1String(name));
                 QVERIFY2(shownWhole(l), qPrintable(QStringLiteral("%1 %2").arg(a).arg(name)));
             }

@@ -200,6 +200,15 @@ void OverviewTile::showView(const TileView &view) {
         setAccessibleName(view.name);
 }
 
+QSize OverviewTile::sizeHint() const {
+    const QSize hint = QFrame::sizeHint();
+    const QMargins m = layout()->contentsMargins();
+    const int name = lbName->fontMetrics().horizontalAdvance(lbName->text());
+    const int top = m.left() + lbEndereco->sizeHint().width() + 6 + name + 6 +
+                    lbAlarmes->sizeHint().width() + m.right();
+    return hint.expandedTo({top, hint.height()});
+}
+
 void OverviewTile::showAlarms() {
     setText(lbAlarmes, captions_.alarms.contains(QLatin1String("%1"))
                            ? captions_.alarms.arg(view_.alarms)

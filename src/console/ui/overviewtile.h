@@ -67,6 +67,9 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
 
+    // As wide as the whole name would like: a window with the room shows it uncut.
+    QSize sizeHint() const override;
+
     // The look, as drawn: the tile's background and the alarm count's colour.
     QColor background() const;
     QColor alarmColor() const;
