@@ -1,5 +1,7 @@
 #include "link/bodycodec.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 using namespace wire;
@@ -173,6 +175,36 @@ private Q_SLOTS:
         const Layout wide = {{"Wide", Format::Digits3, -5, 5000}};
         QCOMPARE(limitsOf(wide, "Wide").min, 0);
         QCOMPARE(limitsOf(wide, "Wide").max, 999);
+    }
+
+    // A name the layout does not have is a fault of the program: it stops there, naming the
+    // field, rather than give an editor the range 0..0. Run in a program of its own.
+    void unknownNameStopsTheProgram_data() {
+        QTest::addColumn<bool>("forFamily");
+        QTest::newRow("any variant") << false;
+        QTest::newRow("for a family") << true;
+    }
+    void unknownNameStopsTheProgram() {
+        QFETCH(bool, forFamily);
+        if (qEnvironmentVariableIsSet("LYO_ASK_UNKNOWN_FIELD")) {
+            if (forFamily)
+                limitsOf(sample(), "Setpiont", 'F', 3);
+            else
+                limitsOf(sample(), "Setpiont");
+            return; // not reached
+        }
+        QProcess self;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LYO_ASK_UNKNOWN_FIELD", "1");
+        self.setProcessEnvironment(env);
+        self.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("unknownNameStopsTheProgram:%1")
+                        .arg(QString::fromLatin1(QTest::currentDataTag()))});
+        QVERIFY(self.waitForFinished(10000));
+        QVERIFY(self.exitStatus() == QProcess::CrashExit || self.exitCode() != 0);
+        QVERIFY2(self.readAllStandardError().contains("Setpiont") ||
+                     self.readAllStandardOutput().contains("Setpiont"),
+                 "the message names the field");
     }
 
     // A field whose limits differ by family or version has one variant each: its editor and
