@@ -24,7 +24,10 @@ QList<RecipeField> recipeFields(const Recipe &r, int version, int trays) {
         for (int s = 0; s < RecipeSegmentsOf(version); ++s)
             for (const RecipeColumn &c : RecipeColumnsOf(version))
                 if (RecipeKeeps(version, s, c.block))
-                    add(QStringLiteral("tray %1 segment %2 %3").arg(t + 1).arg(s + 1).arg(c.name),
+                    add(QStringLiteral("tray %1 segment %2 %3")
+                            .arg(t + 1)
+                            .arg(s + 1)
+                            .arg(RecipeColumnName(c)),
                         QString::number(r.Trays[t][s].*c.field));
     }
     add("FreezeEnabled", QString::number(r.FreezeEnabled == 1 ? 1 : 0));
@@ -64,7 +67,7 @@ QJsonObject recipeToJson(const Recipe &r, int version, int trays) {
             QJsonObject seg;
             for (const RecipeColumn &c : RecipeColumnsOf(version))
                 if (RecipeKeeps(version, s, c.block))
-                    seg.insert(c.name, r.Trays[t][s].*c.field);
+                    seg.insert(RecipeColumnName(c), r.Trays[t][s].*c.field);
             segments.append(seg);
         }
         tray.insert("Segments", segments);
@@ -117,7 +120,7 @@ QString recipeTable(const Recipe &r, int version, int trays) {
             out += r.TrayEnabled[t] ? QStringLiteral(" (enabled)") : QStringLiteral(" (disabled)");
         out += "\n  segment";
         for (const RecipeColumn &c : columns)
-            out += QStringLiteral("%1").arg(QString::fromLatin1(c.name), 10);
+            out += QStringLiteral("%1").arg(RecipeColumnName(c), 10);
         out += "\n";
         for (int s = 0; s < RecipeSegmentsOf(version); ++s) {
             out += QStringLiteral("  %1     ").arg(s + 1, 2);

@@ -245,7 +245,7 @@ QStringList CheckRecipe(const Recipe &recipe, int version, int trays) {
             for (const RecipeColumn &c : RecipeColumnsOf(layout)) {
                 if (!RecipeKeeps(layout, s, c.block))
                     continue;
-                const QString name = QString::fromLatin1(c.name);
+                const QString name = RecipeColumnName(c);
                 const wire::Limits l = Recipe::segmentFields().limits(c.field);
                 const int v = recipe.Trays[t][s].*c.field;
                 if (v < l.min || v > l.max)

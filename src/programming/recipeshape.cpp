@@ -2,12 +2,16 @@
 
 namespace {
 const RecipeColumn columns[RecipeBlockCount] = {
-    {BlockSetpoint, "Setpoint", &RecipeSegment::Setpoint},
-    {BlockRamp, "Ramp", &RecipeSegment::Ramp},
-    {BlockTime, "Time", &RecipeSegment::Time},
-    {BlockPower, "Power", &RecipeSegment::Power},
+    {BlockSetpoint, &RecipeSegment::Setpoint},
+    {BlockRamp, &RecipeSegment::Ramp},
+    {BlockTime, &RecipeSegment::Time},
+    {BlockPower, &RecipeSegment::Power},
 };
 } // namespace
+
+QString RecipeColumnName(const RecipeColumn &column) {
+    return Recipe::segmentFields().field(column.field).name;
+}
 
 int RecipeLayoutOf(int versionLevel) {
     return versionLevel == 1 || versionLevel == 2 ? versionLevel : 3;

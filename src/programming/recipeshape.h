@@ -16,13 +16,13 @@
 // The layout of a controller's version level: 1, 2, or 3 for any other.
 int RecipeLayoutOf(int versionLevel);
 
-// One column of the segment table: its block, its field name in Recipe::segmentLayout()
-// and its member.
+// One column of the segment table: its block and its member.
 struct RecipeColumn {
     RecipeBlock block;
-    const char *name;
     int RecipeSegment::*field;
 };
+// The column's field name in Recipe::segmentFields(), also its name in files and lyoctl.
+QString RecipeColumnName(const RecipeColumn &column);
 
 const RecipeColumn &RecipeColumnOf(RecipeBlock block);
 // The columns a layout keeps, in block order.

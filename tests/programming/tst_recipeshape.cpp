@@ -26,10 +26,10 @@ private Q_SLOTS:
         const int layout = RecipeLayoutOf(versionLevel);
         QStringList names;
         for (const RecipeColumn &c : RecipeColumnsOf(layout)) {
-            names << c.name;
+            names << RecipeColumnName(c);
             QCOMPARE(RecipeColumnOf(c.block).field, c.field);
-            // Every column names a field of the segment layout, whose limits it takes.
-            QVERIFY(wire::limitsOf(Recipe::segmentLayout(), c.name).max > 0);
+            // Every column is a field of the segment table, whose limits it takes.
+            QVERIFY(Recipe::segmentFields().limits(c.field).max > 0);
         }
         QTEST(names, "columns");
         QTEST(RecipeSegmentsOf(layout), "segments");
