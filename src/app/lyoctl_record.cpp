@@ -1,6 +1,5 @@
 #include "lyoctl_common.h"
 
-#include "programming/auditjournal.h"
 #include "settings/language.h"
 #include "settings/passwordini.h"
 #include "settings/paths.h"
@@ -81,7 +80,7 @@ void reportRecording(Station &station) {
         if (f.newStreak) // once per streak, not every interval
             QTextStream(stderr) << "lyoctl: cannot write " << f.path << ": " << f.error << Qt::endl;
     });
-    const QString journal = AuditJournal::pathIn(station.options().workDir);
+    const QString journal = station.auditJournalPath();
     QObject::connect(&station, &Station::sealJournalWritable, &station, [journal](bool writable) {
         if (!writable)
             QTextStream(stderr) << "lyoctl: cannot seal the run files in " << journal << Qt::endl;

@@ -23,6 +23,9 @@ Station::Station(const StationOptions &options, QObject *parent)
     if (options_.record) {
         pending_ = options_.recordAddresses;
         recordTimer_.setInterval(options_.recordIntervalMs);
+        // Records are stamped to the second: a coarse timer's 5 % slack could put two in one
+        // second or skip one at short intervals.
+        recordTimer_.setTimerType(Qt::PreciseTimer);
         connect(&recordTimer_, &QTimer::timeout, this, &Station::recordTick);
         connect(&link_.poller(), &Poller::frameDecoded, this, &Station::onFrame);
     }
@@ -30,14 +33,14 @@ Station::Station(const StationOptions &options, QObject *parent)
     // Every write to a controller, from any window or verb on this line, goes into the
     // working folder's audit journal, and from there to the plant link when one runs.
     link_.engine().setWriteRecorder(
-        JournalRecorder(std::make_shared<AuditJournal>(AuditJournal::pathIn(options_.workDir)),
-                        link_.equipments(), options_.program, [this](const JournalEntry &entry) {
+        JournalRecorder(std::make_shared<AuditJournal>(auditJournalPath()), link_.equipments(),
+                        options_.program, [this](const JournalEntry &entry) {
                             if (plant_)
                                 plant_->publisher().publishJournal(entry);
                         }));
     connect(&link_.engine(), &TransferEngine::finished, this, [this](const TransferResult &r) {
         if (r.journalFailed)
-            Q_EMIT journalFailed(AuditJournal::pathIn(options_.workDir));
+            Q_EMIT journalFailed(auditJournalPath());
     });
 
     if (!options_.alarmJournal.isEmpty()) {
@@ -107,22 +110,18 @@ RecordSwitch Station::switchRecording(int address) {
     return done;
 }
 
-QList<int> Station::switchPending() {
+void Station::switchPending() {
     const QDateTime now = QDateTime::currentDateTime();
-    QList<int> switched;
     for (auto it = pending_.begin(); it != pending_.end();) {
         const aparelho &e = link_.equipments()[*it];
         if (!e.Online || !e.hasKnownFamily()) {
             ++it;
             continue;
         }
-        if (!e.Recording && recorder_.SwitchRecording(*it, now) == RecordSwitch::On) {
-            switched << *it;
+        if (!e.Recording && recorder_.SwitchRecording(*it, now) == RecordSwitch::On)
             Q_EMIT recordingStarted(*it, QDir(recorder_.dataFolder()).filePath(e.RunFileName));
-        }
         it = pending_.erase(it);
     }
-    return switched;
 }
 
 void Station::onFrame(int address, int type) {

@@ -62,6 +62,8 @@ public:
     AlarmRecorder *alarms() { return alarms_.get(); }
     // Null while no plant link runs.
     PlantLink *plant() { return plant_.get(); }
+    // journal.txt of the working folder: the seals and every write to a controller.
+    QString auditJournalPath() const { return sealer_.journalPath(); }
 
     // The polled addresses 1..count (the recorder, the alarm scan and the plant link follow).
     void setEquipmentCount(int count);
@@ -74,9 +76,6 @@ public:
 
     // The record button: switches the recording of an address (its last seal when it stops).
     RecordSwitch switchRecording(int address);
-    // The equipments waiting to be recorded as soon as they answer; the addresses switched on
-    // now.
-    QList<int> switchPending();
     // One recording tick now (the timer calls it too).
     void recordTick();
     // One alarm scan now (the timer calls it too).
@@ -105,6 +104,8 @@ Q_SIGNALS:
 
 private:
     void seal(int address, const QDateTime &now, bool stop);
+    // Switches on the equipments waiting to be recorded that answer now.
+    void switchPending();
     void onFrame(int address, int type);
 
     StationOptions options_;

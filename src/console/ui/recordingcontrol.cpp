@@ -1,7 +1,6 @@
 #include "console/ui/recordingcontrol.h"
 
 #include "console/ui/buttonpictures.h"
-#include "programming/auditjournal.h"
 #include "settings/ui/windowtexts.h"
 #include "station/station.h"
 #include "widgets/messageboxes.h"
@@ -30,8 +29,7 @@ RecordingControl::RecordingControl(Station &station, const WindowTexts &texts, M
     });
     connect(&station_, &Station::sealJournalWritable, this, [this](bool writable) {
         if (!writable && statusBar_)
-            statusBar_->showMessage(t(lang::MSG_msgJournal) + ": " +
-                                    AuditJournal::pathIn(station_.options().workDir));
+            statusBar_->showMessage(t(lang::MSG_msgJournal) + ": " + station_.auditJournalPath());
     });
     // In the language from the start, whether or not an equipment ever answers.
     showButton(false);
